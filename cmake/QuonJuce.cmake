@@ -1,0 +1,37 @@
+# One compiled copy of the JUCE modules the engine, processor, editor, tests and tools share.
+# The plug-in formats compile their own copy through juce_add_plugin (see platform/).
+find_package(JUCE 7.0.5 CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QUON_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
+
+add_library(quon_juce STATIC)
+target_link_libraries(quon_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_audio_basics
+        juce::juce_audio_formats
+        juce::juce_audio_processors
+        juce::juce_dsp
+    PUBLIC
+        juce::juce_recommended_config_flags
+        PkgConfig::QUON_IMAGE_LIBS)
+target_compile_definitions(quon_juce
+    PUBLIC
+        JUCE_USE_CURL=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_USE_MP3AUDIOFORMAT=0
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_MODAL_LOOPS_PERMITTED=1
+    INTERFACE
+        $<TARGET_PROPERTY:quon_juce,COMPILE_DEFINITIONS>)
+target_include_directories(quon_juce INTERFACE $<TARGET_PROPERTY:quon_juce,INCLUDE_DIRECTORIES>)
+set_target_properties(quon_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)

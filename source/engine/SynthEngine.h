@@ -1,0 +1,97 @@
+// The polyphonic engine: voice allocation, smoothed controls, the two LFOs, the stereo mix and downsampling.
+#pragma once
+
+#include "HalfbandDownsampler.h"
+#include "ModLfo.h"
+#include "SmoothedControl.h"
+#include "SynthVoice.h"
+
+#include <juce_core/juce_core.h>
+
+class SynthEngine
+{
+public:
+    static constexpr int maxVoices = 8;
+    // Note bookkeeping slots 0..128; noNote marks "none" where a note index is searched for.
+    static constexpr int noteSlots = 129;
+    static constexpr int noNote = 129;
+    // As a velocity: the voice keeps its current velocity.
+    static constexpr float keepVelocity = -0.5f;
+
+    SynthEngine();
+
+    // Sets every sample-rate dependent value: smoothing rate, both LFOs and all voices.
+    void prepare (double sampleRate);
+    // Computes one stereo output frame.
+    void renderSample (float& left, float& right);
+
+    // Key events; notes outside 0..128 are ignored.
+    void pressKey (int note, float velocity);
+    void releaseKey (int note);
+
+    void setPitchBend (float bend);            // -1..+1
+    void setModWheel (float amount);           // 0..1
+    void setCutoff (float semitones);          // 0..120
+    void setVolume (float gain);               // output gain
+    void setVoiceCount (int count);            // 1..8; silences the voices at and above the count at once
+    void setAsPlayedAllocation (bool on);      // true: the newest notes keep sounding; false: the lowest ones
+    void setUnison (bool on);                  // every voice in use plays the same note
+    void setOversampling (bool on);            // voices at twice the host rate, mix downsampled
+    void setEnvelopeDetune (float amount);     // 0..1, spreads the envelope times by the voices' fixed draws
+    void setPan (int voiceIndex, float pan);   // 0 = left only, 1 = right only
+    void setVibratoEnabled (bool on);
+
+    // Redraws every voice's six fixed random numbers and both LFOs' sample-and-hold sequences from one seed, so
+    // that renders can be reproduced. The envelope detune must be applied again afterwards.
+    void seedCharacter (juce::int64 seed);
+
+    // The voice at index 0..7, for per-voice settings.
+    SynthVoice& voice (int index) { return voices[index]; }
+    const SynthVoice& voice (int index) const { return voices[index]; }
+
+    // Inspection of the allocation state.
+    int getVoiceCount() const { return voiceCount; }
+    bool isWaiting (int note) const { return isNoteIndex (note) && waitingNotes[note]; }
+    bool isOversampling() const { return oversampling; }
+    const SmoothedControl& getCutoffControl() const { return cutoffControl; }
+    const SmoothedControl& getPitchBendControl() const { return pitchBendControl; }
+    const SmoothedControl& getModWheelControl() const { return modWheelControl; }
+
+    // Engine-wide LFOs, written by the parameter setter.
+    ModLfo modLfo;
+    ModLfo vibratoLfo;
+
+private:
+    static bool isNoteIndex (int note) { return note >= 0 && note < noteSlots; }
+
+    // One visit of the ring: advances the cursor and returns the voice index it now names.
+    int visitNext();
+    void pressKeyPolyphonic (int note, float velocity);
+    void pressKeyUnison (int note, float velocity);
+    int chooseNoteToHandBack() const;
+
+    // The voice pool; voices 0..voiceCount-1 take notes and are rendered.
+    SynthVoice voices[maxVoices];
+    int voiceCount = maxVoices;
+    int ringCursor = 0;
+
+    // Note bookkeeping.
+    bool waitingNotes[noteSlots] = {};
+    int noteStamps[noteSlots] = {};
+    int stampCounter = 0;
+
+    bool asPlayedAllocation = false;
+    bool unison = false;
+    bool oversampling = false;
+    bool vibratoEnabled = true;
+
+    float pans[maxVoices] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
+    float volume = 0.0f;
+
+    HalfbandDownsampler downsamplerLeft;
+    HalfbandDownsampler downsamplerRight;
+
+    SmoothedControl cutoffControl;
+    SmoothedControl pitchBendControl;
+    SmoothedControl modWheelControl;
+};

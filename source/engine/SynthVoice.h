@@ -1,0 +1,101 @@
+// One synthesizer voice: glide, modulation routing, oscillators, filter, brightness low-pass and envelopes.
+#pragma once
+
+#include "DelayLine.h"
+#include "Envelope.h"
+#include "VoiceFilter.h"
+#include "VoiceOscillators.h"
+
+#include <juce_core/juce_core.h>
+
+class SynthVoice
+{
+public:
+    SynthVoice();
+
+    // Starts a note on a free voice, or moves a gated voice to a new note (legato); velocity -0.5 keeps the velocity.
+    void startNote (int newNote, float newVelocity);
+    // Starts the release of both envelopes and frees the voice.
+    void releaseNote();
+
+    // Renders one sample into out[0]; in warm mode also the sample half a host sample earlier into out[1].
+    void render (float out[2]);
+
+    // Host rate for the oscillators and envelopes; the filter runs at twice that rate in warm mode.
+    void setSampleRate (float hostRate);
+    // Switches warm mode: the filter at twice the host rate with an intermediate half-sample pass.
+    void setOversampled (bool on);
+    // Corner of the brightness low-pass in Hz, limited to the filter rate x 0.5 - 10 when the coefficient is formed.
+    void setBrightness (float hz);
+    // Spreads both envelope times by this voice's fixed random factors.
+    void setEnvelopeDetune (float amount);
+
+    // Seeds the oscillators' noise generator and redraws the voice's six fixed random numbers: the two oscillator
+    // detunes from the noise generator, then the envelope, cutoff and glide deviations from characterRandom.
+    void seedCharacter (juce::int64 noiseSeed, juce::Random& characterRandom);
+
+    // Sound sources, filter and envelopes.
+    VoiceOscillators oscillators;
+    VoiceFilter filter;
+    Envelope ampEnvelope;
+    Envelope filterEnvelope;
+    // Both envelope values reach the cutoff and the output gain 31 samples after they are computed.
+    DelayLine<float, 32> ampEnvDelay;
+    DelayLine<float, 32> filterEnvDelay;
+
+    // Parameter fields.
+    float vAmpFactor = 0.0f;         // velocity sensitivity of the amplitude envelope, 0..1
+    float vFltFactor = 0.0f;         // velocity sensitivity of the filter envelope, 0..1
+    float filterEnvAmount = 0.0f;    // cutoff shift in semitones at filter-envelope value 1
+    float envToPitch = 0.0f;         // oscillator 2 pitch shift in semitones at filter-envelope value 1
+    float filterDetune = 0.0f;       // scale of this voice's fixed cutoff deviation, semitones
+    float portamentoRate = 0.0f;     // corner frequency of the glide in Hz
+    float portamentoDetune = 0.0f;   // scale of this voice's fixed glide-speed deviation
+    bool keyFollow = false;          // the cutoff follows the played note
+    float bendRange = 0.0f;          // pitch-bend range in semitones
+    bool bendOsc2Only = false;       // bend only oscillator 2
+    float lfoAmount1 = 0.0f;         // LFO depth for pitch and cutoff, semitones
+    float lfoAmount2 = 0.0f;         // LFO depth for the pulse widths
+    bool lfoToOsc1 = false;          // LFO destinations
+    bool lfoToOsc2 = false;
+    bool lfoToFilter = false;
+    bool lfoToPw1 = false;
+    bool lfoToPw2 = false;
+    bool fourPole = false;           // four-pole ladder instead of the two-pole state-variable filter
+    int legatoMode = 0;              // bit 0: retrigger the amplitude envelope on a gated voice; bit 1: the filter's
+    float brightnessHz = 1.0f;       // corner of the brightness low-pass in Hz
+
+    // Per-sample inputs, written by the engine before each render().
+    float cutoff = 0.0f;             // smoothed cutoff in semitones
+    float pitchBend = 0.0f;          // smoothed pitch bend, -1..1
+    float lfoValue = 0.0f;           // the modulation LFO's summed waves
+    float vibratoValue = 0.0f;       // vibrato in semitones
+
+    // Note state.
+    int note = 30;                   // the MIDI note being played
+    float velocity = 0.0f;           // 0..1
+    bool gate = false;               // a key holds this voice
+    float glidePitch = 0.0f;         // glide state in semitones relative to note 81
+
+    // Fixed random draws in [-0.5, 0.5), scaled by the detune parameters.
+    float ampEnvDetuneRandom = 0.0f;
+    float filterEnvDetuneRandom = 0.0f;
+    float filterDetuneRandom = 0.0f;
+    float portamentoDetuneRandom = 0.0f;
+
+    // Rate and filter-path state.
+    float sampleRate = 44000.0f;
+    float invSampleRate = 1.0f / 44000.0f;
+    bool oversampled = false;
+    float brightnessCoef = 1.0f;     // tan-prewarped coefficient of the brightness low-pass
+    float brightnessState = 0.0f;
+    float allpassIn = 0.0f;          // previous input and output of the half-sample allpass
+    float allpassOut = 0.0f;
+    float prevOsc = 0.0f;            // oscillator output, cutoff and delayed amplitude of the previous sample
+    float prevCutoffHz = 0.0f;
+    float prevAmp = 0.0f;
+
+private:
+    void updateBrightnessCoef();
+    float applyFilter (float x, float cutoffHz);
+};

@@ -1,0 +1,91 @@
+// Coefficients and stage changes of the exponential envelope.
+#include "Envelope.h"
+
+#include <cmath>
+
+namespace
+{
+// The attack aims at 1.3 and would take the nominal time to close 99.9 % of that distance.
+const double attackTarget = 1.3;
+const double attackRemainder = 0.001;
+// The release runs toward 0.00001 over the nominal time; the 0.0001 offsets keep the logarithms finite at 0.
+const double releaseFloor = 0.00001;
+const double levelOffset = 0.0001;
+// Highest level the decay coefficient aims at.
+const double decayCeiling = 0.99;
+} // namespace
+
+float Envelope::attackCoefficient (float ms) const noexcept
+{
+    return (float) ((std::log (attackRemainder) - std::log (attackTarget)) / (double) stageSamples (ms));
+}
+
+float Envelope::decayCoefficient (float ms) const noexcept
+{
+    const double level = std::min ((double) sustainLevel + levelOffset, decayCeiling);
+    return (float) ((std::log (level) - std::log (1.0)) / (double) stageSamples (ms));
+}
+
+float Envelope::releaseCoefficient (float ms) const noexcept
+{
+    return (float) ((std::log (releaseFloor) - std::log ((double) value + levelOffset)) / (double) stageSamples (ms));
+}
+
+void Envelope::setAttack (float ms)
+{
+    rawAttack = ms;
+    attackTime = ms * timeScale;
+    if (state == EnvelopeState::Attack)
+        coefficient = attackCoefficient (ms);
+}
+
+void Envelope::setDecay (float ms)
+{
+    rawDecay = ms;
+    decayTime = ms * timeScale;
+    if (state == EnvelopeState::Decay)
+        coefficient = decayCoefficient (ms);
+}
+
+void Envelope::setSustain (float level)
+{
+    rawSustain = level;
+    sustainLevel = level;
+    if (state == EnvelopeState::Decay)
+        coefficient = decayCoefficient (decayTime);
+}
+
+void Envelope::setRelease (float ms)
+{
+    rawRelease = ms;
+    releaseTime = ms * timeScale;
+    if (state == EnvelopeState::Release)
+        coefficient = releaseCoefficient (ms);
+}
+
+void Envelope::setTimeScale (float factor)
+{
+    timeScale = factor;
+    setAttack (rawAttack);
+    setDecay (rawDecay);
+    setSustain (rawSustain);
+    setRelease (rawRelease);
+}
+
+void Envelope::startAttack()
+{
+    state = EnvelopeState::Attack;
+    coefficient = attackCoefficient (attackTime);
+}
+
+void Envelope::startRelease()
+{
+    state = EnvelopeState::Release;
+    coefficient = releaseCoefficient (releaseTime);
+}
+
+void Envelope::silence()
+{
+    value = 0.0f;
+    state = EnvelopeState::Off;
+}

@@ -1,0 +1,70 @@
+// Computes the step and ramp residual tables once, at start-up, in double precision, rounding each entry to float.
+#include "CorrectionTables.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+constexpr int centre = (correctionTableEntries - 1) / 2; // 1024: the sinc's peak
+constexpr int last = correctionTableEntries - 1;         // 2048: the final entry, exactly 1
+
+double sinc (double x) { return x == 0.0 ? 1.0 : std::sin (pi * x) / (pi * x); }
+
+// Blackman window over the 2049 points.
+double blackman (int k)
+{
+    return 0.42 - 0.5 * std::cos (2.0 * pi * k / last) + 0.08 * std::cos (4.0 * pi * k / last);
+}
+
+// Normalised running sum: entry k = (values[0] + ... + values[k]) / (values[0] + ... + values[last]).
+template <typename Values>
+CorrectionTable normalisedRunningSum (const Values& values)
+{
+    std::array<double, correctionTableEntries> sums {};
+    double sum = 0.0;
+    for (int k = 0; k <= last; ++k)
+    {
+        sum += values[(size_t) k];
+        sums[(size_t) k] = sum;
+    }
+
+    CorrectionTable table {};
+    for (int k = 0; k <= last; ++k)
+        table[(size_t) k] = (float) (sums[(size_t) k] / sum);
+    table[(size_t) last + 1] = 1.0f; // guard: only ever read with weight 0
+    return table;
+}
+
+CorrectionTable makeStepTable()
+{
+    std::array<double, correctionTableEntries> impulse {};
+    for (int k = 0; k <= last; ++k)
+        impulse[(size_t) k] = sinc ((k - centre) / (double) correctionOversampling) * blackman (k);
+    return normalisedRunningSum (impulse);
+}
+
+// The ramp sums the float entries of the step table.
+CorrectionTable makeRampTable (const CorrectionTable& step)
+{
+    std::array<double, correctionTableEntries> values {};
+    for (int k = 0; k <= last; ++k)
+        values[(size_t) k] = step[(size_t) k];
+    return normalisedRunningSum (values);
+}
+
+CorrectionRows makeRows (const CorrectionTable& table)
+{
+    CorrectionRows rows {};
+    for (int j = 0; j < (int) rows.size(); ++j)
+        for (int i = 0; i < correctionTaps; ++i)
+            rows[(size_t) j][(size_t) i] = table[(size_t) (j + correctionOversampling * i)];
+    return rows;
+}
+} // namespace
+
+// Defined in this order: each table is built from the ones above it.
+const CorrectionTable stepTable = makeStepTable();
+const CorrectionTable rampTable = makeRampTable (stepTable);
+const CorrectionRows stepRows = makeRows (stepTable);
+const CorrectionRows rampRows = makeRows (rampTable);

@@ -1,0 +1,190 @@
+// The sound source of one voice: two band-limited oscillators with hard sync and cross modulation, plus noise.
+#pragma once
+
+#include "DelayLine.h"
+#include "PulseGenerator.h"
+#include "SawGenerator.h"
+#include "SyncEvent.h"
+#include "TriangleGenerator.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+// Each oscillator plays a saw, a pulse, both summed, or a triangle when neither is on. The section's latency
+// from the pitch inputs to the output is 30 samples: the generators delay their naive waves by 15, oscillator 2's
+// frequency and oscillator 1's sync events pass through 15-sample delays, and oscillator 1's output waits 15 more
+// so both reach the mix aligned.
+class VoiceOscillators
+{
+public:
+    // Seeds the noise generator from the system generator, then draws the two fixed detune offsets from it.
+    VoiceOscillators();
+
+    // Host rate in Hz; must be set before the first nextSample().
+    void setSampleRate (float hz) noexcept;
+
+    // Advances both oscillators by one sample and returns the mixed signal.
+    float nextSample() noexcept;
+
+    // Inspection of the running state (frequencies in Hz, wrapped phases 0..1).
+    float getFreq1() const noexcept { return freq1; }
+    float getFreq2() const noexcept { return freq2; }
+    float getPhase1() const noexcept { return phase1; }
+    float getPhase2() const noexcept { return phase2; }
+    float getInvSampleRate() const noexcept { return invSampleRate; }
+
+    // Parameter fields.
+    float tune = 0.0f;         // semitones added to both oscillators, -1..1
+    int octave = 0;            // semitones added to both: -24, -12, 0, 12 or 24
+    float voiceDetune = 0.0f;  // semitones: scale of this voice's fixed random pitch offsets
+    float osc2Detune = 0.0f;   // semitones added to oscillator 2 only
+    float osc1Pitch = 10.0f;   // oscillator pitch offsets in semitones, 0..48
+    float osc2Pitch = 10.0f;
+    bool pitchQuant = false;   // truncate osc1Pitch and osc2Pitch to whole semitones
+    float pulseWidth = 0.0f;   // pulse width offset, 0..0.95
+    bool osc1Saw = false;      // waveform switches; with both of an oscillator off it plays a triangle
+    bool osc1Pulse = false;
+    bool osc2Saw = false;
+    bool osc2Pulse = false;
+    bool hardSync = false;     // oscillator 1's wraps reset oscillator 2
+    float xmod = 0.0f;         // semitones of oscillator 2 pitch per unit of oscillator 1 output, 0..24
+    float osc1Mix = 0.0f;      // levels, 0..1
+    float osc2Mix = 0.0f;
+    float noiseMix = 0.0f;
+
+    // Per-sample inputs, written by the voice before each nextSample().
+    float notePitch = 30.0f;   // the voice's glided note minus 81, semitones
+    float pitch1Mod = 0.0f;    // pitch modulation of oscillator 1 / 2, semitones
+    float pitch2Mod = 0.0f;
+    float pw1Mod = 0.0f;       // pulse-width modulation of oscillator 1 / 2
+    float pw2Mod = 0.0f;
+
+    // This voice's white-noise source; it also drew the two detune offsets below.
+    juce::Random noise;
+    // Fixed random pitch offsets in [-0.5, 0.5), scaled by voiceDetune.
+    float osc1DetuneRandom = 0.0f;
+    float osc2DetuneRandom = 0.0f;
+
+private:
+    // ln 2 / 12 in single precision: semitones to a frequency ratio.
+    static constexpr float semitoneLog = 0.057762265f;
+    // Pitch 0 plays this frequency in Hz.
+    static constexpr float referenceHz = 440.0f;
+    // Each oscillator's frequency is capped here, which keeps the phase step at or below 0.5 from 42 kHz up.
+    static constexpr float maxFrequency = 21000.0f;
+    // Pulse widths are held inside this range after modulation.
+    static constexpr float minPulseWidth = 0.1f;
+    static constexpr float maxPulseWidth = 1.0f;
+    // Noise level relative to the oscillators, and the final gain of the mix.
+    static constexpr double noiseGain = 1.3;
+    static constexpr float outputGain = 3.0f;
+
+    static float pitchToFrequency (float semitones) noexcept { return referenceHz * std::exp (semitones * semitoneLog); }
+
+    float clampedWidth (float modulation) const noexcept
+    {
+        const float w = (modulation + pulseWidth + 1.0f) * 0.5f;
+        return w < minPulseWidth ? minPulseWidth : (w > maxPulseWidth ? maxPulseWidth : w);
+    }
+
+    // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off.
+    static float output (SawGenerator& saw, PulseGenerator& pulse, TriangleGenerator& tri, bool sawOn, bool pulseOn,
+                         float phase, float width) noexcept
+    {
+        float o = 0.0f;
+        if (pulseOn)
+            o = pulse.output (PulseGenerator::naiveValue (phase, width));
+        if (sawOn)
+            o += saw.output (SawGenerator::naiveValue (phase));
+        else if (! pulseOn)
+            o = tri.output (TriangleGenerator::naiveValue (phase));
+        return o;
+    }
+
+    // Oscillator state.
+    float sampleRate = 0.0f;
+    float invSampleRate = 0.0f;
+    float phase1 = 0.0f;
+    float phase2 = 0.0f;
+    float freq1 = 0.0f;
+    float freq2 = 0.0f;
+    float prevPw1 = 0.0f;
+    float prevPw2 = 0.0f;
+    SawGenerator saw1;
+    PulseGenerator pulse1;
+    TriangleGenerator tri1;
+    SawGenerator saw2;
+    PulseGenerator pulse2;
+    TriangleGenerator tri2;
+    // Oscillator 1's wraps, their fractions, oscillator 2's frequency and oscillator 1's output, 15 samples late.
+    DelayLine<bool, 16> syncDelay;
+    DelayLine<float, 16> syncFractionDelay;
+    DelayLine<float, 16> freq2Delay;
+    DelayLine<float, 16> osc1OutDelay;
+};
+
+inline float VoiceOscillators::nextSample() noexcept
+{
+    // Oscillator 1: frequency, phase step and width.
+    const float q1 = pitchQuant ? std::trunc (osc1Pitch) : osc1Pitch;
+    freq1 = pitchToFrequency (q1 + notePitch + pitch1Mod + tune + (float) octave + osc1DetuneRandom * voiceDetune);
+    if (freq1 > maxFrequency)
+        freq1 = maxFrequency;
+    const float d1 = invSampleRate * freq1;
+    phase1 += d1;
+    const float w1 = clampedWidth (pw1Mod);
+
+    // Oscillator 1's events, reporting its wrap for the sync.
+    SyncEvent event;
+    if (osc1Pulse)
+        pulse1.advanceFree (phase1, d1, w1, prevPw1, event);
+    if (osc1Saw)
+        saw1.advanceFree (phase1, d1, event);
+    else if (! osc1Pulse)
+        tri1.advanceFree (phase1, d1, event);
+
+    if (phase1 >= 1.0f)
+        phase1 -= 1.0f;
+    prevPw1 = w1;
+
+    // Oscillator 2 hears the wraps 15 samples late, in step with oscillator 1's delayed naive wave.
+    const bool s2 = syncDelay.process (event.happened && hardSync);
+    const float f2 = syncFractionDelay.process (event.fraction);
+
+    const float o1 = output (saw1, pulse1, tri1, osc1Saw, osc1Pulse, phase1, w1);
+
+    // Oscillator 2: its frequency target, cross-modulated by oscillator 1's band-limited output, arrives 15 samples late.
+    const float q2 = pitchQuant ? std::trunc (osc2Pitch) : osc2Pitch;
+    const float target = pitchToFrequency (osc2Detune + notePitch + q2 + pitch2Mod + o1 * xmod + tune + (float) octave
+                                           + osc2DetuneRandom * voiceDetune);
+    freq2 = freq2Delay.process (target);
+    if (freq2 > maxFrequency)
+        freq2 = maxFrequency;
+    const float d2 = invSampleRate * freq2;
+    const float w2 = clampedWidth (pw2Mod);
+    phase2 += d2;
+
+    if (osc2Pulse)
+        pulse2.advanceSynced (phase2, d2, s2, f2, w2, prevPw2);
+    if (osc2Saw)
+        saw2.advanceSynced (phase2, d2, s2, f2);
+    else if (! osc2Pulse)
+        tri2.advanceSynced (phase2, d2, s2, f2);
+
+    if (phase2 >= 1.0f)
+        phase2 -= 1.0f;
+    prevPw2 = w2;
+    if (s2)
+        phase2 = d2 * f2; // the phase gained since the reset
+
+    const float o1d = osc1OutDelay.process (o1);
+
+    const float o2 = output (saw2, pulse2, tri2, osc2Saw, osc2Pulse, phase2, w2);
+
+    // Mix: the noise term and the sum in double precision, the final gain in single.
+    const float n = noise.nextFloat() - 0.5f;
+    const float oscillators = o2 * osc2Mix + o1d * osc1Mix;
+    const double mixed = (double) n * ((double) noiseMix * noiseGain) + (double) oscillators;
+    return (float) mixed * outputGain;
+}

@@ -1,0 +1,248 @@
+// The polyphonic engine: voice allocation, smoothed controls, the two LFOs, the stereo mix and downsampling.
+#include "SynthEngine.h"
+
+namespace
+{
+// sampleRate x this = sampleRate / 44000 in single precision: the smoothing runs at its nominal speed at 44 kHz.
+constexpr float smoothingRatePerHz = 2.27272722e-5f;
+} // namespace
+
+SynthEngine::SynthEngine()
+{
+    vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
+}
+
+void SynthEngine::prepare (double sampleRate)
+{
+    const auto rate = (float) sampleRate;
+    const float rateFactor = rate * smoothingRatePerHz;
+    cutoffControl.rateFactor = rateFactor;
+    pitchBendControl.rateFactor = rateFactor;
+    modWheelControl.rateFactor = rateFactor;
+
+    modLfo.setSampleRate (rate);
+    vibratoLfo.setSampleRate (rate);
+
+    for (auto& v : voices)
+        v.setSampleRate (rate);
+}
+
+void SynthEngine::renderSample (float& left, float& right)
+{
+    const float cutoffNow = cutoffControl.advance();
+    const float bendNow = pitchBendControl.advance();
+    const float wheelNow = modWheelControl.advance();
+
+    for (auto& v : voices)
+    {
+        v.cutoff = cutoffNow;
+        v.pitchBend = bendNow;
+    }
+
+    modLfo.step();
+    vibratoLfo.step();
+    const float lfo = modLfo.mix();
+    const float vib = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
+
+    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+    for (int i = 0; i < voiceCount; ++i)
+    {
+        auto& v = voices[i];
+        float out[2] = { 0.0f, 0.0f };
+        v.lfoValue = lfo;
+        v.vibratoValue = vib;
+        v.render (out);
+
+        const float p = pans[i];
+        sumL += (1.0f - p) * out[0];
+        sumR += p * out[0];
+        if (oversampling)
+        {
+            sumL2 += (1.0f - p) * out[1];
+            sumR2 += p * out[1];
+        }
+    }
+
+    if (oversampling)
+    {
+        sumL = downsamplerLeft.process (sumL2, sumL);
+        sumR = downsamplerRight.process (sumR2, sumR);
+    }
+
+    left = sumL * volume;
+    right = sumR * volume;
+}
+
+int SynthEngine::visitNext()
+{
+    ringCursor = (ringCursor + 1) % voiceCount;
+    return ringCursor;
+}
+
+void SynthEngine::pressKey (int note, float velocity)
+{
+    if (! isNoteIndex (note))
+        return;
+
+    ++stampCounter;
+    noteStamps[note] = stampCounter;
+
+    if (unison)
+        pressKeyUnison (note, velocity);
+    else
+        pressKeyPolyphonic (note, velocity);
+}
+
+void SynthEngine::pressKeyPolyphonic (int note, float velocity)
+{
+    for (int visit = 0; visit < voiceCount; ++visit)
+    {
+        auto& v = voices[visitNext()];
+        if (! v.gate)
+        {
+            v.startNote (note, velocity);
+            return;
+        }
+    }
+
+    // Every voice is taken: steal by the note-priority policy, or let the new note wait.
+    int chosen = -1;
+    for (int visit = 0; visit < voiceCount; ++visit)
+    {
+        const int index = visitNext();
+        if (chosen < 0)
+            chosen = index;
+        else if (asPlayedAllocation ? noteStamps[voices[index].note] < noteStamps[voices[chosen].note]
+                                    : voices[index].note > voices[chosen].note)
+            chosen = index;
+    }
+
+    auto& victim = voices[chosen];
+    if (! asPlayedAllocation && victim.note < note)
+    {
+        waitingNotes[note] = true;
+        return;
+    }
+    waitingNotes[victim.note] = true;
+    victim.startNote (note, keepVelocity);
+}
+
+void SynthEngine::pressKeyUnison (int note, float velocity)
+{
+    if (! asPlayedAllocation)
+    {
+        int lowest = noNote;
+        for (int visit = 0; visit < voiceCount; ++visit)
+        {
+            const auto& v = voices[visitNext()];
+            if (v.gate && v.note < lowest)
+                lowest = v.note;
+        }
+        if (lowest < note)
+        {
+            waitingNotes[note] = true;
+            return;
+        }
+    }
+
+    // Lowest-note priority displaces only higher notes; as played, every sounding note gives way.
+    for (int visit = 0; visit < voiceCount; ++visit)
+    {
+        auto& v = voices[visitNext()];
+        if (v.gate && (asPlayedAllocation || v.note > note))
+        {
+            waitingNotes[v.note] = true;
+            v.startNote (note, keepVelocity);
+        }
+        else
+        {
+            v.startNote (note, velocity);
+        }
+    }
+}
+
+int SynthEngine::chooseNoteToHandBack() const
+{
+    int chosen = noNote;
+    for (int n = 0; n < noteSlots; ++n)
+    {
+        if (! waitingNotes[n])
+            continue;
+        if (! asPlayedAllocation)
+            return n;
+        if (chosen == noNote || noteStamps[n] > noteStamps[chosen])
+            chosen = n;
+    }
+    return chosen;
+}
+
+void SynthEngine::releaseKey (int note)
+{
+    if (! isNoteIndex (note))
+        return;
+
+    waitingNotes[note] = false;
+    const int handBack = chooseNoteToHandBack();
+
+    for (int visit = 0; visit < voiceCount; ++visit)
+    {
+        auto& v = voices[visitNext()];
+        if (! v.gate || v.note != note)
+            continue;
+        if (handBack != noNote)
+        {
+            v.startNote (handBack, keepVelocity);
+            waitingNotes[handBack] = false;
+        }
+        else
+        {
+            v.releaseNote();
+        }
+    }
+}
+
+void SynthEngine::setVoiceCount (int count)
+{
+    count = juce::jlimit (1, maxVoices, count);
+    for (int i = count; i < maxVoices; ++i)
+    {
+        voices[i].releaseNote();
+        voices[i].ampEnvelope.silence();
+        voices[i].filterEnvelope.silence();
+    }
+    ringCursor = ringCursor % count;
+    voiceCount = count;
+}
+
+void SynthEngine::setOversampling (bool on)
+{
+    if (on == oversampling)
+        return;
+    for (auto& v : voices)
+        v.setOversampled (on);
+    oversampling = on;
+}
+
+void SynthEngine::setEnvelopeDetune (float amount)
+{
+    for (auto& v : voices)
+        v.setEnvelopeDetune (amount);
+}
+
+void SynthEngine::seedCharacter (juce::int64 seed)
+{
+    juce::Random r (seed);
+    for (auto& v : voices)
+        v.seedCharacter (r.nextInt64(), r);
+    modLfo.seedRandom (seed + 1);
+    vibratoLfo.seedRandom (seed + 2);
+}
+
+void SynthEngine::setPitchBend (float bend) { pitchBendControl.target = bend; }
+void SynthEngine::setModWheel (float amount) { modWheelControl.target = amount; }
+void SynthEngine::setCutoff (float semitones) { cutoffControl.target = semitones; }
+void SynthEngine::setVolume (float gain) { volume = gain; }
+void SynthEngine::setAsPlayedAllocation (bool on) { asPlayedAllocation = on; }
+void SynthEngine::setUnison (bool on) { unison = on; }
+void SynthEngine::setPan (int voiceIndex, float pan) { pans[voiceIndex] = pan; }
+void SynthEngine::setVibratoEnabled (bool on) { vibratoEnabled = on; }

@@ -1,0 +1,272 @@
+// The engine's frame: control smoothing, the linear pan law, the half-band downsampler and reproducible character.
+#include "EngineTestPatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+std::vector<float> renderFrames (SynthEngine& engine, int frames)
+{
+    std::vector<float> out;
+    out.reserve ((size_t) frames * 2);
+    for (int i = 0; i < frames; ++i)
+    {
+        float left = 0.0f, right = 0.0f;
+        engine.renderSample (left, right);
+        out.push_back (left);
+        out.push_back (right);
+    }
+    return out;
+}
+
+bool bitIdentical (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
+
+TEST (ControlSmoothing, CoversPointThreePercentOfTheDistancePerSampleAt44k)
+{
+    SynthEngine engine;
+    prepareTestEngine (engine, 44000.0);
+    engine.setCutoff (100.0f);
+    engine.setPitchBend (-1.0f);
+    engine.setModWheel (0.5f);
+
+    float expectedCutoff = 0.0f;
+    renderFrames (engine, 1);
+    expectedCutoff = (100.0f - expectedCutoff) * 0.003f * 1.0f + expectedCutoff + 1e-18f;
+    EXPECT_EQ (engine.getCutoffControl().current, expectedCutoff);
+    EXPECT_NEAR (engine.getCutoffControl().current, 0.3f, 1e-6f);
+    EXPECT_NEAR (engine.getPitchBendControl().current, -0.003f, 1e-9f);
+    EXPECT_NEAR (engine.getModWheelControl().current, 0.0015f, 1e-9f);
+
+    renderFrames (engine, 1);
+    expectedCutoff = (100.0f - expectedCutoff) * 0.003f * 1.0f + expectedCutoff + 1e-18f;
+    EXPECT_EQ (engine.getCutoffControl().current, expectedCutoff);
+    EXPECT_NEAR (engine.getCutoffControl().current, 0.3f + 99.7f * 0.003f, 1e-5f);
+
+    // Every voice receives the smoothed values as its inputs.
+    EXPECT_EQ (engine.voice (7).cutoff, expectedCutoff);
+    EXPECT_EQ (engine.voice (7).pitchBend, engine.getPitchBendControl().current);
+}
+
+TEST (ControlSmoothing, AddsTheDenormalGuardEvenAtTheTargetAndScalesWithTheRate)
+{
+    SynthEngine engine;
+    prepareTestEngine (engine, 88200.0);
+    engine.setCutoff (0.0f);
+    renderFrames (engine, 1);
+    EXPECT_EQ (engine.getPitchBendControl().current, 1e-18f);
+
+    const float rateFactor = 88200.0f * 2.27272722e-5f;
+    EXPECT_EQ (engine.getCutoffControl().rateFactor, rateFactor);
+    EXPECT_NEAR (rateFactor, 2.0045f, 1e-4f);
+}
+
+TEST (StereoMix, PanIsLinearAndBelongsToTheVoiceSlot)
+{
+    // Two engines with the same character: the note sounds on voice 1 in both, panned 0 and 0.25.
+    SynthEngine hardLeft, quarter;
+    for (auto* engine : { &hardLeft, &quarter })
+    {
+        engine->seedCharacter (7);
+        prepareTestEngine (*engine);
+        engine->setEnvelopeDetune (0.0f);
+        engine->setVoiceCount (2);
+    }
+    hardLeft.setPan (1, 0.0f);
+    quarter.setPan (1, 0.25f);
+    hardLeft.pressKey (48, 1.0f);
+    quarter.pressKey (48, 1.0f);
+    ASSERT_TRUE (hardLeft.voice (1).gate);
+
+    const auto a = renderFrames (hardLeft, 3000);
+    const auto b = renderFrames (quarter, 3000);
+    float peak = 0.0f;
+    for (size_t i = 0; i < a.size(); i += 2)
+    {
+        EXPECT_EQ (a[i + 1], 0.0f) << "frame " << i / 2;
+        EXPECT_NEAR (b[i], 0.75f * a[i], 1e-6f) << "frame " << i / 2;
+        EXPECT_NEAR (b[i + 1], 0.25f * a[i], 1e-6f) << "frame " << i / 2;
+        peak = std::max (peak, std::abs (a[i]));
+    }
+    EXPECT_GT (peak, 0.05f);
+}
+
+TEST (StereoMix, VolumeScalesTheOutputAndVoicesOutsideTheCountStandStill)
+{
+    SynthEngine engine;
+    prepareTestEngine (engine);
+    engine.setVoiceCount (1);
+    engine.pressKey (60, 1.0f);
+    auto& idle = engine.voice (3);
+    const float glideBefore = idle.glidePitch;
+    engine.setVolume (0.0f);
+    for (float sample : renderFrames (engine, 500))
+        EXPECT_EQ (sample, 0.0f);
+    EXPECT_EQ (idle.glidePitch, glideBefore);
+    EXPECT_NE (engine.voice (0).glidePitch, 0.0f);
+}
+
+TEST (HalfbandDownsampling, ImpulseResponseIsTheSymmetricHalfBandKernel)
+{
+    const float expected[] = { 9.0f / 8192, -29.0f / 4096, 429.0f / 16384, -1277.0f / 16384, 2521.0f / 8192,
+                               2521.0f / 8192, -1277.0f / 16384, 429.0f / 16384, -29.0f / 4096, 9.0f / 8192, 0.0f };
+    HalfbandDownsampler earlierPath, laterPath;
+    for (int i = 0; i < 11; ++i)
+    {
+        EXPECT_EQ (earlierPath.process (i == 0 ? 1.0f : 0.0f, 0.0f), expected[i]) << "frame " << i;
+        EXPECT_EQ (laterPath.process (0.0f, i == 0 ? 1.0f : 0.0f), i == 5 ? 0.5f : 0.0f) << "frame " << i;
+    }
+}
+
+TEST (HalfbandDownsampling, ConstantInputPassesUnchangedFromTheTenthFrame)
+{
+    for (float value : { 1.0f, -0.37f, 0.123456f })
+    {
+        HalfbandDownsampler d;
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            const float y = d.process (value, value);
+            if (frame >= 9)
+                EXPECT_NEAR (y, value, 1e-6f * std::abs (value)) << "frame " << frame;
+            else
+                EXPECT_NE (y, value) << "frame " << frame;
+        }
+    }
+}
+
+TEST (Oversampling, SwitchesEveryVoiceOnlyOnAChange)
+{
+    SynthEngine engine;
+    prepareTestEngine (engine, 48000.0);
+    engine.setOversampling (true);
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+    {
+        EXPECT_TRUE (engine.voice (i).oversampled);
+        EXPECT_EQ (engine.voice (i).filter.getSampleRate(), 96000.0f);
+    }
+    engine.voice (2).setOversampled (false);
+    engine.setOversampling (true);
+    EXPECT_FALSE (engine.voice (2).oversampled);
+
+    engine.setOversampling (false);
+    EXPECT_EQ (engine.voice (0).filter.getSampleRate(), 48000.0f);
+
+    // Preparing again keeps the warm mode: the filters run at twice the new host rate.
+    engine.setOversampling (true);
+    engine.prepare (44100.0);
+    EXPECT_EQ (engine.voice (5).filter.getSampleRate(), 88200.0f);
+}
+
+TEST (Oversampling, WarmRenderIsFiniteAndCloseInLevelToThePlainOne)
+{
+    SynthEngine plain, warm;
+    for (auto* engine : { &plain, &warm })
+    {
+        engine->seedCharacter (3);
+        prepareTestEngine (*engine, 48000.0);
+        engine->setEnvelopeDetune (0.0f);
+        engine->pressKey (45, 1.0f);
+        engine->pressKey (57, 1.0f);
+    }
+    warm.setOversampling (true);
+    const auto a = renderFrames (plain, 20000);
+    const auto b = renderFrames (warm, 20000);
+    double energyA = 0.0, energyB = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (b[i]));
+        energyA += (double) a[i] * a[i];
+        energyB += (double) b[i] * b[i];
+    }
+    EXPECT_GT (energyA, 1.0);
+    EXPECT_NEAR (energyB / energyA, 1.0, 0.1);
+}
+
+TEST (EnvelopeDetune, ScalesEachVoiceByItsOwnDraws)
+{
+    SynthEngine engine;
+    engine.seedCharacter (11);
+    prepareTestEngine (engine);
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+        engine.voice (i).ampEnvelope.setRelease (1000.0f);
+    engine.setEnvelopeDetune (1.0f);
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+        engine.pressKey (60 + i, 1.0f);
+    renderFrames (engine, 2000);
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+        engine.releaseKey (60 + i);
+
+    // The release coefficient is ln(0.00001 / value) over the voice's stretched release time.
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+    {
+        const auto& v = engine.voice (i);
+        const double samples = 44000.0 * 1000.0 * (1.0 + v.ampEnvDetuneRandom) * 0.001;
+        const double expected = (std::log (0.00001) - std::log (v.ampEnvelope.getValue() + 0.0001)) / samples;
+        EXPECT_NEAR (v.ampEnvelope.getCoefficient(), expected, std::abs (expected) * 1e-4) << "voice " << i;
+    }
+}
+
+TEST (ReproducibleCharacter, DrawsFollowTheSeedConvention)
+{
+    SynthEngine engine;
+    engine.seedCharacter (1234);
+
+    juce::Random r (1234);
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+    {
+        juce::Random noise (r.nextInt64());
+        const auto& v = engine.voice (i);
+        EXPECT_EQ (v.oscillators.osc1DetuneRandom, noise.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.oscillators.osc2DetuneRandom, noise.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.ampEnvDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.filterEnvDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.filterDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.portamentoDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
+    }
+
+    // The sample-and-hold values continue from the LFOs' seeds seed + 1 and seed + 2.
+    engine.prepare (44000.0);
+    engine.modLfo.setRate (100.0f);
+    engine.vibratoLfo.setRate (100.0f);
+    renderFrames (engine, 300);
+    EXPECT_EQ (engine.modLfo.getSampleHold(), juce::Random (1235).nextFloat() * 2.0f - 1.0f);
+    EXPECT_EQ (engine.vibratoLfo.getSampleHold(), juce::Random (1236).nextFloat() * 2.0f - 1.0f);
+}
+
+// A patch that uses every random draw: noise, voice and filter detune, glide spread, envelope spread, S&H.
+std::vector<float> renderCharacterPatch (juce::int64 seed)
+{
+    SynthEngine engine;
+    engine.seedCharacter (seed);
+    prepareTestEngine (engine, 48000.0);
+    engine.modLfo.setRate (7.0f);
+    engine.modLfo.setWaveEnabled (ModLfo::SampleHold, true);
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+    {
+        auto& v = engine.voice (i);
+        v.oscillators.noiseMix = 0.3f;
+        v.oscillators.voiceDetune = 0.9f;
+        v.filterDetune = 18.0f;
+        v.portamentoRate = 5.0f;
+        v.portamentoDetune = 0.75f;
+        v.lfoAmount1 = 5.0f;
+        v.lfoToFilter = true;
+    }
+    engine.setEnvelopeDetune (1.0f);
+    for (int note : { 40, 47, 52, 59 })
+        engine.pressKey (note, 0.7f);
+    return renderFrames (engine, 8000);
+}
+
+TEST (ReproducibleCharacter, EqualSeedsRenderBitIdentically)
+{
+    const auto first = renderCharacterPatch (99);
+    EXPECT_TRUE (bitIdentical (first, renderCharacterPatch (99)));
+    EXPECT_FALSE (bitIdentical (first, renderCharacterPatch (100)));
+}
+} // namespace

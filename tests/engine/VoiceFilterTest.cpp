@@ -1,0 +1,235 @@
+// Responses, output blends, limiter and shared state of the two voice-filter topologies.
+#include "VoiceFilter.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr float rate = 44100.0f;
+
+enum class Topology
+{
+    TwoPole,
+    FourPole
+};
+
+VoiceFilter makeFilter (float resonance, float multimode = 0.0f, bool blend = false)
+{
+    VoiceFilter f;
+    f.setSampleRate (rate);
+    f.setResonance (resonance);
+    f.multimode = multimode;
+    f.bandpassBlend = blend;
+    return f;
+}
+
+float process (VoiceFilter& f, Topology topology, float x, float cutoffHz)
+{
+    return topology == Topology::TwoPole ? f.processTwoPole (x, cutoffHz) : f.processFourPole (x, cutoffHz);
+}
+
+// Steady-state gain for a sine of the given frequency and amplitude: RMS over the second half of one second.
+double gainAt (VoiceFilter f, Topology topology, double hz, float cutoffHz, double amplitude = 0.01)
+{
+    const int length = (int) rate;
+    double sumSquares = 0.0;
+    for (int i = 0; i < length; ++i)
+    {
+        const float x = (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
+        const float y = process (f, topology, x, cutoffHz);
+        if (i >= length / 2)
+            sumSquares += (double) y * y;
+    }
+    return std::sqrt (sumSquares / (length - length / 2)) * std::sqrt (2.0) / amplitude;
+}
+
+double dcGain (VoiceFilter f, Topology topology, float cutoffHz)
+{
+    float y = 0.0f;
+    for (int i = 0; i < 40000; ++i)
+        y = process (f, topology, 0.01f, cutoffHz);
+    return y / 0.01;
+}
+} // namespace
+
+TEST (VoiceFilter, SaturationScaleFollowsTheRate)
+{
+    struct Case
+    {
+        float hz;
+        double scale;
+    };
+    for (auto c : { Case { 44000.0f, 0.0109091 }, Case { 44100.0f, 0.0108967 }, Case { 88200.0f, 0.0077051 } })
+    {
+        VoiceFilter f;
+        f.setSampleRate (c.hz);
+        EXPECT_NEAR (f.getSaturationScale(), c.scale, 5e-8) << c.hz;
+        EXPECT_FLOAT_EQ (f.getInvSampleRate(), 1.0f / c.hz);
+    }
+}
+
+TEST (VoiceFilter, ResonanceSetsDampingAndFeedback)
+{
+    VoiceFilter f;
+    f.setResonance (0.0f);
+    EXPECT_EQ (f.getDamping(), 1.0f);
+    EXPECT_EQ (f.getFeedback(), 0.0f);
+    f.setResonance (0.991f);
+    EXPECT_NEAR (f.getDamping(), 0.009, 1e-6);
+    EXPECT_NEAR (f.getFeedback(), 3.4685, 1e-6);
+}
+
+TEST (VoiceFilter, CutoffLimitIsHalfTheRateLessOneHundredTwenty)
+{
+    VoiceFilter f;
+    f.setSampleRate (44100.0f);
+    EXPECT_EQ (f.getCutoffLimit(), 21930.0f);
+    f.setSampleRate (88200.0f);
+    EXPECT_EQ (f.getCutoffLimit(), 43980.0f);
+}
+
+TEST (VoiceFilter, FourPoleDcGainFallsWithFeedback)
+{
+    // (1 + 0.67 k) / (1 + k): 1 at k = 0 (four plain one-pole stages), about 0.744 at the highest feedback.
+    for (float cutoff : { 800.0f, 8000.0f })
+        for (float r : { 0.0f, 0.3f, 0.7f, 0.991f })
+        {
+            const double k = 3.5 * r;
+            EXPECT_NEAR (dcGain (makeFilter (r), Topology::FourPole, cutoff), (1.0 + 0.67 * k) / (1.0 + k), 2e-4)
+                << r << " at " << cutoff << " Hz";
+        }
+    EXPECT_NEAR (dcGain (makeFilter (0.991f), Topology::FourPole, 800.0f), 0.744, 1e-3);
+}
+
+TEST (VoiceFilter, GainsAtTheCutoff)
+{
+    // The tangent pre-warp puts the analogue responses exactly at the cutoff: a two-pole low-pass with damping 1
+    // passes 1 / (2 R) there, four one-pole stages 1/4, and the ladder with feedback k gives
+    // (1 + 0.67 k) / (4 - k).
+    EXPECT_NEAR (gainAt (makeFilter (0.0f), Topology::TwoPole, 1000.0, 1000.0f), 0.5, 2e-3);
+    EXPECT_NEAR (gainAt (makeFilter (0.5f), Topology::TwoPole, 1000.0, 1000.0f), 1.0, 4e-3);
+    EXPECT_NEAR (gainAt (makeFilter (0.0f), Topology::FourPole, 1000.0, 1000.0f), 0.25, 1e-3);
+    const double k = 3.5 * 0.9;
+    for (float cutoff : { 1000.0f, 8000.0f })
+        EXPECT_NEAR (gainAt (makeFilter (0.9f), Topology::FourPole, cutoff, cutoff), (1.0 + 0.67 * k) / (4.0 - k), 2e-2)
+            << cutoff;
+
+    // Slopes far above the cutoff: 12 and 24 dB per octave.
+    const double twoPole = gainAt (makeFilter (0.0f), Topology::TwoPole, 4000.0, 500.0f);
+    const double fourPole = gainAt (makeFilter (0.0f), Topology::FourPole, 4000.0, 500.0f);
+    EXPECT_NEAR (20.0 * std::log10 (twoPole), -36.0, 1.5);
+    EXPECT_NEAR (20.0 * std::log10 (fourPole), -72.0, 3.0);
+}
+
+TEST (VoiceFilter, TwoPoleMorphsFromLowPassToHighPass)
+{
+    struct Case
+    {
+        float multimode;
+        bool blend;
+        double dc;       // gain at DC
+        double atCutoff; // gain at the cutoff, damping 1
+    };
+    const Case cases[] = {
+        { 0.0f, false, 1.0, 0.5 },  // low-pass
+        { 1.0f, false, 0.0, 0.5 },  // high-pass
+        { 0.5f, false, 0.5, 0.0 },  // (lp + hp) / 2: a notch at the cutoff
+        { 0.5f, true, 0.0, 0.5 },   // band-pass: x / (2 R) at the cutoff
+        { 0.25f, true, 0.5, 0.35355 }, // (lp + bp) / 2: at the cutoff lp = -j/2 and bp = 1/2
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.multimode << (c.blend ? " blend" : ""));
+        EXPECT_NEAR (dcGain (makeFilter (0.0f, c.multimode, c.blend), Topology::TwoPole, 1000.0f), c.dc, 1e-3);
+        EXPECT_NEAR (gainAt (makeFilter (0.0f, c.multimode, c.blend), Topology::TwoPole, 1000.0, 1000.0f),
+                     c.atCutoff, 1e-2);
+    }
+}
+
+TEST (VoiceFilter, BandpassBlendAtHalfIsExactlyTheBandPass)
+{
+    // The states do not depend on the output mode, so filters fed alike give lp, hp and the blends of one run.
+    // The state-variable identity x = hp + 2 R bp + lp gives bp from the other two.
+    const float r = 0.5f;
+    const float damping = 1.0f - r;
+    VoiceFilter lowPass = makeFilter (r, 0.0f, true);
+    VoiceFilter highPass = makeFilter (r, 1.0f, true);
+    VoiceFilter plainHighPass = makeFilter (r, 1.0f, false);
+    VoiceFilter bandPass = makeFilter (r, 0.5f, true);
+    VoiceFilter lowToBand = makeFilter (r, 0.25f, true);
+    VoiceFilter bandToHigh = makeFilter (r, 0.75f, true);
+    VoiceFilter plainLowPass = makeFilter (r, 0.0f, false);
+
+    juce::Random random (7);
+    for (int i = 0; i < 5000; ++i)
+    {
+        const float x = random.nextFloat() * 2.0f - 1.0f;
+        const float cutoff = 200.0f + 5000.0f * random.nextFloat();
+        const float lp = lowPass.processTwoPole (x, cutoff);
+        const float hp = highPass.processTwoPole (x, cutoff);
+        const float bp = bandPass.processTwoPole (x, cutoff);
+        // The blend ends are exactly the plain low-pass and high-pass.
+        ASSERT_EQ (lp, plainLowPass.processTwoPole (x, cutoff));
+        ASSERT_EQ (hp, plainHighPass.processTwoPole (x, cutoff));
+
+        const double expectedBp = ((double) x - hp - lp) / (2.0 * damping);
+        ASSERT_NEAR (bp, expectedBp, 1e-5);
+        ASSERT_NEAR (lowToBand.processTwoPole (x, cutoff), 0.5 * lp + 0.5 * expectedBp, 1e-5);
+        ASSERT_NEAR (bandToHigh.processTwoPole (x, cutoff), 0.5 * expectedBp + 0.5 * hp, 1e-5);
+    }
+}
+
+TEST (VoiceFilter, FourPoleIgnoresTheMorph)
+{
+    VoiceFilter plain = makeFilter (0.6f, 0.0f, false);
+    VoiceFilter morphed = makeFilter (0.6f, 0.5f, true);
+    juce::Random random (3);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const float x = random.nextFloat() * 2.0f - 1.0f;
+        ASSERT_EQ (plain.processFourPole (x, 3000.0f), morphed.processFourPole (x, 3000.0f));
+    }
+}
+
+TEST (VoiceFilter, TopologiesShareTheirStates)
+{
+    VoiceFilter f = makeFilter (0.4f);
+    for (int i = 0; i < 500; ++i)
+        f.processFourPole (0.5f, 2000.0f);
+    const float s3 = f.getState (3);
+    const float s4 = f.getState (4);
+    ASSERT_NE (s3, 0.0f);
+
+    // The two-pole filter starts from the four-pole's first two states, not from rest...
+    VoiceFilter fresh = makeFilter (0.4f);
+    EXPECT_NE (f.processTwoPole (0.5f, 2000.0f), fresh.processTwoPole (0.5f, 2000.0f));
+    for (int i = 0; i < 500; ++i)
+        f.processTwoPole (0.5f, 2000.0f);
+    // ...and leaves the last two alone.
+    EXPECT_EQ (f.getState (3), s3);
+    EXPECT_EQ (f.getState (4), s4);
+}
+
+TEST (VoiceFilter, LimiterBoundsTheFirstIntegrator)
+{
+    // Driven far beyond any level a voice produces, s1 stays inside (pi / 2) / scale (about 144 at 44.1 kHz)
+    // and the outputs stay finite, in both topologies and at the highest resonance.
+    for (auto topology : { Topology::TwoPole, Topology::FourPole })
+    {
+        VoiceFilter f = makeFilter (0.991f);
+        const double bound = juce::MathConstants<double>::halfPi / f.getSaturationScale() * (1.0 + 1e-6);
+        EXPECT_NEAR (bound, 144.15, 0.1);
+        juce::Random random (11);
+        for (int i = 0; i < 20000; ++i)
+        {
+            const float x = (random.nextFloat() * 2.0f - 1.0f) * 1.0e4f;
+            const float y = process (f, topology, x, 100.0f + random.nextFloat() * 15000.0f);
+            ASSERT_TRUE (std::isfinite (y));
+            ASSERT_LE (std::abs (f.getState (1)), bound);
+        }
+    }
+}

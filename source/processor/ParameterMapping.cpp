@@ -1,0 +1,263 @@
+// Converts a normalized parameter value into the engine's units and applies it to the engine, its LFOs and voices.
+#include "ParameterMapping.h"
+
+#include "ExpRange.h"
+#include "ParameterIndex.h"
+#include "ParameterTable.h"
+
+#include "SynthEngine.h"
+
+namespace
+{
+// Per-voice settings go to all eight voices, in use or not, so a later voice-count change finds them set.
+template <typename Setting>
+void forEveryVoice (SynthEngine& engine, Setting&& setting)
+{
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+        setting (engine.voice (i));
+}
+
+// 1..8 voices: roundToInt(7x + 1), a value halfway rounding to the even neighbour (x = 0.5 gives 4).
+int voiceCountFor (float x) noexcept
+{
+    return juce::jlimit (1, SynthEngine::maxVoices, juce::roundToInt (7.0f * x + 1.0f));
+}
+
+// -24, -12, 0, 12 or 24 semitones from roundToInt(4x).
+int octaveFor (float x) noexcept
+{
+    return 12 * (juce::jlimit (0, 4, juce::roundToInt (4.0f * x)) - 2);
+}
+
+// 0 "Keep all", 1 "Keep fenv", 2 "Keep aenv", 3 "Retrig".
+int legatoModeFor (float x) noexcept
+{
+    return juce::jlimit (1, 4, juce::roundToInt (3.0f * x + 1.0f)) - 1;
+}
+
+// The vibrato switches on above 0.05, compared in double precision: the float nearest 0.05 is just above it.
+bool vibratoEnabledFor (float x) noexcept
+{
+    return (double) x > 0.05;
+}
+
+// r = 0.991 - expRange(1 - x, 0, 0.991, 40): 0 at x = 0, 0.991 at x = 1. The curve is single precision, the final
+// difference is formed with the double 0.991 and rounded to a float.
+float resonanceFor (float x) noexcept
+{
+    const float t = std::exp (std::log (41.0f) * (1.0f - x));
+    const float q = ((t - 1.0f) * 0.025f) * 0.991f;
+    return (float) (0.991 - (double) q);
+}
+
+// Envelope stage times in milliseconds; the amplitude envelope starts at 4 ms, the filter envelope at 1 ms.
+float ampEnvelopeTime (float x) noexcept { return expRange (x, 4.0, 60000.0, 900.0); }
+float filterEnvelopeTime (float x) noexcept { return expRange (x, 1.0, 60000.0, 900.0); }
+} // namespace
+
+void applyParameter (SynthEngine& engine, int index, float x)
+{
+    const bool on = isOn (x);
+
+    switch (index)
+    {
+        case Volume:
+            engine.setVolume (0.3f * x);
+            break;
+        case VoiceCount:
+            engine.setVoiceCount (voiceCountFor (x));
+            break;
+        case Tune:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.tune = 2.0f * x - 1.0f; });
+            break;
+        case Octave:
+            forEveryVoice (engine, [n = octaveFor (x)] (SynthVoice& v) { v.oscillators.octave = n; });
+            break;
+        case BendRange:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendRange = on ? 12.0f : 2.0f; });
+            break;
+        case BendOsc2Only:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendOsc2Only = on; });
+            break;
+        case LegatoMode:
+            forEveryVoice (engine, [n = legatoModeFor (x)] (SynthVoice& v) { v.legatoMode = n; });
+            break;
+        case VibratoRate:
+            engine.vibratoLfo.setRate (expRange (x, 3.0, 10.0, 19.0));
+            engine.setVibratoEnabled (vibratoEnabledFor (x));
+            break;
+        case VFltFactor:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.vFltFactor = x; });
+            break;
+        case VAmpFactor:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.vAmpFactor = x; });
+            break;
+        case AsPlayedAllocation:
+            engine.setAsPlayedAllocation (on);
+            break;
+        case Portamento:
+            // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
+            forEveryVoice (engine, [r = expRange (1.0f - x, 0.14, 250.0, 150.0)] (SynthVoice& v) { v.portamentoRate = r; });
+            break;
+        case Unison:
+            engine.setUnison (on);
+            break;
+        case VoiceDetune:
+            forEveryVoice (engine, [d = expRange (x, 0.001, 0.9, 19.0)] (SynthVoice& v) { v.oscillators.voiceDetune = d; });
+            break;
+        case Oscillator2detune:
+            forEveryVoice (engine, [d = expRange (x, 0.001, 0.6, 19.0)] (SynthVoice& v) { v.oscillators.osc2Detune = d; });
+            break;
+        case LfoFrequency:
+            engine.modLfo.setRate (expRange (x, 0.0, 50.0, 120.0));
+            break;
+        case LfoSineWave:
+            engine.modLfo.setWaveEnabled (ModLfo::Sine, on);
+            break;
+        case LfoSquareWave:
+            engine.modLfo.setWaveEnabled (ModLfo::Square, on);
+            break;
+        case LfoSampleHoldWave:
+            engine.modLfo.setWaveEnabled (ModLfo::SampleHold, on);
+            break;
+        case LfoAmount1:
+            // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
+            forEveryVoice (engine, [a = expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0)] (SynthVoice& v) {
+                v.lfoAmount1 = a;
+            });
+            break;
+        case LfoAmount2:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.lfoAmount2 = 0.7f * x; });
+            break;
+        case LfoOsc1:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc1 = on; });
+            break;
+        case LfoOsc2:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc2 = on; });
+            break;
+        case LfoFilter:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToFilter = on; });
+            break;
+        case LfoPw1:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw1 = on; });
+            break;
+        case LfoPw2:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw2 = on; });
+            break;
+        case Osc2HardSync:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.hardSync = on; });
+            break;
+        case Xmod:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.xmod = 24.0f * x; });
+            break;
+        case Osc1Pitch:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Pitch = 48.0f * x; });
+            break;
+        case Osc2Pitch:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Pitch = 48.0f * x; });
+            break;
+        case PitchQuant:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.pitchQuant = on; });
+            break;
+        case Osc1Saw:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Saw = on; });
+            break;
+        case Osc1Pulse:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Pulse = on; });
+            break;
+        case Osc2Saw:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Saw = on; });
+            break;
+        case Osc2Pulse:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Pulse = on; });
+            break;
+        case PulseWidth:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.pulseWidth = 0.95f * x; });
+            break;
+        case Brightness:
+            forEveryVoice (engine, [hz = 16000.0f * x + 10000.0f] (SynthVoice& v) { v.setBrightness (hz); });
+            break;
+        case EnvelopeToPitch:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.envToPitch = 36.0f * x; });
+            break;
+        case Osc1Mix:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Mix = x; });
+            break;
+        case Osc2Mix:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Mix = x; });
+            break;
+        case NoiseMix:
+            forEveryVoice (engine, [n = expRange (x, 0.0, 1.0, 35.0)] (SynthVoice& v) { v.oscillators.noiseMix = n; });
+            break;
+        case FilterKeyFollow:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.keyFollow = on; });
+            break;
+        case Cutoff:
+            engine.setCutoff (120.0f * x);
+            break;
+        case Resonance:
+            forEveryVoice (engine, [r = resonanceFor (x)] (SynthVoice& v) { v.filter.setResonance (r); });
+            break;
+        case Multimode:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.filter.multimode = x; });
+            break;
+        case Filter_Warm:
+            engine.setOversampling (on);
+            break;
+        case BandpassBlend:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.filter.bandpassBlend = on; });
+            break;
+        case FourPole:
+            forEveryVoice (engine, [on] (SynthVoice& v) { v.fourPole = on; });
+            break;
+        case FilterEnvAmount:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvAmount = 140.0f * x; });
+            break;
+        case Attack:
+            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setAttack (ms); });
+            break;
+        case Decay:
+            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setDecay (ms); });
+            break;
+        case Sustain:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.ampEnvelope.setSustain (x); });
+            break;
+        case Release:
+            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setRelease (ms); });
+            break;
+        case FilterAttack:
+            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setAttack (ms); });
+            break;
+        case FilterDecay:
+            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setDecay (ms); });
+            break;
+        case FilterSustain:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvelope.setSustain (x); });
+            break;
+        case FilterRelease:
+            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setRelease (ms); });
+            break;
+        case EnvelopeDetune:
+            engine.setEnvelopeDetune (x);
+            break;
+        case FilterDetune:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterDetune = 18.0f * x; });
+            break;
+        case PortamentoDetune:
+            forEveryVoice (engine, [x] (SynthVoice& v) { v.portamentoDetune = 0.75f * x; });
+            break;
+        case Pan1:
+        case Pan2:
+        case Pan3:
+        case Pan4:
+        case Pan5:
+        case Pan6:
+        case Pan7:
+        case Pan8:
+            engine.setPan (index - Pan1, x);
+            break;
+        default:
+            // Undefined, MidiLearn and MidiUnlearn are only stored; anything else is no parameter.
+            break;
+    }
+}

@@ -1,0 +1,15 @@
+// One preset: the 71 normalized parameter values and a name.
+#include "Program.h"
+
+#include "ParameterTable.h"
+
+Program::Program() : name ("Default")
+{
+    setDefaultValues();
+}
+
+void Program::setDefaultValues()
+{
+    for (int i = 0; i < ParameterCount; ++i)
+        values[(size_t) i] = parameterInfo (i).defaultValue;
+}

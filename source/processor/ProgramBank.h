@@ -1,0 +1,35 @@
+// The bank of 128 programs and the index of the current one.
+#pragma once
+
+#include "Program.h"
+
+#include <array>
+
+class ProgramBank
+{
+public:
+    static constexpr int size = 128;
+
+    static constexpr bool isProgramIndex (int index) noexcept { return index >= 0 && index < size; }
+
+    // The current program: every parameter read and write goes here.
+    Program& current() noexcept { return programs[(size_t) currentProgram]; }
+    const Program& current() const noexcept { return programs[(size_t) currentProgram]; }
+
+    // Makes entry `index` (0..127) current; only the processor's program selection calls this.
+    void select (int index) noexcept
+    {
+        jassert (isProgramIndex (index));
+        currentProgram = index;
+    }
+
+    int getCurrentProgram() const noexcept { return currentProgram; }
+
+    Program& operator[] (int index) noexcept { return programs[(size_t) index]; }
+    const Program& operator[] (int index) const noexcept { return programs[(size_t) index]; }
+
+private:
+    // Constructed in index order, every one "Default" with the default values.
+    std::array<Program, size> programs;
+    int currentProgram = 0;
+};

@@ -16,6 +16,12 @@ ModLfo makeLfo (float sampleRate, float hz, juce::int64 seed = 1)
     return lfo;
 }
 
+void enableWaves (ModLfo& lfo, int mask)
+{
+    for (auto wave : { ModLfo::Sine, ModLfo::Square, ModLfo::SampleHold })
+        lfo.setWaveEnabled (wave, (mask & wave) != 0);
+}
+
 constexpr float pi = 3.1415927f;
 } // namespace
 
@@ -119,9 +125,7 @@ TEST (ModLfo, MixSumsTheEnabledWaves)
     };
     for (const auto& c : cases)
     {
-        lfo.setWaveEnabled (ModLfo::Sine, (c.mask & ModLfo::Sine) != 0);
-        lfo.setWaveEnabled (ModLfo::Square, (c.mask & ModLfo::Square) != 0);
-        lfo.setWaveEnabled (ModLfo::SampleHold, (c.mask & ModLfo::SampleHold) != 0);
+        enableWaves (lfo, c.mask);
         EXPECT_EQ (lfo.getWaveMask(), c.mask);
         EXPECT_EQ (lfo.mix(), c.expected) << c.mask;
     }
@@ -130,9 +134,7 @@ TEST (ModLfo, MixSumsTheEnabledWaves)
 TEST (ModLfo, AllThreeWavesReachNearlyThree)
 {
     ModLfo lfo = makeLfo (44100.0f, 50.0f, 9);
-    lfo.setWaveEnabled (ModLfo::Sine, true);
-    lfo.setWaveEnabled (ModLfo::Square, true);
-    lfo.setWaveEnabled (ModLfo::SampleHold, true);
+    enableWaves (lfo, ModLfo::Sine | ModLfo::Square | ModLfo::SampleHold);
     float highest = -10.0f;
     float lowest = 10.0f;
     for (int i = 0; i < 44100 * 10; ++i)

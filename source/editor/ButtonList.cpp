@@ -1,0 +1,30 @@
+// Image selector: items by id, value-to-item truncation, the selected item's frame drawn over the combo box.
+#include "ButtonList.h"
+
+ButtonList::ButtonList (juce::Image strip, int heightOfFrame)
+    : juce::ComboBox ("cb"),
+      image (strip),
+      frameWidth (strip.getWidth()),
+      frameHeight (heightOfFrame)
+{
+}
+
+ButtonList::~ButtonList() = default;
+
+void ButtonList::addChoice (const juce::String& text)
+{
+    count = count + 1;
+    addItem (text, count);
+}
+
+void ButtonList::setValue (float value)
+{
+    const float position = (float) (count - 1) * value + 1.0f;
+    setSelectedId ((int) position, juce::sendNotification);
+}
+
+void ButtonList::paintOverChildren (juce::Graphics& g)
+{
+    g.drawImage (image, 0, 0, getWidth(), getHeight(),
+                 0, frameHeight * (getSelectedId() - 1), frameWidth, frameHeight, false);
+}

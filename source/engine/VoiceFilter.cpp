@@ -16,6 +16,7 @@ void VoiceFilter::setSampleRate (float hz)
     sampleRate = hz;
     invSampleRate = 1.0f / hz;
     saturationScale = (float) ((double) std::sqrt (invSampleRate * saturationReferenceRate) * saturationScaleAt44k);
+    terms = CutoffTerms();
 }
 
 void VoiceFilter::setResonance (float r)

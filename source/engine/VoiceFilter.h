@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 class VoiceFilter
 {
@@ -43,6 +44,22 @@ private:
     // Bounds the first integrator to +-(pi / 2) / saturationScale, nearly transparent far below that.
     float limit (float state) const noexcept { return std::atan (state * saturationScale) / saturationScale; }
 
+    // The pre-warped integrator gain g = tan(pi fc / fs) and, for the ladder, the gain of one stage and its powers.
+    // They depend on the cutoff alone and are kept until it changes, which it does only under modulation.
+    inline float integratorGain (float cutoffHz) noexcept;
+    inline void updateLadderGains() noexcept;
+
+    struct CutoffTerms
+    {
+        float cutoffHz = std::numeric_limits<float>::quiet_NaN(); // cutoff the terms belong to; NaN: none yet
+        float g = 0.0f;
+        bool ladderValid = false;  // G and the powers of a belong to g
+        float G = 1.0f;            // 1 / (g + 1)
+        float a = 0.0f;            // G g, the gain of one trapezoidal one-pole stage
+        float a2 = 0.0f, a3 = 0.0f, a4 = 0.0f;
+    };
+    CutoffTerms terms;
+
     // Filter state, shared by both topologies.
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
 
@@ -54,9 +71,32 @@ private:
     float invSampleRate = 1.0f / 44000.0f;
 };
 
+inline float VoiceFilter::integratorGain (float cutoffHz) noexcept
+{
+    if (cutoffHz != terms.cutoffHz)
+    {
+        terms.cutoffHz = cutoffHz;
+        terms.g = std::tan (cutoffHz * invSampleRate * pi);
+        terms.ladderValid = false;
+    }
+    return terms.g;
+}
+
+inline void VoiceFilter::updateLadderGains() noexcept
+{
+    if (terms.ladderValid)
+        return;
+    terms.G = 1.0f / (terms.g + 1.0f);
+    terms.a = terms.G * terms.g;
+    terms.a2 = terms.a * terms.a;
+    terms.a3 = terms.a2 * terms.a;
+    terms.a4 = terms.a3 * terms.a;
+    terms.ladderValid = true;
+}
+
 inline float VoiceFilter::processTwoPole (float x, float cutoffHz) noexcept
 {
-    const float g = std::tan (cutoffHz * invSampleRate * pi);
+    const float g = integratorGain (cutoffHz);
     const float r = damping;
     float z1 = s1, z2 = s2;
 
@@ -80,37 +120,34 @@ inline float VoiceFilter::processTwoPole (float x, float cutoffHz) noexcept
 
 inline float VoiceFilter::processFourPole (float x, float cutoffHz) noexcept
 {
-    const float g = std::tan (cutoffHz * invSampleRate * pi);
+    const float g = integratorGain (cutoffHz);
+    updateLadderGains();
+    const float G = terms.G, a = terms.a, a2 = terms.a2, a3 = terms.a3, a4 = terms.a4;
     const float k = feedback;
     float z1 = s1, z2 = s2, z3 = s3, z4 = s4;
-
-    // Gain of one trapezoidal one-pole stage and its powers.
-    const float G = 1.0f / (g + 1.0f);
-    const float a = G * g;
-    const float a2 = a * a;
-    const float a3 = a2 * a;
-    const float a4 = a3 * a;
 
     // The ladder's input with the feedback of its own output solved for in advance.
     float u = (x - (z2 * a2 + z1 * a3 + z3 * a + z4) * G * k) / (a4 * k + 1.0f);
     u = (float) ((double) u + fourPoleOffset);
 
-    // Sums and new states in double precision, rounded to single before use.
+    // Each stage's output and new state are sums of two floats. Formed in double and rounded to single they equal
+    // the single-precision sums, because a double carries more than 2 x 24 + 2 bits and so the second rounding never
+    // changes the result; the single-precision form keeps the conversions off the recursion.
     float v = (u - z1) * g * G;
-    const float y1 = (float) ((double) z1 + (double) v);
-    z1 = limit ((float) ((double) z1 + 2.0 * (double) v));
+    const float y1 = z1 + v;
+    z1 = limit (z1 + 2.0f * v);
 
     v = (y1 - z2) * g * G;
-    const float y2 = (float) ((double) z2 + (double) v);
-    z2 = (float) ((double) z2 + 2.0 * (double) v);
+    const float y2 = z2 + v;
+    z2 = z2 + 2.0f * v;
 
     v = (y2 - z3) * g * G;
-    const float y3 = (float) ((double) z3 + (double) v);
-    z3 = (float) ((double) z3 + 2.0 * (double) v);
+    const float y3 = z3 + v;
+    z3 = z3 + 2.0f * v;
 
     v = (y3 - z4) * g * G;
-    const float y4 = (float) ((double) z4 + (double) v);
-    z4 = (float) ((double) z4 + 2.0 * (double) v);
+    const float y4 = z4 + v;
+    z4 = z4 + 2.0f * v;
 
     s1 = z1;
     s2 = z2;

@@ -233,3 +233,108 @@ TEST (VoiceFilter, LimiterBoundsTheFirstIntegrator)
         }
     }
 }
+
+namespace
+{
+// The filter written out step by step, with every double-precision sum and product where the filter's rules form
+// them, and no terms kept between samples.
+struct LiteralFilter
+{
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    float damping = 1.0f, feedback = 0.0f, saturationScale = 0.0f, invSampleRate = 0.0f;
+    float multimode = 0.0f;
+    bool bandpassBlend = false;
+
+    void setSampleRate (float hz)
+    {
+        invSampleRate = 1.0f / hz;
+        saturationScale = (float) ((double) std::sqrt (invSampleRate * 44000.0f) * 0.01090909090909091);
+    }
+    void setResonance (float r)
+    {
+        damping = 1.0f - r;
+        feedback = 3.5f * r;
+    }
+    float twoPole (float x, float cutoffHz)
+    {
+        const float g = std::tan (cutoffHz * invSampleRate * 3.1415927f);
+        const float R = damping;
+        const float m = multimode;
+        const float hp = (x - s1 * R * 2.0f - s1 * g - s2) / (R * g * 2.0f + 1.0f + g * g) + 1e-18f;
+        const float e1 = hp * g;
+        const float bp = e1 + s1;
+        s1 = std::atan ((e1 + bp) * saturationScale) / saturationScale;
+        const float e2 = bp * g;
+        const float lp = e2 + s2;
+        s2 = e2 + lp;
+        if (! bandpassBlend)
+            return (1.0f - m) * lp + m * hp;
+        if (m < 0.5f)
+            return (float) (((0.5 - m) * lp + (double) m * bp) * 2.0);
+        return (float) ((((double) m - 0.5) * hp + (1.0 - m) * bp) * 2.0);
+    }
+    float fourPole (float x, float cutoffHz)
+    {
+        const float g = std::tan (cutoffHz * invSampleRate * 3.1415927f);
+        const float k = feedback;
+        const float G = 1.0f / (g + 1.0f);
+        const float a = G * g;
+        const float a2 = a * a, a3 = a * a * a, a4 = a * a * a * a;
+        float u = (x - (s2 * a2 + s1 * a3 + s3 * a + s4) * G * k) / (a4 * k + 1.0f);
+        u = (float) ((double) u + 1e-8);
+        float v = (u - s1) * g * G;
+        const float y1 = (float) ((double) s1 + v);
+        s1 = std::atan ((float) ((double) s1 + 2.0 * v) * saturationScale) / saturationScale;
+        v = (y1 - s2) * g * G;
+        const float y2 = (float) ((double) s2 + v);
+        s2 = (float) ((double) s2 + 2.0 * v);
+        v = (y2 - s3) * g * G;
+        const float y3 = (float) ((double) s3 + v);
+        s3 = (float) ((double) s3 + 2.0 * v);
+        v = (y3 - s4) * g * G;
+        const float y4 = (float) ((double) s4 + v);
+        s4 = (float) ((double) s4 + 2.0 * v);
+        return (float) (((double) k * 0.67 + 1.0) * y4);
+    }
+};
+} // namespace
+
+TEST (VoiceFilter, MatchesTheLiteralFormulasBitForBit)
+{
+    // Random settings, inputs from quiet to far beyond the limiter, cutoffs held for a while or moving every sample,
+    // topology switches and a rate change: every output must equal the step-by-step form exactly.
+    VoiceFilter filter;
+    LiteralFilter literal;
+    juce::Random random (2024);
+    float rateHz = 44100.0f;
+    filter.setSampleRate (rateHz);
+    literal.setSampleRate (rateHz);
+    float cutoff = 1000.0f;
+    for (int block = 0; block < 400; ++block)
+    {
+        if (block == 200)
+        {
+            rateHz = 96000.0f;
+            filter.setSampleRate (rateHz);
+            literal.setSampleRate (rateHz);
+        }
+        const float r = random.nextFloat() * 0.991f;
+        filter.setResonance (r);
+        literal.setResonance (r);
+        filter.multimode = literal.multimode = random.nextBool() ? 0.5f : random.nextFloat();
+        filter.bandpassBlend = literal.bandpassBlend = random.nextBool();
+        const bool fourPole = random.nextBool();
+        const bool moving = random.nextBool();
+        const float level = std::pow (10.0f, random.nextFloat() * 8.0f - 4.0f);
+        for (int i = 0; i < 250; ++i)
+        {
+            // The cutoff carries over into the block after the rate change.
+            if (moving || (i == 0 && block != 200))
+                cutoff = 20.0f + random.nextFloat() * (filter.getCutoffLimit() - 20.0f);
+            const float x = (random.nextFloat() * 2.0f - 1.0f) * level;
+            const float expected = fourPole ? literal.fourPole (x, cutoff) : literal.twoPole (x, cutoff);
+            const float actual = fourPole ? filter.processFourPole (x, cutoff) : filter.processTwoPole (x, cutoff);
+            ASSERT_EQ (actual, expected) << "block " << block << " sample " << i;
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -188,12 +189,15 @@ int main (int argc, char** argv)
 
     double audioSeconds = 60.0;
     int repeats = 3;
+    int onlyWorkload = -1;  // --workload N runs only row N (from 0), e.g. for a profiler
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp (argv[i], "--seconds") == 0)
             audioSeconds = std::atof (argv[i + 1]);
         else if (std::strcmp (argv[i], "--repeats") == 0)
             repeats = std::max (1, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--workload") == 0)
+            onlyWorkload = std::atoi (argv[i + 1]);
     }
     const int frames = (int) (audioSeconds * hostRate);
 
@@ -210,8 +214,11 @@ int main (int argc, char** argv)
                  repeats);
     std::printf ("(with fewer than 8 notes the voice count equals the number of notes, since every voice in use renders)\n");
     std::printf ("%-46s %10s %14s  %s\n", "workload", "x realtime", "ns/voice-smp", "checksum");
-    for (const auto& s : scenarios)
+    for (int row = 0; row < (int) std::size (scenarios); ++row)
     {
+        if (onlyWorkload >= 0 && row != onlyWorkload)
+            continue;
+        const auto& s = scenarios[row];
         Result best { 1e30, 0 };
         for (int r = 0; r < repeats; ++r)
         {

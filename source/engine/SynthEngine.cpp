@@ -44,14 +44,23 @@ void SynthEngine::renderSample (float& left, float& right)
     const float lfo = modLfo.mix();
     const float vib = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
 
-    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+    // Each stage runs for every voice in use before the next stage starts: the voices are independent, so
+    // their chains of exponentials, tangents and arctangents overlap instead of waiting for one another.
     for (int i = 0; i < voiceCount; ++i)
     {
         auto& v = voices[i];
-        float out[2] = { 0.0f, 0.0f };
         v.lfoValue = lfo;
         v.vibratoValue = vib;
-        v.render (out);
+        v.beginSample();
+    }
+    for (int i = 0; i < voiceCount; ++i)
+        voices[i].runOscillators();
+
+    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+    for (int i = 0; i < voiceCount; ++i)
+    {
+        float out[2] = { 0.0f, 0.0f };
+        voices[i].finishSample (out);
 
         const float p = pans[i];
         sumL += (1.0f - p) * out[0];

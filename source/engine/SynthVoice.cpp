@@ -99,12 +99,7 @@ void SynthVoice::setEnvelopeDetune (float amount)
     filterEnvelope.setTimeScale (amount * filterEnvDetuneRandom + 1.0f);
 }
 
-float SynthVoice::applyFilter (float x, float cutoffHz)
-{
-    return fourPole ? filter.processFourPole (x, cutoffHz) : filter.processTwoPole (x, cutoffHz);
-}
-
-void SynthVoice::render (float out[2])
+void SynthVoice::beginSample()
 {
     // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
     const float g = (portamentoDetune * portamentoDetuneRandom + 1.0f) * portamentoRate * invSampleRate * pi;
@@ -120,9 +115,11 @@ void SynthVoice::render (float out[2])
     const float semitones = filterDetune * filterDetuneRandom + ((lfoToFilter ? lfoPitch : 0.0f) + cutoff)
                             + fd * filterEnvAmount - cutoffOffset + (keyFollow ? glided + keyFollowOffset : 0.0f);
     const float fc = std::min (filter.getCutoffLimit(), 440.0f * std::exp (semitones * semitoneLog));
+    currentCutoffHz = fc;
 
     const float ae = ampEnvelope.nextValue() * velocityScale (velocity, vAmpFactor);
     const float ad = ampEnvDelay.process (ae);
+    delayedAmp = ad;
 
     const float lfoWidth = lfoValue * lfoAmount2;
     oscillators.pw1Mod = lfoToPw1 ? lfoWidth : 0.0f;
@@ -132,28 +129,36 @@ void SynthVoice::render (float out[2])
     oscillators.pitch1Mod = (lfoToOsc1 ? lfoPitch : 0.0f) + (bendOsc2Only ? 0.0f : bend) + vibratoValue;
     oscillators.pitch2Mod = bend + (lfoToOsc2 ? lfoPitch : 0.0f) + fe * envToPitch + vibratoValue;
 
-    const float o = oscillators.nextSample();
+    if (oversampled)
+    {
+        // Warm mode: the sample half a host sample earlier, from the previous oscillator value at the mean
+        // cutoff. It needs nothing from this sample's oscillators, so it runs before them.
+        const float y = applyFilter (prevOsc, (fc + prevCutoffHz) * 0.5f);
+        const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
+        earlierOutput = (ad + prevAmp) * 0.5f * (float) ((double) brightnessState + (double) e);
+        brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
+    }
+}
 
+void SynthVoice::finishSample (float out[2])
+{
+    const float o = oscillatorOutput;
     float x = o;
     if (oversampled)
     {
-        // The sample half a host sample earlier: the previous oscillator value at the mean cutoff.
-        const float yEarlier = applyFilter (prevOsc, (fc + prevCutoffHz) * 0.5f);
-        const float e = (yEarlier - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
-        out[1] = (ad + prevAmp) * 0.5f * (float) ((double) brightnessState + (double) e);
-        brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
-
+        out[1] = earlierOutput;
+        // The main pass's input, delayed by half a sample to line up with the earlier pass.
         x = allpassIn + (o - allpassOut) * halfSampleAllpass;
         allpassIn = o;
         allpassOut = x;
     }
 
-    const float y = applyFilter (x, fc);
+    const float y = applyFilter (x, currentCutoffHz);
     const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
-    out[0] = (float) ((double) brightnessState + (double) e) * ad;
+    out[0] = (float) ((double) brightnessState + (double) e) * delayedAmp;
     brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
 
     prevOsc = o;
-    prevCutoffHz = fc;
-    prevAmp = ad;
+    prevCutoffHz = currentCutoffHz;
+    prevAmp = delayedAmp;
 }

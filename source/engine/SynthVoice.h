@@ -19,7 +19,22 @@ public:
     void releaseNote();
 
     // Renders one sample into out[0]; in warm mode also the sample half a host sample earlier into out[1].
-    void render (float out[2]);
+    void render (float out[2])
+    {
+        beginSample();
+        runOscillators();
+        finishSample (out);
+    }
+
+    // render() in three stages, so that the engine can run each stage for all its voices in turn and the
+    // voices' independent chains of exponentials and filters overlap in the processor. Each voice still
+    // computes exactly the same values in the same order.
+    // Glide, envelopes, cutoff, modulation inputs and, in warm mode, the filter pass half a sample earlier.
+    void beginSample();
+    // One sample of the oscillators.
+    void runOscillators() { oscillatorOutput = oscillators.nextSample(); }
+    // Filter and brightness of the main pass, the output gain and the previous-sample bookkeeping.
+    void finishSample (float out[2]);
 
     // Host rate for the oscillators and envelopes; the filter runs at twice that rate in warm mode.
     void setSampleRate (float hostRate);
@@ -96,6 +111,16 @@ public:
     float prevAmp = 0.0f;
 
 private:
+    // Values carried from one rendering stage to the next within a sample.
+    float currentCutoffHz = 0.0f;
+    float delayedAmp = 0.0f;
+    float earlierOutput = 0.0f;
+    float oscillatorOutput = 0.0f;
+
     void updateBrightnessCoef();
-    float applyFilter (float x, float cutoffHz);
+    // The filter topology is chosen anew at every pass.
+    forcedinline float applyFilter (float x, float cutoffHz)
+    {
+        return fourPole ? filter.processFourPole (x, cutoffHz) : filter.processTwoPole (x, cutoffHz);
+    }
 };

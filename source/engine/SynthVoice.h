@@ -8,6 +8,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <cmath>
+
 class SynthVoice
 {
 public:
@@ -30,11 +33,11 @@ public:
     // voices' independent chains of exponentials and filters overlap in the processor. Each voice still
     // computes exactly the same values in the same order.
     // Glide, envelopes, cutoff, modulation inputs and, in warm mode, the filter pass half a sample earlier.
-    void beginSample();
+    forcedinline void beginSample() noexcept;
     // One sample of the oscillators.
-    void runOscillators() { oscillatorOutput = oscillators.nextSample(); }
+    forcedinline void runOscillators() noexcept { oscillatorOutput = oscillators.nextSample(); }
     // Filter and brightness of the main pass, the output gain and the previous-sample bookkeeping.
-    void finishSample (float out[2]);
+    forcedinline void finishSample (float out[2]) noexcept;
 
     // Host rate for the oscillators and envelopes; the filter runs at twice that rate in warm mode.
     void setSampleRate (float hostRate);
@@ -111,6 +114,19 @@ public:
     float prevAmp = 0.0f;
 
 private:
+    // Single-precision pi, as used by the glide and the brightness pre-warping.
+    static constexpr float pi = 3.1415927f;
+    // ln 2 / 12 in single precision: semitones to a frequency ratio.
+    static constexpr float semitoneLog = 0.057762265f;
+    // 1/3 in single precision: the coefficient of the allpass that delays by half a sample.
+    static constexpr float halfSampleAllpass = 0.33333334f;
+    // The cutoff semitones are relative to 440 Hz at this offset; key follow adds the glided note + 40.
+    static constexpr float cutoffOffset = 45.0f;
+    static constexpr float keyFollowOffset = 40.0f;
+
+    // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
+    static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
+
     // Values carried from one rendering stage to the next within a sample.
     float currentCutoffHz = 0.0f;
     float delayedAmp = 0.0f;
@@ -124,3 +140,69 @@ private:
         return fourPole ? filter.processFourPole (x, cutoffHz) : filter.processTwoPole (x, cutoffHz);
     }
 };
+
+inline void SynthVoice::beginSample() noexcept
+{
+    // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
+    const float g = (portamentoDetune * portamentoDetuneRandom + 1.0f) * portamentoRate * invSampleRate * pi;
+    const float c = ((float) (note - 81) - glidePitch) * g / (g + 1.0f);
+    const float glided = (float) ((double) glidePitch + (double) c);
+    glidePitch = (float) ((double) glidePitch + (double) (2.0f * c));
+    oscillators.notePitch = glided;
+
+    const float fe = filterEnvelope.nextValue() * velocityScale (velocity, vFltFactor);
+    const float fd = filterEnvDelay.process (fe);
+
+    const float lfoPitch = lfoValue * lfoAmount1;
+    const float semitones = filterDetune * filterDetuneRandom + ((lfoToFilter ? lfoPitch : 0.0f) + cutoff)
+                            + fd * filterEnvAmount - cutoffOffset + (keyFollow ? glided + keyFollowOffset : 0.0f);
+
+    const float ae = ampEnvelope.nextValue() * velocityScale (velocity, vAmpFactor);
+    const float ad = ampEnvDelay.process (ae);
+    delayedAmp = ad;
+
+    const float lfoWidth = lfoValue * lfoAmount2;
+    oscillators.pw1Mod = lfoToPw1 ? lfoWidth : 0.0f;
+    oscillators.pw2Mod = lfoToPw2 ? lfoWidth : 0.0f;
+
+    const float bend = pitchBend * bendRange;
+    oscillators.pitch1Mod = (lfoToOsc1 ? lfoPitch : 0.0f) + (bendOsc2Only ? 0.0f : bend) + vibratoValue;
+    oscillators.pitch2Mod = bend + (lfoToOsc2 ? lfoPitch : 0.0f) + fe * envToPitch + vibratoValue;
+
+    // The cutoff's exponential last, so that little has to be kept across the call.
+    const float fc = std::min (filter.getCutoffLimit(), 440.0f * std::exp (semitones * semitoneLog));
+    currentCutoffHz = fc;
+
+    if (oversampled)
+    {
+        // Warm mode: the sample half a host sample earlier, from the previous oscillator value at the mean
+        // cutoff. It needs nothing from this sample's oscillators, so it runs before them.
+        const float y = applyFilter (prevOsc, (fc + prevCutoffHz) * 0.5f);
+        const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
+        earlierOutput = (delayedAmp + prevAmp) * 0.5f * (float) ((double) brightnessState + (double) e);
+        brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
+    }
+}
+
+inline void SynthVoice::finishSample (float out[2]) noexcept
+{
+    const float o = oscillatorOutput;
+    float x = o;
+    if (oversampled)
+    {
+        out[1] = earlierOutput;
+        // The main pass's input, delayed by half a sample to line up with the earlier pass.
+        x = allpassIn + (o - allpassOut) * halfSampleAllpass;
+        allpassIn = o;
+        allpassOut = x;
+    }
+
+    const float y = applyFilter (x, currentCutoffHz);
+    const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
+    out[0] = (float) ((double) brightnessState + (double) e) * delayedAmp;
+    brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
+
+    prevOsc = o;
+    prevCutoffHz = currentCutoffHz;
+    prevAmp = delayedAmp;
+}

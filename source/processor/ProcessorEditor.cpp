@@ -1,7 +1,8 @@
 // The window the host opens for the processor.
 #include "QuonAudioProcessor.h"
+#include "QuonAudioProcessorEditor.h"
 
 juce::AudioProcessorEditor* QuonAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuonAudioProcessorEditor (*this);
 }

@@ -1,0 +1,44 @@
+// Shared fixtures of the editor tests: a message loop without a display, synthetic strips, host-side recorder.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <utility>
+#include <vector>
+
+namespace EditorTestSupport
+{
+// Delivers the pending asynchronous messages (change broadcasts, combo-box changes, button clicks).
+inline void deliverMessages()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+}
+
+// A vertical strip of `frames` solid frames, frame k filled with red = k, so a painted pixel tells the frame shown.
+inline juce::Image numberedStrip (int width, int frameHeight, int frames)
+{
+    juce::Image strip (juce::Image::ARGB, width, frameHeight * frames, true);
+    for (int k = 0; k < frames; ++k)
+        strip.clear ({ 0, k * frameHeight, width, frameHeight }, juce::Colour ((juce::uint8) k, 0, 200, (juce::uint8) 255));
+    return strip;
+}
+
+// Paints a component (with its children) into an image and reads the red channel at a point: the frame number.
+inline int shownFrame (juce::Component& component, int x, int y)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    return image.getPixelAt (x, y).getRed();
+}
+
+// Everything the processor reports to the host as a parameter change, in order.
+struct HostRecorder : juce::AudioProcessorListener
+{
+    std::vector<std::pair<int, float>> sent;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        sent.emplace_back (index, value);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+} // namespace EditorTestSupport

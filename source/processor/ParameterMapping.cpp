@@ -17,22 +17,29 @@ void forEveryVoice (SynthEngine& engine, Setting&& setting)
         setting (engine.voice (i));
 }
 
-// 1..8 voices: roundToInt(7x + 1), a value halfway rounding to the even neighbour (x = 0.5 gives 4).
+// roundToInt(v) kept within lo..hi, also for values far outside the range or not a number (a hand-edited state may
+// hold anything); inside the range this is roundToInt itself, halfway values going to the even neighbour.
+int roundWithin (float v, int lo, int hi) noexcept
+{
+    return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit ((float) lo, (float) hi, v)));
+}
+
+// 1..8 voices from roundToInt(7x + 1): x = 0.5 gives 4.
 int voiceCountFor (float x) noexcept
 {
-    return juce::jlimit (1, SynthEngine::maxVoices, juce::roundToInt (7.0f * x + 1.0f));
+    return roundWithin (7.0f * x + 1.0f, 1, SynthEngine::maxVoices);
 }
 
 // -24, -12, 0, 12 or 24 semitones from roundToInt(4x).
 int octaveFor (float x) noexcept
 {
-    return 12 * (juce::jlimit (0, 4, juce::roundToInt (4.0f * x)) - 2);
+    return 12 * (roundWithin (4.0f * x, 0, 4) - 2);
 }
 
-// 0 "Keep all", 1 "Keep fenv", 2 "Keep aenv", 3 "Retrig".
+// 0 "Keep all", 1 "Keep fenv", 2 "Keep aenv", 3 "Retrig", from roundToInt(3x + 1) - 1.
 int legatoModeFor (float x) noexcept
 {
-    return juce::jlimit (1, 4, juce::roundToInt (3.0f * x + 1.0f)) - 1;
+    return roundWithin (3.0f * x + 1.0f, 1, 4) - 1;
 }
 
 // The vibrato switches on above 0.05, compared in double precision: the float nearest 0.05 is just above it.

@@ -127,6 +127,7 @@ struct Scenario
     const char* name;
     Variant variant;
     int notes;
+    int voicesInUse;
 };
 
 double threadSeconds()
@@ -149,8 +150,7 @@ Result run (const Scenario& s, int frames)
     engine.seedCharacter (characterSeed);
     engine.prepare (hostRate);
     applyDefaultProgram (engine);
-    if (s.notes < SynthEngine::maxVoices)
-        engine.setVoiceCount (s.notes);
+    engine.setVoiceCount (s.voicesInUse);
     if (s.variant == Variant::warm)
         engine.setOversampling (true);
     if (s.variant == Variant::fourPolePulsesSync)
@@ -202,17 +202,18 @@ int main (int argc, char** argv)
     const int frames = (int) (audioSeconds * hostRate);
 
     const Scenario scenarios[] = {
-        { "plain, 8 notes", Variant::plain, 8 },
-        { "warm (oversampled), 8 notes", Variant::warm, 8 },
-        { "four-pole + both pulses + hard sync, 8 notes", Variant::fourPolePulsesSync, 8 },
-        { "plain, 1 note (1 voice)", Variant::plain, 1 },
-        { "plain, 2 notes (2 voices)", Variant::plain, 2 },
-        { "plain, 4 notes (4 voices)", Variant::plain, 4 },
+        { "plain, 8 notes", Variant::plain, 8, 8 },
+        { "warm (oversampled), 8 notes", Variant::warm, 8, 8 },
+        { "four-pole + both pulses + hard sync, 8 notes", Variant::fourPolePulsesSync, 8, 8 },
+        { "plain, 1 note on 1 voice", Variant::plain, 1, 1 },
+        { "plain, 2 notes on 2 voices", Variant::plain, 2, 2 },
+        { "plain, 4 notes on 4 voices", Variant::plain, 4, 4 },
+        { "plain, 1 note, 8 voices in use", Variant::plain, 1, 8 },
     };
 
     std::printf ("engine benchmark: %.0f s of audio at %.0f Hz, best of %d runs, one thread\n", audioSeconds, hostRate,
                  repeats);
-    std::printf ("(with fewer than 8 notes the voice count equals the number of notes, since every voice in use renders)\n");
+    std::printf ("every voice in use renders, held or free: the per-voice rows set the voice count to the notes\n");
     std::printf ("%-46s %10s %14s  %s\n", "workload", "x realtime", "ns/voice-smp", "checksum");
     for (int row = 0; row < (int) std::size (scenarios); ++row)
     {
@@ -227,7 +228,7 @@ int main (int argc, char** argv)
                 best = res;
         }
         const double factor = audioSeconds / best.cpuSeconds;
-        const double nsPerVoiceSample = best.cpuSeconds * 1e9 / ((double) frames * s.notes);
+        const double nsPerVoiceSample = best.cpuSeconds * 1e9 / ((double) frames * s.voicesInUse);
         std::printf ("%-46s %10.1f %14.2f  %016llx\n", s.name, factor, nsPerVoiceSample,
                      (unsigned long long) best.checksum);
     }

@@ -1,8 +1,14 @@
 # One compiled copy of the JUCE modules the engine, processor, editor, tests and tools share.
 # The plug-in formats compile their own copy through juce_add_plugin (see platform/).
-find_package(JUCE 7.0.5 CONFIG REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(QUON_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
+if(WIN32)
+    # MinGW cross builds (cmake/toolchain-mingw-*.cmake): the host's JUCE package, static image libraries.
+    include(${CMAKE_CURRENT_LIST_DIR}/QuonWindowsJuce.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/QuonWindowsImageLibs.cmake)
+else()
+    find_package(JUCE 7.0.5 CONFIG REQUIRED)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(QUON_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
+endif()
 
 add_library(quon_juce STATIC)
 target_link_libraries(quon_juce

@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <limits>
 
 // Each oscillator plays a saw, a pulse, both summed, or a triangle when neither is on. The section's latency
 // from the pitch inputs to the output is 30 samples: the generators delay their naive waves by 15, oscillator 2's
@@ -80,7 +81,23 @@ private:
     static constexpr double noiseGain = 1.3;
     static constexpr float outputGain = 3.0f;
 
-    static float pitchToFrequency (float semitones) noexcept { return referenceHz * std::exp (semitones * semitoneLog); }
+    // 440 Hz x e^(semitones x ln 2 / 12). Pitches mostly hold still from one sample to the next, so the last
+    // result is kept and the exponential is only formed again for a new pitch (NaN never matches: computed anew).
+    struct PitchToFrequency
+    {
+        float operator() (float semitones) noexcept
+        {
+            if (! (semitones == lastSemitones))
+            {
+                lastSemitones = semitones;
+                lastFrequency = referenceHz * std::exp (semitones * semitoneLog);
+            }
+            return lastFrequency;
+        }
+
+        float lastSemitones = std::numeric_limits<float>::quiet_NaN();
+        float lastFrequency = 0.0f;
+    };
 
     float clampedWidth (float modulation) const noexcept
     {
@@ -117,6 +134,8 @@ private:
     SawGenerator saw2;
     PulseGenerator pulse2;
     TriangleGenerator tri2;
+    PitchToFrequency frequency1;
+    PitchToFrequency targetFrequency2;
     // Oscillator 1's wraps, their fractions, oscillator 2's frequency and oscillator 1's output, 15 samples late.
     DelayLine<bool, 16> syncDelay;
     DelayLine<float, 16> syncFractionDelay;
@@ -126,9 +145,12 @@ private:
 
 inline float VoiceOscillators::nextSample() noexcept
 {
+    // The noise sample is drawn first: nothing below depends on it, so the draw overlaps the oscillators' work.
+    const float n = noise.nextFloat() - 0.5f;
+
     // Oscillator 1: frequency, phase step and width.
     const float q1 = pitchQuant ? std::trunc (osc1Pitch) : osc1Pitch;
-    freq1 = pitchToFrequency (q1 + notePitch + pitch1Mod + tune + (float) octave + osc1DetuneRandom * voiceDetune);
+    freq1 = frequency1 (q1 + notePitch + pitch1Mod + tune + (float) octave + osc1DetuneRandom * voiceDetune);
     if (freq1 > maxFrequency)
         freq1 = maxFrequency;
     const float d1 = invSampleRate * freq1;
@@ -156,7 +178,7 @@ inline float VoiceOscillators::nextSample() noexcept
 
     // Oscillator 2: its frequency target, cross-modulated by oscillator 1's band-limited output, arrives 15 samples late.
     const float q2 = pitchQuant ? std::trunc (osc2Pitch) : osc2Pitch;
-    const float target = pitchToFrequency (osc2Detune + notePitch + q2 + pitch2Mod + o1 * xmod + tune + (float) octave
+    const float target = targetFrequency2 (osc2Detune + notePitch + q2 + pitch2Mod + o1 * xmod + tune + (float) octave
                                            + osc2DetuneRandom * voiceDetune);
     freq2 = freq2Delay.process (target);
     if (freq2 > maxFrequency)
@@ -183,7 +205,6 @@ inline float VoiceOscillators::nextSample() noexcept
     const float o2 = output (saw2, pulse2, tri2, osc2Saw, osc2Pulse, phase2, w2);
 
     // Mix: the noise term and the sum in double precision, the final gain in single.
-    const float n = noise.nextFloat() - 0.5f;
     const float oscillators = o2 * osc2Mix + o1d * osc1Mix;
     const double mixed = (double) n * ((double) noiseMix * noiseGain) + (double) oscillators;
     return (float) mixed * outputGain;

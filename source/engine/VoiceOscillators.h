@@ -119,6 +119,18 @@ private:
         return o;
     }
 
+    // Takes 1 off a phase that reached 1. A phase step above 1 (a frequency above a host rate below 21 kHz) can
+    // leave it at 1 or more even then; the whole cycles are dropped too, so the phase never grows without bound.
+    static void wrapPhase (float& phase) noexcept
+    {
+        if (phase >= 1.0f)
+        {
+            phase -= 1.0f;
+            if (phase >= 1.0f)
+                phase -= std::floor (phase);
+        }
+    }
+
     // Oscillator state.
     float sampleRate = 0.0f;
     float invSampleRate = 0.0f;
@@ -166,8 +178,7 @@ inline float VoiceOscillators::nextSample() noexcept
     else if (! osc1Pulse)
         tri1.advanceFree (phase1, d1, event);
 
-    if (phase1 >= 1.0f)
-        phase1 -= 1.0f;
+    wrapPhase (phase1);
     prevPw1 = w1;
 
     // Oscillator 2 hears the wraps 15 samples late, in step with oscillator 1's delayed naive wave.
@@ -194,8 +205,7 @@ inline float VoiceOscillators::nextSample() noexcept
     else if (! osc2Pulse)
         tri2.advanceSynced (phase2, d2, s2, f2);
 
-    if (phase2 >= 1.0f)
-        phase2 -= 1.0f;
+    wrapPhase (phase2);
     prevPw2 = w2;
     if (s2)
         phase2 = d2 * f2; // the phase gained since the reset

@@ -119,6 +119,29 @@ TEST (VoiceOscillators, FrequencyRequestsAboveTheCapPlayAt21000Hz)
     }
 }
 
+TEST (VoiceOscillators, PhaseStepsAboveOneAtLowHostRatesStayBounded)
+{
+    // At 16 kHz the capped 21000 Hz is a phase step of 1.3125: one wrap a sample is not enough.
+    for (const bool synced : { false, true })
+    {
+        Oscillators osc;
+        osc.setSampleRate (16000.0f);
+        osc.notePitch = 72.0f;
+        osc.osc1Saw = osc.osc2Pulse = true;
+        osc.hardSync = synced;
+        osc.osc1Mix = osc.osc2Mix = 1.0f;
+        float peak = 0.0f;
+        for (int n = 0; n < 16000 * 5; ++n)
+        {
+            peak = std::max (peak, std::abs (osc.nextSample()));
+            ASSERT_GE (osc.getPhase1(), 0.0f);
+            ASSERT_LT (osc.getPhase1(), 1.0f);
+            ASSERT_LT (osc.getPhase2(), 1.3125f); // after a reset: d2 x f2
+        }
+        EXPECT_LT (peak, 20.0f) << (synced ? "synced" : "free");
+    }
+}
+
 TEST (VoiceOscillators, Oscillator2StandsStillForTheFirstFifteenSamples)
 {
     Oscillators osc;

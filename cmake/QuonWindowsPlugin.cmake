@@ -43,3 +43,5 @@ set_property(SOURCE ${quon_juce_modules_path}/juce_graphics/juce_graphics.cpp
 set_property(SOURCE ${quon_juce_modules_path}/juce_audio_plugin_client/juce_audio_plugin_client_VST2.cpp
     TARGET_DIRECTORY Quon_VST
     APPEND PROPERTY COMPILE_OPTIONS -U__cdecl -D__cdecl=)
+
+include(${CMAKE_SOURCE_DIR}/tests/windows/WindowsTests.cmake)

@@ -1,0 +1,38 @@
+# Tests of a Windows build (included by cmake/QuonWindowsPlugin.cmake): the VST 2.4 host test and the editor
+# screenshot, cross-compiled for the same target and run under wine, and a reading of the DLL's exports and
+# version resource. Run with `scripts/test --windows` (or ctest under xvfb-run in build-win64 / build-win32).
+enable_testing()
+
+set(quon_hosts_dir ${CMAKE_SOURCE_DIR}/tests/hosts)
+set(quon_windows_tests_dir ${CMAKE_CURRENT_LIST_DIR})
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(quon_windows_bits 64)
+else()
+    set(quon_windows_bits 32)
+endif()
+
+# The host programs, built like the DLL: static runtime, so wine needs no MinGW DLLs beside them.
+add_executable(quon_vst2_host_test
+    ${quon_hosts_dir}/Vst2HostTest.cpp ${quon_hosts_dir}/Vst2TestHost.cpp ${quon_hosts_dir}/PluginLibrary.cpp)
+add_executable(quon_vst2_editor_screenshot
+    ${quon_windows_tests_dir}/Vst2EditorScreenshot.cpp ${quon_hosts_dir}/Vst2TestHost.cpp ${quon_hosts_dir}/PluginLibrary.cpp)
+target_link_libraries(quon_vst2_editor_screenshot PRIVATE PkgConfig::QUON_IMAGE_LIBS)
+foreach(program quon_vst2_host_test quon_vst2_editor_screenshot)
+    target_include_directories(${program} PRIVATE ${quon_hosts_dir} ${CMAKE_SOURCE_DIR}/platform/vst2)
+    target_link_libraries(${program} PRIVATE quon_warnings)
+    target_link_options(${program} PRIVATE -static)
+    add_dependencies(${program} Quon_VST)
+    set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR
+        "${quon_windows_tests_dir}/wine-run;${CMAKE_BINARY_DIR}/wineprefix;win${quon_windows_bits}")
+endforeach()
+
+# Everything `scripts/build --windows` builds.
+add_custom_target(quon_windows)
+add_dependencies(quon_windows Quon_VST quon_vst2_host_test quon_vst2_editor_screenshot)
+
+add_test(NAME dll_exports_and_version
+    COMMAND ${quon_windows_tests_dir}/check-dll $<TARGET_FILE:Quon_VST> ${quon_windows_bits})
+add_test(NAME vst2_host_wine COMMAND quon_vst2_host_test $<TARGET_FILE:Quon_VST>)
+add_test(NAME vst2_editor_wine
+    COMMAND quon_vst2_editor_screenshot $<TARGET_FILE:Quon_VST> ${CMAKE_BINARY_DIR}/editor-win${quon_windows_bits}.png)
+set_tests_properties(vst2_host_wine vst2_editor_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)

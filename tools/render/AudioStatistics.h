@@ -1,0 +1,32 @@
+// Peak, RMS and a count of non-finite samples, gathered block by block over a render.
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+class AudioStatistics
+{
+public:
+    // Takes in the first numSamples frames of every channel of `audio`.
+    void add (const juce::AudioBuffer<float>& audio, int numSamples);
+
+    // The largest absolute finite sample value of any channel.
+    float peak() const { return peakValue; }
+    // The root mean square over all channels and frames, finite samples only.
+    double rms() const;
+    // How many samples were NaN or infinite, and the frame of the first one (-1 when none was).
+    juce::int64 nonFiniteCount() const { return nonFinite; }
+    juce::int64 firstNonFiniteFrame() const { return firstNonFinite; }
+    // Frames taken in so far.
+    juce::int64 frames() const { return frameCount; }
+
+    // A level in dBFS as text ("-6.0 dBFS"; "-inf dBFS" for silence).
+    static juce::String decibelText (double level);
+
+private:
+    float peakValue = 0.0f;
+    double sumOfSquares = 0.0;
+    juce::int64 finiteCount = 0;
+    juce::int64 nonFinite = 0;
+    juce::int64 firstNonFinite = -1;
+    juce::int64 frameCount = 0;
+};

@@ -1,0 +1,196 @@
+// A whole quon-render run: reads the inputs, renders, writes the WAV (and the picture) and reports.
+#include "RenderJob.h"
+
+#include "AudioStatistics.h"
+#include "DemoPhrase.h"
+#include "EventListParser.h"
+#include "InputFiles.h"
+#include "MidiFileEvents.h"
+#include "OfflineRenderer.h"
+#include "ProgressBar.h"
+#include "RenderPlot.h"
+#include "WavFileOutput.h"
+
+#include "ParameterIndex.h"
+#include "ParameterTable.h"
+
+namespace
+{
+// Seeds of the demo's parts are spaced apart so that no part shares a generator's seed with another
+// (seedCharacter uses S, S + 1 and S + 2).
+constexpr juce::int64 demoPartSeedSpacing = 16;
+
+RenderJobResult failure (int status, const juce::String& message)
+{
+    RenderJobResult result;
+    result.exitStatus = status;
+    result.error = message;
+    return result;
+}
+
+juce::String secondsText (juce::int64 frames, double sampleRate)
+{
+    return juce::String (static_cast<double> (frames) / sampleRate, 2) + " s";
+}
+
+// Reads the inputs into parts ready to render; every input problem is found here, before any output exists.
+juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& parts)
+{
+    if (options.input == RenderInput::demo)
+    {
+        parts = makeDemoParts (options.sampleRate);
+        if (options.seed)
+            for (size_t i = 0; i < parts.size(); ++i)
+                parts[i].seed = *options.seed + demoPartSeedSpacing * static_cast<juce::int64> (i);
+        return juce::Result::ok();
+    }
+
+    RenderPart part;
+    const auto read = options.input == RenderInput::midiFile
+                          ? readMidiFileEvents (options.inputFile, options.sampleRate, part.events)
+                          : readEventListFile (options.inputFile, renderParameterNames(), part.events);
+    if (read.failed())
+        return read;
+
+    if (options.stateFile)
+    {
+        StateDocument state;
+        const auto loaded = readStateFile (*options.stateFile, state);
+        if (loaded.failed())
+            return loaded;
+        part.state = state;
+    }
+    part.seed = options.seed;
+    part.program = options.program;
+    part.parameters = options.parameters;
+    parts = { part };
+    return juce::Result::ok();
+}
+
+juce::int64 endOfAllEvents (const std::vector<RenderPart>& parts)
+{
+    juce::int64 end = 0;
+    for (const auto& part : parts)
+        end = std::max (end, endOfEvents (part.events));
+    return end;
+}
+
+juce::String plotTitle (const RenderOptions& options, juce::int64 frames, const AudioStatistics& statistics)
+{
+    return options.outputFile.getFileName() + "   " + juce::String (options.sampleRate, 0) + " Hz   "
+           + secondsText (frames, options.sampleRate) + "   peak " + AudioStatistics::decibelText (statistics.peak())
+           + "   RMS " + AudioStatistics::decibelText (statistics.rms());
+}
+} // namespace
+
+juce::StringArray renderParameterNames()
+{
+    juce::StringArray names;
+    for (int index = 0; index < ParameterCount; ++index)
+        names.add (parameterName (index));
+    return names;
+}
+
+RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::function<bool()>& shouldStop)
+{
+    RenderOptions options;
+    const auto parsed = parseRenderOptions (arguments, renderParameterNames(), options);
+    if (parsed.failed())
+        return failure (renderUsageError, parsed.getErrorMessage());
+    if (options.showHelp)
+    {
+        RenderJobResult help;
+        help.summary.addLines (renderUsage().trimEnd());
+        return help;
+    }
+
+    std::vector<RenderPart> parts;
+    const auto loaded = loadParts (options, parts);
+    if (loaded.failed())
+        return failure (renderUsageError, loaded.getErrorMessage());
+
+    const auto totalFrames = options.totalSamples (endOfAllEvents (parts));
+    if (static_cast<double> (totalFrames) > RenderOptions::maxSeconds * options.sampleRate)
+        return failure (renderUsageError, "the render would last " + secondsText (totalFrames, options.sampleRate)
+                                              + ", longer than " + juce::String (RenderOptions::maxSeconds, 0)
+                                              + " s; give --length");
+
+    for (const auto& target : { std::optional<juce::File> (options.outputFile), options.plotFile })
+    {
+        if (! target)
+            continue;
+        const auto writable = checkOutputTarget (*target, target == options.plotFile ? "picture" : "WAV file");
+        if (writable.failed())
+            return failure (renderUsageError, writable.getErrorMessage());
+    }
+
+    WavFileOutput wav;
+    const auto opened = wav.open (options.outputFile, options.sampleRate, OfflineRenderer::numChannels, options.format);
+    if (opened.failed())
+        return failure (renderUsageError, opened.getErrorMessage());
+
+    OfflineRenderer renderer (options.sampleRate, options.blockSize);
+    for (const auto& part : parts)
+        renderer.addPart (part);
+
+    AudioStatistics statistics;
+    std::unique_ptr<RenderPlot> plot;
+    if (options.plotFile)
+        plot = std::make_unique<RenderPlot> (options.sampleRate, totalFrames);
+
+    juce::Result rendered = juce::Result::ok();
+    {
+        ProgressBar progress (totalFrames, options.sampleRate, ProgressBar::wantedOnStderr (options.quiet));
+        rendered = renderer.render (totalFrames, [&] (const juce::AudioBuffer<float>& block, int numSamples)
+        {
+            statistics.add (block, numSamples);
+            if (plot != nullptr)
+                plot->add (block, numSamples);
+            progress.update (statistics.frames());
+            return wav.write (block, numSamples);
+        }, shouldStop);
+    }
+    if (rendered.failed())
+        return failure (shouldStop && shouldStop() ? renderInterrupted : renderFailed, rendered.getErrorMessage());
+
+    if (statistics.nonFiniteCount() > 0)
+        return failure (renderFailed, "the render produced " + juce::String (statistics.nonFiniteCount())
+                                          + " non-finite samples (the first at frame "
+                                          + juce::String (statistics.firstNonFiniteFrame()) + "); nothing was written");
+
+    std::unique_ptr<juce::TemporaryFile> plotTemporary;
+    juce::String pictureLine;
+    if (plot != nullptr)
+    {
+        plotTemporary = std::make_unique<juce::TemporaryFile> (*options.plotFile);
+        const auto image = plot->draw (plotTitle (options, totalFrames, statistics));
+        const auto written = writePngFile (image, plotTemporary->getFile(), *options.plotFile);
+        if (written.failed())
+            return failure (renderFailed, written.getErrorMessage());
+        pictureLine = options.plotFile->getFullPathName() + ": " + juce::String (image.getWidth()) + " x "
+                      + juce::String (image.getHeight()) + " picture, waveform and spectrogram";
+    }
+
+    const auto committed = wav.commit();
+    if (committed.failed())
+        return failure (renderFailed, committed.getErrorMessage());
+    if (plotTemporary != nullptr && ! plotTemporary->overwriteTargetFileWithTemporary())
+    {
+        options.outputFile.deleteFile();
+        return failure (renderFailed, "cannot write the picture '" + options.plotFile->getFullPathName() + "'");
+    }
+
+    RenderJobResult result;
+    if (! options.quiet)
+    {
+        result.summary.add (options.outputFile.getFullPathName() + ": " + secondsText (totalFrames, options.sampleRate)
+                            + ", " + juce::String (options.sampleRate, 0) + " Hz, " + formatName (options.format)
+                            + ", peak " + juce::String (statistics.peak(), 4) + " (" + AudioStatistics::decibelText (statistics.peak())
+                            + "), RMS " + juce::String (statistics.rms(), 4) + " (" + AudioStatistics::decibelText (statistics.rms()) + ")");
+        if (statistics.peak() >= 1.0f && options.format != SampleFormat::float32)
+            result.summary.add ("warning: the peak reaches full scale; the " + formatName (options.format) + " file is clipped");
+        if (pictureLine.isNotEmpty())
+            result.summary.add (pictureLine);
+    }
+    return result;
+}

@@ -1,0 +1,51 @@
+// A saved state to load before rendering: a bank or a program document, from XML text or a saved binary chunk.
+#include "StateDocument.h"
+
+#include "InputFiles.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+// The root element of both documents the processor saves.
+const char* const stateRootTag = "Fellworth";
+// The first four bytes of JUCE's binary wrapper around XML ("VC2!").
+constexpr juce::uint32 binaryStateMagic = 0x21324356;
+} // namespace
+
+juce::Result makeStateDocument (const juce::XmlElement& root, StateDocument& document)
+{
+    if (! root.hasTagName (stateRootTag))
+        return juce::Result::fail ("its root element is <" + root.getTagName() + ">, not <" + juce::String (stateRootTag) + ">");
+
+    document.kind = root.getFirstChildElement() != nullptr ? StateDocument::Kind::bank : StateDocument::Kind::program;
+    document.chunk.reset();
+    juce::AudioProcessor::copyXmlToBinary (root, document.chunk);
+    return juce::Result::ok();
+}
+
+juce::Result readStateFile (const juce::File& file, StateDocument& document)
+{
+    juce::MemoryBlock content;
+    const auto read = readInputFile (file, "state file", content);
+    if (read.failed())
+        return read;
+
+    const auto path = file.getFullPathName();
+    const bool isBinary = content.getSize() >= sizeof (juce::uint32)
+                          && juce::ByteOrder::littleEndianInt (content.getData()) == binaryStateMagic;
+
+    std::unique_ptr<juce::XmlElement> root;
+    if (isBinary)
+        root = juce::AudioProcessor::getXmlFromBinary (content.getData(), static_cast<int> (content.getSize()));
+    else
+        root = juce::parseXML (content.toString());
+
+    if (root == nullptr)
+        return juce::Result::fail ("'" + path + "' is not a state document (" + (isBinary ? "the saved chunk is damaged" : "not XML") + ")");
+
+    const auto made = makeStateDocument (*root, document);
+    if (made.failed())
+        return juce::Result::fail ("'" + path + "' is not a state document: " + made.getErrorMessage());
+    return juce::Result::ok();
+}

@@ -1,0 +1,338 @@
+// Loads the built VST 2.4 library as a host does and checks everything a host can see through the dispatcher.
+//
+//   quon_vst2_host_test <path of the VST library>
+#include "PluginLibrary.h"
+#include "TestReport.h"
+#include "Vst2TestHost.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int parameterCount = 71;
+constexpr int programCount = 128;
+constexpr float sampleRate = 44100.0f;
+constexpr int blockSize = 64;
+
+Vst2::VstInt32 fourCharacters(const char* text)
+{
+    return static_cast<Vst2::VstInt32>((static_cast<unsigned>(text[0]) << 24) | (static_cast<unsigned>(text[1]) << 16) |
+                                       (static_cast<unsigned>(text[2]) << 8) | static_cast<unsigned>(text[3]));
+}
+
+void checkRefusesHostWithoutVersion(Vst2EntryPoint entryPoint, TestReport& report)
+{
+    auto& host = vst2HostState();
+    host.versionAnswer = 0;
+    const int queriesBefore = host.versionQueries;
+    auto* effect = entryPoint(vst2HostCallback);
+    report.check(effect == nullptr, "a host answering 0 to the version query gets no instance");
+    report.check(host.versionQueries > queriesBefore, "the entry point asks the host for its version");
+    host.versionAnswer = 2400;
+}
+
+void checkIdentity(const Vst2TestEffect& effect, TestReport& report)
+{
+    const auto& record = effect.record();
+    report.checkEqual(record.magic, fourCharacters("VstP"), "magic");
+    report.checkEqual(record.uniqueID, fourCharacters("Quon"), "unique ID");
+    report.checkEqual(record.version, 100, "effect record version");
+    report.checkEqual(record.numInputs, 0, "audio inputs");
+    report.checkEqual(record.numOutputs, 2, "audio outputs");
+    report.checkEqual(record.numPrograms, programCount, "programs");
+    report.checkEqual(record.numParams, parameterCount, "parameters");
+    report.checkEqual(record.initialDelay, 0, "initial delay");
+    report.checkEqual(record.flags,
+                      Vst2::effFlagsHasEditor | Vst2::effFlagsCanReplacing | Vst2::effFlagsIsSynth |
+                          Vst2::effFlagsProgramChunks | Vst2::effFlagsNoSoundInStop,
+                      "flags: editor, replacing, synth, chunks, no sound in stop; no double replacing");
+    report.check(record.processReplacing != nullptr, "processReplacing is set");
+
+    report.checkEqual(effect.text(Vst2::effGetEffectName), "Quon", "effect name");
+    report.checkEqual(effect.text(Vst2::effGetProductString), "Quon", "product string");
+    report.checkEqual(effect.text(Vst2::effGetVendorString), "Fellworth", "vendor string");
+    report.checkEqual(effect.dispatch(Vst2::effGetVendorVersion), 100, "vendor version");
+    report.checkEqual(effect.dispatch(Vst2::effGetVstVersion), 2400, "VST version");
+    report.checkEqual(effect.dispatch(Vst2::effGetPlugCategory), Vst2::kPlugCategEffect, "category");
+    report.checkEqual(effect.dispatch(Vst2::effGetTailSize), 0, "tail size");
+    report.checkEqual(effect.dispatch(Vst2::effGetNumMidiInputChannels), 0, "MIDI input channels");
+    report.checkEqual(effect.dispatch(Vst2::effGetNumMidiOutputChannels), 0, "MIDI output channels");
+}
+
+void checkPins(const Vst2TestEffect& effect, TestReport& report)
+{
+    const char* const names[] = {"1", "2"};
+
+    for (int pin = 0; pin < 2; ++pin)
+    {
+        Vst2::VstPinProperties properties;
+        std::memset(&properties, 0x55, sizeof(properties));
+        const auto what = "output pin " + std::to_string(pin);
+        report.checkEqual(effect.dispatch(Vst2::effGetOutputProperties, pin, 0, &properties), 1, what + " answered");
+        report.checkEqual(std::string(properties.label), names[pin], what + " label");
+        report.checkEqual(std::string(properties.shortLabel, strnlen(properties.shortLabel, sizeof(properties.shortLabel))),
+                          names[pin], what + " short label");
+        report.checkEqual(properties.flags, Vst2::kVstPinIsActive | Vst2::kVstPinIsStereo, what + " flags");
+    }
+
+    Vst2::VstPinProperties properties{};
+    report.checkEqual(effect.dispatch(Vst2::effGetOutputProperties, 2, 0, &properties), 0, "no output pin 2");
+    report.checkEqual(effect.dispatch(Vst2::effGetInputProperties, 0, 0, &properties), 0, "no input pin 0");
+}
+
+void checkCanDo(const Vst2TestEffect& effect, TestReport& report)
+{
+    struct Case
+    {
+        const char* query;
+        int answer;
+    };
+    const Case cases[] = {
+        {"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"receiveVstMidiEvents", 1},
+        {"sendVstEvents", -1}, {"sendVstMidiEvent", -1}, {"sendVstMidiEvents", -1},
+        {"receiveVstTimeInfo", 1}, {"conformsToWindowRules", 1}, {"bypass", 1},
+        {"openCloseAnyThread", -1},
+        // Anything else answers 0, including what JUCE's wrapper would claim by itself.
+        {"supportsViewDpiScaling", 0}, {"hasCockosExtensions", 0}, {"hasCockosViewAsConfig", 0}, {"MPE", 0},
+        {"offline", 0}, {"midiProgramNames", 0}, {"", 0}, {"receiveVstMidiEvent ", 0},
+    };
+
+    for (const auto& c : cases)
+        report.checkEqual(effect.canDo(c.query), c.answer, std::string("canDo \"") + c.query + "\"");
+}
+
+void checkParameters(const Vst2TestEffect& effect, TestReport& report)
+{
+    struct Case
+    {
+        int index;
+        const char* name;
+        const char* display;
+    };
+    const Case defaults[] = {
+        {0, "", "0.00"},          {1, "MidiLearn", "0.00"},          {2, "Volume", "0.50"},
+        {3, "VoiceCount", "1.00"}, {16, "Oscillator2detune", "0.40"}, {44, "Cutoff", "0.50"},
+        {47, "Filter_Warm", "0.00"}, {53, "Sustain", "1.00"}, {70, "MidiUnlearn", "0.00"},
+    };
+
+    for (const auto& c : defaults)
+    {
+        const auto what = "parameter " + std::to_string(c.index);
+        report.checkEqual(effect.text(Vst2::effGetParamName, c.index), c.name, what + " name");
+        report.checkEqual(effect.text(Vst2::effGetParamDisplay, c.index), c.display, what + " display");
+        report.checkEqual(effect.dispatch(Vst2::effCanBeAutomated, c.index), 1, what + " automatable");
+    }
+
+    effect.setParameter(44, 0.9f);
+    report.checkEqual(effect.getParameter(44), 0.9f, "Cutoff reads back exactly as set");
+    report.checkEqual(effect.text(Vst2::effGetParamDisplay, 44), "0.90", "Cutoff display after setting 0.9");
+    effect.setParameter(44, 0.5f);
+}
+
+void checkPrograms(const Vst2TestEffect& effect, TestReport& report)
+{
+    report.checkEqual(effect.dispatch(Vst2::effGetProgram), 0, "fresh instance is on program 0");
+    for (int index : {0, 1, 64, programCount - 1})
+        report.checkEqual(effect.text(Vst2::effGetProgramNameIndexed, index), "Default",
+                          "name of program " + std::to_string(index));
+    report.checkEqual(effect.text(Vst2::effGetProgramName), "Default", "current program name");
+
+    effect.dispatch(Vst2::effSetProgram, 0, 5);
+    report.checkEqual(effect.dispatch(Vst2::effGetProgram), 5, "program 5 selected");
+
+    char name[] = "Bright Lead";
+    effect.dispatch(Vst2::effSetProgramName, 0, 0, name);
+    report.checkEqual(effect.text(Vst2::effGetProgramName), "Bright Lead", "renamed current program");
+    report.checkEqual(effect.text(Vst2::effGetProgramNameIndexed, 5), "Bright Lead", "renamed program by index");
+    report.checkEqual(effect.text(Vst2::effGetProgramNameIndexed, 4), "Default", "neighbour keeps its name");
+
+    effect.setParameter(44, 0.9f);
+    effect.dispatch(Vst2::effSetProgram, 0, 6);
+    report.checkEqual(effect.getParameter(44), 0.5f, "program 6 keeps its own Cutoff");
+    effect.dispatch(Vst2::effSetProgram, 0, 5);
+    report.checkEqual(effect.getParameter(44), 0.9f, "program 5 kept the Cutoff set while it was current");
+
+    effect.dispatch(Vst2::effSetProgram, 0, 0);
+}
+
+void startProcessing(const Vst2TestEffect& effect)
+{
+    effect.dispatch(Vst2::effSetSampleRate, 0, 0, nullptr, sampleRate);
+    effect.dispatch(Vst2::effSetBlockSize, 0, blockSize);
+    effect.dispatch(Vst2::effMainsChanged, 0, 1);
+    effect.dispatch(Vst2::effStartProcess);
+}
+
+void stopProcessing(const Vst2TestEffect& effect)
+{
+    effect.dispatch(Vst2::effStopProcess);
+    effect.dispatch(Vst2::effMainsChanged, 0, 0);
+}
+
+void checkNoteRendering(const Vst2TestEffect& effect, TestReport& report)
+{
+    const int wantMidiBefore = vst2HostState().wantMidiCalls;
+    startProcessing(effect);
+    report.check(vst2HostState().wantMidiCalls > wantMidiBefore, "resuming asks the host for MIDI");
+
+    // Stale host data in the buffers must be overwritten, not mixed in.
+    std::vector<float> left(blockSize, 1000.0f), right(blockSize, 1000.0f);
+    constexpr int notePosition = 10;
+    effect.sendMidi({{notePosition, {0x90, 60, 100}}});
+    effect.process(left, right);
+
+    bool silentBeforeNote = true;
+    for (int i = 0; i < notePosition; ++i)
+        silentBeforeNote = silentBeforeNote && left[(size_t)i] == 0.0f && right[(size_t)i] == 0.0f;
+    report.check(silentBeforeNote, "no sound before the note's sample position");
+
+    double energy = 0.0;
+    bool finite = true;
+    for (int block = 0; block < 100; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            finite = finite && std::isfinite(left[(size_t)i]) && std::isfinite(right[(size_t)i]);
+            energy += double(left[(size_t)i]) * left[(size_t)i] + double(right[(size_t)i]) * right[(size_t)i];
+        }
+        effect.process(left, right);
+    }
+    const double rms = std::sqrt(energy / (2.0 * 100 * blockSize));
+    std::printf("note 60 through processReplacing: RMS %.4f over %d samples\n", rms, 100 * blockSize);
+    report.check(finite, "rendered samples are finite");
+    report.check(rms > 0.001, "a note-on through effProcessEvents sounds");
+
+    effect.sendMidi({{0, {0x80, 60, 0}}});
+    effect.process(left, right);
+    stopProcessing(effect);
+}
+
+bool contains(const std::vector<char>& bytes, const char* text)
+{
+    const auto length = std::strlen(text);
+    for (size_t i = 0; i + length <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, text, length) == 0)
+            return true;
+    return false;
+}
+
+void checkChunks(const Vst2TestEffect& effect, TestReport& report)
+{
+    // A state worth keeping: a renamed program 3 with its own Cutoff, selected.
+    effect.dispatch(Vst2::effSetProgram, 0, 3);
+    char name[] = "Saved Pad";
+    effect.dispatch(Vst2::effSetProgramName, 0, 0, name);
+    effect.setParameter(44, 0.123456789f);
+
+    const auto bank = effect.chunk(false);
+    const auto program = effect.chunk(true);
+    report.check(!bank.empty(), "bank chunk has data");
+    report.check(!program.empty(), "program chunk has data");
+    report.check(contains(bank, "<Fellworth") && contains(bank, "<programs"), "bank chunk holds the bank document");
+    report.check(contains(program, "<Fellworth") && !contains(program, "<programs"),
+                 "program chunk holds the single-program document");
+
+    // Change everything the chunks cover, then load them back.
+    effect.dispatch(Vst2::effSetProgram, 0, 7);
+    char other[] = "Other";
+    effect.dispatch(Vst2::effSetProgramName, 0, 0, other);
+    effect.setParameter(44, 0.75f);
+    effect.dispatch(Vst2::effSetProgram, 0, 3);
+    effect.setParameter(44, 0.25f);
+    effect.dispatch(Vst2::effSetProgramName, 0, 0, other);
+
+    effect.loadChunk(false, bank);
+    report.checkEqual(effect.dispatch(Vst2::effGetProgram), 3, "bank chunk restores the current program");
+    report.checkEqual(effect.text(Vst2::effGetProgramNameIndexed, 3), "Saved Pad", "bank chunk restores names");
+    report.checkEqual(effect.text(Vst2::effGetProgramNameIndexed, 7), "Default", "bank chunk restores other programs");
+    report.checkEqual(effect.getParameter(44), 0.123456789f, "bank chunk restores values bit for bit");
+    report.check(effect.chunk(false) == bank, "bank chunk saved after loading is identical");
+
+    // The program chunk goes into the current program only.
+    effect.setParameter(44, 0.25f);
+    effect.dispatch(Vst2::effSetProgramName, 0, 0, other);
+    effect.loadChunk(true, program);
+    report.checkEqual(effect.getParameter(44), 0.123456789f, "program chunk restores the value bit for bit");
+    report.checkEqual(effect.text(Vst2::effGetProgramName), "Saved Pad", "program chunk restores the name");
+    report.check(effect.chunk(true) == program, "program chunk saved after loading is identical");
+    report.check(effect.chunk(false) == bank, "bank unchanged by loading its current program");
+
+    // A chunk without data is ignored.
+    effect.setParameter(44, 0.25f);
+    effect.loadChunk(false, {});
+    effect.loadChunk(true, {});
+    report.checkEqual(effect.getParameter(44), 0.25f, "an empty chunk changes nothing");
+}
+
+void checkInstancesAreIndependent(Vst2EntryPoint entryPoint, TestReport& report)
+{
+    Vst2TestEffect first(entryPoint);
+    {
+        Vst2TestEffect second(entryPoint);
+        report.check(first.isOpen() && second.isOpen(), "two instances open at once");
+        second.setParameter(44, 0.8f);
+        report.checkEqual(first.getParameter(44), 0.5f, "instances keep their own parameters");
+    }
+    Vst2::VstPinProperties properties{};
+    report.checkEqual(first.dispatch(Vst2::effGetOutputProperties, 1, 0, &properties), 1,
+                      "an instance still answers after another one closed");
+    report.checkEqual(std::string(properties.label), "2", "its pin names are still its own");
+}
+
+void checkEntryPoint(const char* label, Vst2EntryPoint entryPoint, TestReport& report)
+{
+    std::printf("-- entry point %s\n", label);
+    checkRefusesHostWithoutVersion(entryPoint, report);
+
+    Vst2TestEffect effect(entryPoint);
+    report.check(effect.isOpen(), "the entry point returns an effect");
+    if (!effect.isOpen())
+        return;
+
+    checkIdentity(effect, report);
+    checkPins(effect, report);
+    checkCanDo(effect, report);
+    checkParameters(effect, report);
+    checkPrograms(effect, report);
+    checkNoteRendering(effect, report);
+    checkChunks(effect, report);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::printf("usage: %s <VST library>\n", argv[0]);
+        return 2;
+    }
+
+    TestReport report;
+    PluginLibrary library(argv[1]);
+    report.check(library.isOpen(), std::string("library loads: ") + library.error());
+    if (!library.isOpen())
+        return report.finish();
+
+    auto entryPoint = reinterpret_cast<Vst2EntryPoint>(library.find("VSTPluginMain"));
+    report.check(entryPoint != nullptr, "library exports VSTPluginMain");
+
+    if (entryPoint != nullptr)
+    {
+        checkEntryPoint("VSTPluginMain", entryPoint, report);
+        checkInstancesAreIndependent(entryPoint, report);
+    }
+
+#if defined(_WIN32) && !defined(_WIN64)
+    // The 32-bit Windows library answers the same through its second export.
+    auto mainEntryPoint = reinterpret_cast<Vst2EntryPoint>(library.find("main"));
+    report.check(mainEntryPoint != nullptr, "32-bit library exports main");
+    if (mainEntryPoint != nullptr)
+        checkEntryPoint("main", mainEntryPoint, report);
+#endif
+
+    return report.finish();
+}

@@ -12,6 +12,9 @@ namespace
 constexpr double beatsPerMinute = 100.0;
 constexpr double beatsPerBar = 4.0;
 constexpr int midiChannel = 1;
+// The phrase is written in the usual note numbers (69 = A 440); Quon sounds 440 Hz at note 81, so every note is
+// raised an octave to sound where it is written.
+constexpr int transposition = 12;
 // Parameter sweeps are written as one step per sixteenth note; the engine smooths the cutoff between them.
 constexpr double sweepStepBeats = 0.25;
 
@@ -30,8 +33,9 @@ public:
     {
         const auto on = sampleAt (bar, beat);
         const auto off = sampleAt (bar, beat + lengthBeats);
-        part.events.push_back (RenderEvent::midi (on, juce::MidiMessage::noteOn (midiChannel, noteNumber, velocity)));
-        part.events.push_back (RenderEvent::midi (off, juce::MidiMessage::noteOff (midiChannel, noteNumber)));
+        const int sounding = noteNumber + transposition;
+        part.events.push_back (RenderEvent::midi (on, juce::MidiMessage::noteOn (midiChannel, sounding, velocity)));
+        part.events.push_back (RenderEvent::midi (off, juce::MidiMessage::noteOff (midiChannel, sounding)));
     }
 
     void chord (double bar, double beat, double lengthBeats, std::initializer_list<int> notes, float velocity)
@@ -96,7 +100,7 @@ RenderPart makePad (double sampleRate)
 {
     RenderPart part;
     PhraseWriter w (part, sampleRate);
-    w.set (Volume, 0.42f);
+    w.set (Volume, 0.26f);
     w.set (Oscillator2detune, 0.62f);
     w.set (VoiceDetune, 0.35f);
     w.set (Osc2Pitch, 0.25f); // the second oscillator an octave up
@@ -124,7 +128,7 @@ RenderPart makePad (double sampleRate)
 
     for (int bar = 0; bar < barsOfProgression; ++bar)
         w.chord (bar, 0.0, beatsPerBar - 0.1, progression[bar % 4].pad, 0.55f);
-    w.chord (finalBar, 0.0, 3.5, { 57, 60, 64, 69, 76 }, 0.6f);
+    w.chord (finalBar, 0.0, 6.0, { 57, 60, 64, 69, 76 }, 0.6f);
 
     // The filter opens over the first four bars, breathes back for the lead, and closes on the last chord.
     w.sweep (Cutoff, 0, 0.0, 16.0, 0.40f, 0.62f);
@@ -169,7 +173,7 @@ RenderPart makeBass (double sampleRate)
     for (int bar = 2; bar < barsOfProgression; ++bar)
         for (const auto& hit : pattern)
             w.note (bar, hit.beat, 0.42, progression[bar % 4].bassRoot + hit.interval, hit.velocity);
-    w.note (finalBar, 0.0, 3.0, 33, 1.0f);
+    w.note (finalBar, 0.0, 5.0, 33, 1.0f);
 
     // The bass filter closes a little in the second half, where the lead takes the top.
     w.sweep (Cutoff, 4, 0.0, 4.0, 0.30f, 0.26f);
@@ -180,7 +184,7 @@ RenderPart makeLead (double sampleRate)
 {
     RenderPart part;
     PhraseWriter w (part, sampleRate);
-    w.set (Volume, 0.40f);
+    w.set (Volume, 0.53f);
     w.set (VoiceCount, 0.0f); // mono, so every note glides from the last
     w.set (Portamento, 0.52f);
     w.set (LegatoMode, 0.0f);
@@ -216,7 +220,7 @@ RenderPart makeLead (double sampleRate)
         { 5, 0.0, 2.0, 81, 1.0f },  { 5, 2.0, 0.5, 79, 0.7f },  { 5, 2.5, 0.5, 77, 0.7f },  { 5, 3.0, 1.0, 76, 0.8f },
         { 6, 0.0, 1.0, 79, 0.9f },  { 6, 1.0, 1.0, 76, 0.75f }, { 6, 2.0, 0.5, 72, 0.7f },  { 6, 2.5, 0.5, 74, 0.7f },
         { 6, 3.0, 1.0, 76, 0.8f },  { 7, 0.0, 1.5, 74, 0.9f },  { 7, 1.5, 0.5, 71, 0.7f },  { 7, 2.0, 1.0, 74, 0.8f },
-        { 7, 3.0, 1.0, 79, 0.85f }, { 8, 0.0, 3.5, 81, 1.0f },
+        { 7, 3.0, 1.0, 79, 0.85f }, { 8, 0.0, 5.0, 81, 1.0f },
     };
     constexpr double legatoOverlapBeats = 0.05;
     for (const auto& m : melody)

@@ -60,6 +60,8 @@ TEST (EventList, RejectsBadLinesNamingTheLine)
         { "x 90 45 64", "'x' is not a sample position" },
         { "-3 90 45 64", "'-3' is not a sample position" },
         { "12", "nothing after the sample position" },
+        { "9223372036854775807 90 45 64", "lies beyond the longest render" },
+        { "99999999999999999999 90 45 64", "is not a sample position" },
         { "12 90 4G 64", "'4G' is not a hex byte" },
         { "12 190 45 64", "'190' is not a hex byte" },
         { "12 45 64", "must start with a status byte" },

@@ -7,6 +7,8 @@
 namespace
 {
 constexpr int programCount = 128;
+// No render is longer than an hour at 384 kHz; a later position could never play (and might overflow).
+constexpr juce::int64 latestSample = 3600LL * 384000LL;
 
 juce::Result parseMidiBytes (const juce::StringArray& tokens, juce::MidiMessage& message)
 {
@@ -52,6 +54,8 @@ juce::Result parseLine (const juce::StringArray& tokens, const juce::StringArray
     const auto sample = parseWholeNumber (tokens[0]);
     if (! sample || *sample < 0)
         return juce::Result::fail ("'" + tokens[0] + "' is not a sample position (a whole number, 0 or more)");
+    if (*sample > latestSample)
+        return juce::Result::fail ("sample position " + tokens[0] + " lies beyond the longest render (an hour at 384 kHz)");
 
     if (tokens.size() < 2)
         return juce::Result::fail ("nothing after the sample position");

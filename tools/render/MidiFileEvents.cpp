@@ -7,6 +7,9 @@
 
 namespace
 {
+// Far beyond any render (they last at most an hour), and small enough that its sample position cannot overflow.
+constexpr double latestEventSeconds = 1.0e6;
+
 // Whether the header's time division can be turned into seconds: ticks per quarter note, or SMPTE frames per
 // second with ticks per frame; zero in either field would divide by zero.
 bool hasUsableTimeDivision (const juce::MidiFile& midiFile)
@@ -43,6 +46,8 @@ juce::Result midiFileToEvents (const juce::MidiFile& midiFile, double sampleRate
             const double seconds = message.getTimeStamp();
             if (! std::isfinite (seconds) || seconds < 0.0)
                 return juce::Result::fail ("an event has no valid time");
+            if (seconds > latestEventSeconds)
+                return juce::Result::fail ("an event lies more than " + juce::String (latestEventSeconds, 0) + " s in");
 
             events.push_back (RenderEvent::midi (static_cast<juce::int64> (std::llround (seconds * sampleRate)), message));
         }

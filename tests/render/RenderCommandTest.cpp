@@ -280,7 +280,10 @@ TEST (RenderCommand, AStoppedRenderLeavesNoFile)
 
     pid_t pid = 0;
     ASSERT_EQ (posix_spawn (&pid, executable.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-    juce::Thread::sleep (700);
+    // Stop it once it is writing: its temporary file has appeared beside the inputs.
+    for (int wait = 0; wait < 3000 && scratch.fileNames() == inputs; ++wait)
+        juce::Thread::sleep (10);
+    EXPECT_NE (scratch.fileNames(), inputs) << "the render never started writing";
     kill (pid, SIGTERM);
     int status = 0;
     ASSERT_EQ (waitpid (pid, &status, 0), pid);

@@ -171,18 +171,16 @@ juce::Image buttonStrip()
     const int w = SkinGeometry::buttonWidth, h = SkinGeometry::buttonFrameHeight;
     juce::Image strip (juce::Image::ARGB, w, 2 * h, true);
     juce::Graphics g (strip);
-    g.fillAll (SkinPalette::panel);
+    // The dark collar fills the whole frame, so the button sits on any shade of the panel's gradient.
+    g.fillAll (juce::Colour (0xff0b0c0e));
 
     for (int frame = 0; frame < 2; ++frame)
     {
         const bool lit = frame == 1;
         const float top = (float) (frame * h);
-        const juce::Rectangle<float> outline { 1.0f, top + 1.0f, (float) w - 2.0f, (float) h - 3.0f };
-
-        g.setColour (juce::Colours::black.withAlpha (0.30f));
-        g.fillRoundedRectangle (outline.translated (0.6f, 1.6f), 3.0f);
-        g.setColour (juce::Colour (0xff0b0c0e));
-        g.fillRoundedRectangle (outline, 3.0f);
+        const juce::Rectangle<float> outline { 0.0f, top, (float) w, (float) h };
+        g.setColour (juce::Colours::white.withAlpha (0.10f));
+        g.drawRect (outline, 1.0f);
 
         const auto face = outline.reduced (1.6f);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff45464b), 0.0f, face.getY(),

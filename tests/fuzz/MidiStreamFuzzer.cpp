@@ -1,0 +1,46 @@
+// Fuzzes the audio callback: MIDI, parameter and program streams at random block sizes and sample rates.
+#include "MidiStream.h"
+#include "ProcessorChecks.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    using namespace quon::fuzz;
+
+    QuonAudioProcessor processor;
+    processor.prepareToPlay (44100.0, maxBlock);
+    juce::AudioBuffer<float> buffer (2, maxBlock);
+    juce::MidiBuffer midi;
+
+    for (const auto& command : decodeStream (data, size))
+    {
+        switch (command.opcode)
+        {
+            case 0:
+            {
+                const int length = juce::jmin (maxBlock, command.a + 256 * command.b);
+                buffer.setSize (2, length, false, false, true);
+                processor.processBlock (buffer, midi);
+                midi.clear();
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < length; ++i)
+                        require (std::isfinite (buffer.getSample (channel, i)), "output finite");
+                break;
+            }
+            case 1:
+            {
+                const std::uint8_t bytes[] = { (std::uint8_t) (0x80 | command.status), command.b, command.c };
+                const int length = juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]);
+                if (bytes[0] < 0xf0)
+                    midi.addEvent (bytes, length, command.a);
+                break;
+            }
+            case 2: processor.setParameter (command.a % ParameterCount, (float) command.b / 255.0f); break;
+            case 3: processor.setCurrentProgram (command.a % ProgramBank::size); break;
+            default: processor.prepareToPlay (streamRates[command.a % 5], maxBlock); break;
+        }
+    }
+    checkProcessor (processor);
+    return 0;
+}

@@ -1,0 +1,111 @@
+// Writes the fuzzers' seed corpora: valid bank and program chunks and a few MIDI sessions.
+//   quon-fuzz-seeds <corpus folder>   (writes <folder>/bank, <folder>/program, <folder>/midi)
+#include "MidiStream.h"
+#include "QuonAudioProcessor.h"
+
+#include <iostream>
+
+namespace
+{
+void writeFile (const juce::File& folder, const juce::String& name, const void* data, size_t size)
+{
+    folder.createDirectory();
+    folder.getChildFile (name).replaceWithData (data, size);
+}
+
+void writeChunks (const juce::File& corpus, const juce::String& name, QuonAudioProcessor& processor)
+{
+    juce::MemoryBlock bank, program;
+    processor.getStateInformation (bank);
+    processor.getCurrentProgramStateInformation (program);
+    writeFile (corpus.getChildFile ("bank"), name, bank.getData(), bank.getSize());
+    writeFile (corpus.getChildFile ("program"), name, program.getData(), program.getSize());
+
+    // The same bank cut down to its first three programs: small inputs mutate faster.
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (bank.getData(), (int) bank.getSize()))
+    {
+        for (auto* list : xml->getChildIterator())
+            while (list->getNumChildElements() > 3)
+                list->removeChildElement (list->getChildElement (3), true);
+        juce::MemoryBlock small;
+        juce::AudioProcessor::copyXmlToBinary (*xml, small);
+        writeFile (corpus.getChildFile ("bank"), name + "-three-programs", small.getData(), small.getSize());
+    }
+}
+
+// A session: chords, pedal, bends, controller moves and program changes over blocks of varied length.
+std::vector<std::uint8_t> session (int variant)
+{
+    using namespace quon::fuzz;
+    std::vector<std::uint8_t> out;
+    const auto block = [&] (int length) { encodeCommand (out, { 0, (std::uint8_t) (length & 255), (std::uint8_t) (length >> 8), 0, 0 }); };
+    const auto message = [&] (int position, int status, int d1, int d2)
+    { encodeCommand (out, { 1, (std::uint8_t) position, (std::uint8_t) d1, (std::uint8_t) d2, (std::uint8_t) (status & 0x7f) }); };
+
+    encodeCommand (out, { 4, (std::uint8_t) variant, 0, 0, 0 });
+    for (int step = 0; step < 6; ++step)
+    {
+        const int root = 48 + 5 * step + variant;
+        message (0, 0x90, root, 100);
+        message (3, 0x90, root + 4, 90);
+        message (7, 0x90, root + 7, 80);
+        if (variant == 1)
+            message (1, 0xb0, 64, 127);
+        if (variant == 2)
+            message (9, 0xe0, step * 20, 127 - step * 20);
+        block (variant == 3 ? 1 : 300 + 97 * step);
+        encodeCommand (out, { 2, (std::uint8_t) (44 + step), (std::uint8_t) (40 * step), 0, 0 });
+        message (5, 0x80, root, 0);
+        message (5, 0x90, root + 4, 0);
+        message (200, 0x80, root + 7, 0);
+        if (variant == 1)
+            message (10, 0xb0, 64, 0);
+        block (128);
+    }
+    if (variant == 2)
+        encodeCommand (out, { 3, 7, 0, 0, 0 });
+    message (0, 0xb0, 123, 0);
+    block (0);
+    block (512);
+    return out;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: quon-fuzz-seeds <corpus folder>\n";
+        return 2;
+    }
+    const juce::File corpus = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+
+    QuonAudioProcessor fresh;
+    writeChunks (corpus, "fresh", fresh);
+
+    QuonAudioProcessor edited;
+    edited.setParameter (Cutoff, 0.9f);
+    edited.setParameter (Resonance, 0.4f);
+    edited.changeProgramName (0, "Bright Pad");
+    edited.setCurrentProgram (5);
+    edited.setParameter (VoiceCount, 0.25f);
+    edited.setParameter (Filter_Warm, 1.0f);
+    edited.changeProgramName (5, "Warm <&> \"quoted\"");
+    // Bind controller 74 to Cutoff the way a user does: learn on, touch Cutoff, move the controller.
+    edited.prepareToPlay (44100.0, 64);
+    edited.setParameter (MidiLearn, 1.0f);
+    edited.setParameter (Cutoff, 0.3f);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 100), 0);
+    edited.processBlock (buffer, midi);
+    writeChunks (corpus, "edited", edited);
+
+    for (int variant = 0; variant < 4; ++variant)
+    {
+        const auto bytes = session (variant);
+        writeFile (corpus.getChildFile ("midi"), "session" + juce::String (variant), bytes.data(), bytes.size());
+    }
+    std::cout << "seeds written to " << corpus.getFullPathName() << "\n";
+    return 0;
+}

@@ -111,6 +111,83 @@ TEST (StereoMix, VolumeScalesTheOutputAndVoicesOutsideTheCountStandStill)
     EXPECT_NE (engine.voice (0).glidePitch, 0.0f);
 }
 
+// The engine's frame against voices rendered one by one with the same character and inputs: smoothed cutoff and
+// bend, the linear pan of each slot, in warm mode the two sub-sample sums through the downsamplers, the volume.
+class EngineFrame : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P (EngineFrame, IsTheVolumeTimesThePannedSumOfTheVoicesInUse)
+{
+    const bool warm = GetParam();
+    const juce::int64 seed = 21;
+    const float pans[] = { 0.1f, 0.8f, 0.35f };
+    const int notes[][2] = { { 1, 48 }, { 2, 55 }, { 0, 62 } };  // voice slot, note: the ring starts at voice 1
+
+    SynthEngine engine;
+    engine.seedCharacter (seed);
+    prepareTestEngine (engine, 48000.0);
+    engine.setVibratoEnabled (false);
+    engine.setVoiceCount (3);
+    engine.setOversampling (warm);
+    engine.setCutoff (70.0f);
+    for (int i = 0; i < 3; ++i)
+        engine.setPan (i, pans[i]);
+
+    SynthVoice twins[SynthEngine::maxVoices];
+    juce::Random r (seed);
+    for (auto& twin : twins)
+    {
+        twin.seedCharacter (r.nextInt64(), r);
+        twin.setSampleRate (48000.0f);
+        twin.setOversampled (warm);
+        applyTestPatch (twin);
+    }
+    for (const auto& n : notes)
+    {
+        engine.pressKey (n[1], 0.9f);
+        twins[n[0]].startNote (n[1], 0.9f);
+        ASSERT_TRUE (engine.voice (n[0]).gate);
+    }
+
+    SmoothedControl cutoff, bend;
+    cutoff.target = 70.0f;
+    cutoff.rateFactor = bend.rateFactor = 48000.0f * 2.27272722e-5f;
+    HalfbandDownsampler downLeft, downRight;
+    for (int frame = 0; frame < 3000; ++frame)
+    {
+        const float c = cutoff.advance();
+        const float b = bend.advance();
+        float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            auto& twin = twins[i];
+            twin.cutoff = c;
+            twin.pitchBend = b;
+            twin.lfoValue = 0.0f;
+            twin.vibratoValue = 0.0f;
+            float out[2] = { 0.0f, 0.0f };
+            twin.render (out);
+            sumL += (1.0f - pans[i]) * out[0];
+            sumR += pans[i] * out[0];
+            sumL2 += (1.0f - pans[i]) * out[1];
+            sumR2 += pans[i] * out[1];
+        }
+        if (warm)
+        {
+            sumL = downLeft.process (sumL2, sumL);
+            sumR = downRight.process (sumR2, sumR);
+        }
+
+        float left = 0.0f, right = 0.0f;
+        engine.renderSample (left, right);
+        ASSERT_EQ (left, sumL * 0.15f) << "frame " << frame;
+        ASSERT_EQ (right, sumR * 0.15f) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (PlainAndWarm, EngineFrame, ::testing::Bool());
+
 TEST (HalfbandDownsampling, ImpulseResponseIsTheSymmetricHalfBandKernel)
 {
     const float expected[] = { 9.0f / 8192, -29.0f / 4096, 429.0f / 16384, -1277.0f / 16384, 2521.0f / 8192,

@@ -114,6 +114,18 @@ TEST (VoiceCutoff, EnvelopeReachesTheCutoff31SamplesLater)
     EXPECT_GT (v.prevCutoffHz, frequencyOf (-45.0f) * 1.0001f);
 }
 
+TEST (VoiceAmplitude, EnvelopeReachesTheOutput31SamplesLater)
+{
+    PreparedVoice p;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ (p.render(), 0.0f) << "no note yet, sample " << i;
+
+    p.voice.startNote (60, 1.0f);
+    for (int i = 0; i < 31; ++i)
+        ASSERT_EQ (p.render(), 0.0f) << "sample " << i;
+    EXPECT_NE (p.render(), 0.0f);
+}
+
 // Velocity sensitivity of the amplitude envelope: s = 1 silences velocity 0, s = 0 ignores the velocity.
 TEST (VoiceVelocity, ZeroVelocityWithFullSensitivityIsSilent)
 {

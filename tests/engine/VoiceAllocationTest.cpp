@@ -61,11 +61,14 @@ const AllocationCase allocationCases[] = {
     { "as played: hand back to the newest waiting", 1, true, false, "+60 +64 +62 -62", "64 - - - - - - -", "60" },
     { "as played: then to the older one", 1, true, false, "+60 +64 +62 -62 -64", "60 - - - - - - -", "" },
     { "as played steals the oldest note", 2, true, false, "+60 +64 +62", "64 62 - - - - - -", "60" },
+    { "lowest priority: a tie goes to the first visited", 2, false, false, "+60 +60 +55", "60 55 - - - - - -", "60" },
+    { "as played: a tie goes to the first visited", 2, true, false, "+60 +60 +55", "60 55 - - - - - -", "60" },
     { "a waiting note's release changes nothing", 1, true, false, "+60 +64 -60", "64 - - - - - - -", "" },
     { "unison lowest: a higher note waits", 4, false, true, "+60 +67", "60 60 60 60 - - - -", "67" },
     { "unison lowest: a lower note takes all", 4, false, true, "+60 +55", "55 55 55 55 - - - -", "60" },
     { "unison lowest: release hands all back", 4, false, true, "+60 +55 -55", "60 60 60 60 - - - -", "" },
     { "unison lowest: last release frees all", 4, false, true, "+60 +55 -55 -60", "- - - - - - - -", "" },
+    { "unison lowest: the same key again stays on all voices", 4, false, true, "+60 +60", "60 60 60 60 - - - -", "" },
     { "unison as played: the newest takes all", 4, true, true, "+60 +67", "67 67 67 67 - - - -", "60" },
     { "unison as played: hand back to the newest", 4, true, true, "+60 +67 +55 -55", "67 67 67 67 - - - -", "60" },
     { "the same key twice takes two voices", 8, false, false, "+60 +60", "- 60 60 - - - - -", "" },
@@ -120,6 +123,28 @@ TEST (VoiceAllocationDetails, StolenAndHandedBackVoicesKeepTheirVelocity)
     engine.releaseKey (60);
     EXPECT_EQ (engine.voice (0).note, 64);
     EXPECT_FLOAT_EQ (engine.voice (0).velocity, 0.9f);
+}
+
+TEST (VoiceAllocationDetails, ANoteEqualToTheHighestStealsIt)
+{
+    // The steal search takes the highest note; a new note that is not lower than it steals (legato), so in
+    // "Retrig" the envelopes restart although the voice keeps its note.
+    SynthEngine engine;
+    prepareTestEngine (engine);
+    engine.setVoiceCount (1);
+    auto& v = engine.voice (0);
+    v.legatoMode = 3;
+    engine.pressKey (60, 1.0f);
+    float left = 0.0f, right = 0.0f;
+    for (int i = 0; i < 4000; ++i)
+        engine.renderSample (left, right);
+    ASSERT_EQ (v.ampEnvelope.getState(), EnvelopeState::Sustain);
+
+    engine.pressKey (60, 0.5f);
+    EXPECT_EQ (v.ampEnvelope.getState(), EnvelopeState::Attack);
+    EXPECT_EQ (v.note, 60);
+    EXPECT_FLOAT_EQ (v.velocity, 1.0f);
+    EXPECT_TRUE (engine.isWaiting (60));
 }
 
 TEST (VoiceAllocationDetails, ShrinkingTheVoiceCountSilencesRemovedVoicesAtOnce)

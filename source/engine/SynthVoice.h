@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 class SynthVoice
 {
@@ -127,6 +128,10 @@ private:
     // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
     static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
 
+    // The last cutoff in semitones and its frequency before the limit; NaN: none yet.
+    float cutoffSemitones = std::numeric_limits<float>::quiet_NaN();
+    float unlimitedCutoffHz = 0.0f;
+
     // Values carried from one rendering stage to the next within a sample.
     float currentCutoffHz = 0.0f;
     float delayedAmp = 0.0f;
@@ -169,8 +174,14 @@ inline void SynthVoice::beginSample() noexcept
     oscillators.pitch1Mod = (lfoToOsc1 ? lfoPitch : 0.0f) + (bendOsc2Only ? 0.0f : bend) + vibratoValue;
     oscillators.pitch2Mod = bend + (lfoToOsc2 ? lfoPitch : 0.0f) + fe * envToPitch + vibratoValue;
 
-    // The cutoff's exponential last, so that little has to be kept across the call.
-    const float fc = std::min (filter.getCutoffLimit(), 440.0f * std::exp (semitones * semitoneLog));
+    // The cutoff's exponential last, so that little has to be kept across the call; it is evaluated only when
+    // the cutoff changes (a held note without modulation keeps it).
+    if (semitones != cutoffSemitones)
+    {
+        cutoffSemitones = semitones;
+        unlimitedCutoffHz = 440.0f * std::exp (semitones * semitoneLog);
+    }
+    const float fc = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
     currentCutoffHz = fc;
 
     if (oversampled)

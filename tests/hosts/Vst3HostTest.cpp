@@ -55,7 +55,7 @@ TEST_F(Vst3HostTest, DescribesTheInstrument)
     EXPECT_EQ(instance->getProgramName(0), "Default");
 }
 
-TEST_F(Vst3HostTest, Reads71ParametersWithTheirNames)
+TEST_F(Vst3HostTest, Reads71ParametersWithTheirNamesAndTexts)
 {
     // JUCE's VST3 wrapper lists the plug-in's own parameters first, then adds a bypass and a program parameter
     // and, for MIDI controllers (VST3 has no controller events), hidden proxies that hosts cannot automate.
@@ -76,18 +76,25 @@ TEST_F(Vst3HostTest, Reads71ParametersWithTheirNames)
     for (int i = 0; i < own; ++i)
         EXPECT_TRUE(parameters[i]->isAutomatable()) << "parameter " << i;
 
+    // The texts come from the plug-in's own parameter, so they also show that each ID reaches it.
     struct Case
     {
         int index;
         const char* name;
-        float value;
+        const char* text;
     };
-    for (const auto& c : {Case{1, "MidiLearn", 0.0f}, Case{2, "Volume", 0.5f}, Case{16, "Oscillator2detune", 0.4f},
-                          Case{44, "Cutoff", 0.5f}, Case{70, "MidiUnlearn", 0.0f}})
+    for (const auto& c : {Case{0, "", "0.00"}, Case{1, "MidiLearn", "0.00"}, Case{2, "Volume", "0.50"},
+                          Case{16, "Oscillator2detune", "0.40"}, Case{44, "Cutoff", "0.50"},
+                          Case{53, "Sustain", "1.00"}, Case{70, "MidiUnlearn", "0.00"}})
     {
         EXPECT_EQ(parameters[c.index]->getName(64), c.name) << "parameter " << c.index;
-        EXPECT_FLOAT_EQ(parameters[c.index]->getValue(), c.value) << "parameter " << c.index;
+        EXPECT_EQ(parameters[c.index]->getCurrentValueAsText(), juce::String(c.text)) << "parameter " << c.index;
     }
+
+    // A host's change of a parameter arrives at that parameter.
+    parameters[44]->setValueNotifyingHost(0.9f);
+    EXPECT_EQ(parameters[44]->getCurrentValueAsText(), "0.90");
+    EXPECT_EQ(parameters[45]->getCurrentValueAsText(), "0.00");
 }
 
 TEST_F(Vst3HostTest, PlaysANote)

@@ -128,7 +128,7 @@ RenderPart makePad (double sampleRate)
 
     for (int bar = 0; bar < barsOfProgression; ++bar)
         w.chord (bar, 0.0, beatsPerBar - 0.1, progression[bar % 4].pad, 0.55f);
-    w.chord (finalBar, 0.0, 6.0, { 57, 60, 64, 69, 76 }, 0.6f);
+    w.chord (finalBar, 0.0, 6.0, { 57, 64, 69, 72 }, 0.6f); // four notes: the last chord's four still release
 
     // The filter opens over the first four bars, breathes back for the lead, and closes on the last chord.
     w.sweep (Cutoff, 0, 0.0, 16.0, 0.40f, 0.62f);

@@ -84,6 +84,19 @@ void checkPins(const Vst2TestEffect& effect, TestReport& report)
     report.checkEqual(effect.dispatch(Vst2::effGetInputProperties, 0, 0, &properties), 0, "no input pin 0");
 }
 
+void checkEditorSize(const Vst2TestEffect& effect, TestReport& report)
+{
+    // Hosts size the editor's parent window from this rectangle before they open the editor.
+    Vst2::ERect* rect = nullptr;
+    report.check(effect.dispatch(Vst2::effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr, "editor rectangle given");
+    if (rect != nullptr)
+    {
+        report.checkEqual(rect->right - rect->left, 1087, "editor width");
+        report.checkEqual(rect->bottom - rect->top, 442, "editor height");
+    }
+    effect.dispatch(Vst2::effEditClose);
+}
+
 void checkCanDo(const Vst2TestEffect& effect, TestReport& report)
 {
     struct Case
@@ -295,6 +308,7 @@ void checkEntryPoint(const char* label, Vst2EntryPoint entryPoint, TestReport& r
 
     checkIdentity(effect, report);
     checkPins(effect, report);
+    checkEditorSize(effect, report);
     checkCanDo(effect, report);
     checkParameters(effect, report);
     checkPrograms(effect, report);

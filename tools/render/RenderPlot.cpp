@@ -155,6 +155,15 @@ void RenderPlot::drawSpectrogram (juce::Graphics& g, juce::Rectangle<int> area) 
     g.drawImageAt (picture, area.getX(), area.getY());
 
     g.setFont (juce::Font (13.0f));
+    // The top edge is labelled when it is not one of the 1-2-5 steps (at low rates it is the Nyquist frequency).
+    const double top = spectrogram.topFrequency();
+    const double topStep = std::pow (10.0, std::floor (std::log10 (top)));
+    const double topFactor = top / topStep;
+    if (std::abs (topFactor - 1.0) > 1.0e-9 && std::abs (topFactor - 2.0) > 1.0e-9 && std::abs (topFactor - 5.0) > 1.0e-9)
+    {
+        g.setColour (labelText);
+        g.drawText (frequencyText (top), 0, area.getY() - 2, marginLeft - 6, 16, juce::Justification::centredRight);
+    }
     for (const double decade : { 10.0, 100.0, 1000.0, 10000.0 })
     {
         for (const double factor : { 1.0, 2.0, 5.0 })

@@ -52,7 +52,7 @@ void CorrectionBuffer::insert (const CorrectionRows& rows, float fraction, float
         v[i] = (a[i] * u + b[i] * t) - ideal (i0 + correctionOversampling * i, t);
 
     // Two contiguous runs around the end of the ring.
-    const int firstRun = correctionTaps - position;
+    const int firstRun = correctionTaps - (int) position;
     float* head = slots + position;
     for (int i = 0; i < firstRun; ++i)
         head[i] += v[i] * amplitude;

@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    static constexpr int slotMask = correctionTaps - 1;
+    static constexpr unsigned slotMask = correctionTaps - 1;
 
     template <typename IdealWave>
     void insert (const CorrectionRows& rows, float fraction, float amplitude, IdealWave ideal) noexcept;
@@ -39,5 +39,5 @@ private:
     // Correction state.
     DelayLine<float, 16> naiveDelay; // the naive wave, 15 samples late
     float slots[correctionTaps] {};
-    int position = 0;
+    unsigned position = 0;
 };

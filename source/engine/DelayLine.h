@@ -11,7 +11,7 @@ public:
     Type process (Type v) noexcept
     {
         slots[position] = v;
-        position = (position + 1) & (Slots - 1);
+        position = (position + 1) & (unsigned) (Slots - 1);
         return slots[position];
     }
 
@@ -20,5 +20,5 @@ public:
 
 private:
     Type slots[Slots] {};
-    int position = 0;
+    unsigned position = 0;
 };

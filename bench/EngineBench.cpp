@@ -119,7 +119,8 @@ enum class Variant
 {
     plain,
     warm,
-    fourPolePulsesSync
+    fourPolePulsesSync,
+    modulated
 };
 
 struct Scenario
@@ -161,6 +162,18 @@ Result run (const Scenario& s, int frames)
             v.fourPole = true;
             v.oscillators.osc1Pulse = v.oscillators.osc2Pulse = true;
             v.oscillators.hardSync = true;
+        }
+    }
+    if (s.variant == Variant::modulated)
+    {
+        // A 5 Hz sine on both pitches and the cutoff: every exponential and the filter's tangent change each sample.
+        engine.modLfo.setRate (5.0f);
+        engine.modLfo.setWaveEnabled (ModLfo::Sine, true);
+        for (int i = 0; i < SynthEngine::maxVoices; ++i)
+        {
+            auto& v = engine.voice (i);
+            v.lfoAmount1 = 1.0f;
+            v.lfoToOsc1 = v.lfoToOsc2 = v.lfoToFilter = true;
         }
     }
     for (int n = 0; n < s.notes; ++n)
@@ -205,6 +218,7 @@ int main (int argc, char** argv)
         { "plain, 8 notes", Variant::plain, 8, 8 },
         { "warm (oversampled), 8 notes", Variant::warm, 8, 8 },
         { "four-pole + both pulses + hard sync, 8 notes", Variant::fourPolePulsesSync, 8, 8 },
+        { "plain, 8 notes, LFO on both pitches and cutoff", Variant::modulated, 8, 8 },
         { "plain, 1 note on 1 voice", Variant::plain, 1, 1 },
         { "plain, 2 notes on 2 voices", Variant::plain, 2, 2 },
         { "plain, 4 notes on 4 voices", Variant::plain, 4, 4 },

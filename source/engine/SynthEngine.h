@@ -16,7 +16,7 @@ public:
     static constexpr int noteSlots = 129;
     static constexpr int noNote = 129;
     // As a velocity: the voice keeps its current velocity.
-    static constexpr float keepVelocity = -0.5f;
+    static constexpr float keepVelocity = SynthVoice::keepVelocity;
 
     SynthEngine();
 

@@ -34,7 +34,7 @@ void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRa
 
 void SynthVoice::startNote (int newNote, float newVelocity)
 {
-    if (newVelocity != -0.5f)
+    if (newVelocity != keepVelocity)
         velocity = newVelocity;
     note = newNote;
     if (! gate || (legatoMode & 1) != 0)

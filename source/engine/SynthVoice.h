@@ -15,9 +15,12 @@
 class SynthVoice
 {
 public:
+    // As a velocity: the voice keeps its current velocity.
+    static constexpr float keepVelocity = -0.5f;
+
     SynthVoice();
 
-    // Starts a note on a free voice, or moves a gated voice to a new note (legato); velocity -0.5 keeps the velocity.
+    // Starts a note on a free voice, or moves a gated voice to a new note (legato); keepVelocity keeps the velocity.
     void startNote (int newNote, float newVelocity);
     // Starts the release of both envelopes and frees the voice.
     void releaseNote();
@@ -117,6 +120,8 @@ public:
 private:
     // Single-precision pi, as used by the glide and the brightness pre-warping.
     static constexpr float pi = 3.1415927f;
+    // The glide state and the oscillators' pitch are in semitones relative to this note (A4, 440 Hz).
+    static constexpr int referenceNote = 81;
     // ln 2 / 12 in single precision: semitones to a frequency ratio.
     static constexpr float semitoneLog = 0.057762265f;
     // 1/3 in single precision: the coefficient of the allpass that delays by half a sample.
@@ -150,7 +155,7 @@ inline void SynthVoice::beginSample() noexcept
 {
     // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
     const float g = (portamentoDetune * portamentoDetuneRandom + 1.0f) * portamentoRate * invSampleRate * pi;
-    const float c = ((float) (note - 81) - glidePitch) * g / (g + 1.0f);
+    const float c = ((float) (note - referenceNote) - glidePitch) * g / (g + 1.0f);
     const float glided = (float) ((double) glidePitch + (double) c);
     glidePitch = (float) ((double) glidePitch + (double) (2.0f * c));
     oscillators.notePitch = glided;

@@ -5,7 +5,7 @@ class SynthEngine;
 
 /** Applies row `index` of the parameter table with the value x itself (0..1 from hosts, anything from a hand-edited
     state). Slots 0, 1 and 70 have no effect, nor has an index outside 0..70. There is no test for an unchanged value:
-    the effect is applied again. Stepped mappings keep the engine in range whatever x is: 1..8 voices, legato mode 0..3,
-    octave within +-24 semitones.
+    the effect is applied again. The mapping sees x limited to 0..1 (NaN as 0), so every engine setting stays within
+    the range its parameter spans, whatever a state document held.
 */
 void applyParameter (SynthEngine& engine, int index, float x);

@@ -317,3 +317,22 @@ TEST (ParameterMapping, UnknownIndicesDoNothing)
     }
     EXPECT_GT (peak, 0.0f);
 }
+
+TEST (ParameterMapping, ValuesOutsideTheRangeMapLikeTheNearestEnd)
+{
+    auto engine = makeEngine();
+    struct Case { int index; float x; VoiceField field; float expected; };
+    const Case cases[] = {
+        { Tune, 5.0f, [] (const SynthVoice& v) { return v.oscillators.tune; }, 1.0f },
+        { Tune, -5.0f, [] (const SynthVoice& v) { return v.oscillators.tune; }, -1.0f },
+        { Tune, std::numeric_limits<float>::quiet_NaN(), [] (const SynthVoice& v) { return v.oscillators.tune; }, -1.0f },
+        { VoiceDetune, 1e30f, [] (const SynthVoice& v) { return v.oscillators.voiceDetune; }, expRange (1.0f, 0.001, 0.9, 19.0) },
+        { Portamento, -1e30f, [] (const SynthVoice& v) { return v.portamentoRate; }, expRange (1.0f, 0.14, 250.0, 150.0) },
+    };
+    for (const auto& c : cases)
+    {
+        applyParameter (*engine, c.index, c.x);
+        for (int i = 0; i < SynthEngine::maxVoices; ++i)
+            EXPECT_EQ (c.field (engine->voice (i)), c.expected) << "index " << c.index << " x " << c.x;
+    }
+}

@@ -156,6 +156,8 @@ TEST (ButtonList, ValueSelectsItemByTruncatedPosition)
 
     const struct { float value; int eightItem, fourItem; } cases[] = {
         { 0.0f, 1, 1 }, { 0.5f, 4, 2 }, { 1.0f, 8, 4 }, { 0.6f, 5, 2 }, { 0.34f, 3, 2 }, { 0.99f, 7, 3 },
+        // Outside 0..1 (a hand-edited state) the nearest end shows; NaN the first item.
+        { 7.0f, 8, 4 }, { -3.0f, 1, 1 }, { 1e30f, 8, 4 }, { std::numeric_limits<float>::quiet_NaN(), 1, 1 },
     };
     for (const auto& c : cases)
     {

@@ -7,6 +7,19 @@
 #include <cstdlib>
 #include <new>
 
+// ThreadSanitizer's runtime brings its own allocation operators; under it the count is not taken.
+#if defined(__SANITIZE_THREAD__)
+ #define QUON_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define QUON_COUNTS_ALLOCATIONS 0
+ #endif
+#endif
+#ifndef QUON_COUNTS_ALLOCATIONS
+ #define QUON_COUNTS_ALLOCATIONS 1
+#endif
+
+#if QUON_COUNTS_ALLOCATIONS
 namespace
 {
 // Counts allocations made by the thread that switched counting on.
@@ -29,11 +42,15 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+#endif
 
 using namespace testing_support;
 
 TEST (AudioThread, BlocksWithHeldNoteOffsAndLearningAllocateNothing)
 {
+   #if ! QUON_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+   #else
     auto p = makeProcessor();
     p->setParameter (MidiLearn, 1.0f);
     p->setParameter (Cutoff, 0.2f);
@@ -61,4 +78,5 @@ TEST (AudioThread, BlocksWithHeldNoteOffsAndLearningAllocateNothing)
     EXPECT_EQ (p->getControllerBinding (74), Cutoff);
     EXPECT_FALSE (p->isSustainDown());
     EXPECT_TRUE (gatedVoices (*p).empty());
+   #endif
 }

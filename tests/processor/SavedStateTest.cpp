@@ -355,5 +355,6 @@ TEST (SavedState, FiniteValuesOutsideTheRangeAreKeptAndTheEngineStaysSane)
     EXPECT_EQ (p.getEngine().getVoiceCount(), 8);
     EXPECT_EQ (p.getEngine().voice (0).oscillators.octave, -24);
     EXPECT_EQ (p.getEngine().voice (0).legatoMode, 3);
-    EXPECT_EQ (p.getEngine().getCutoffControl().target, 180.0f);
+    // The engine hears the value limited to 0..1.
+    EXPECT_EQ (p.getEngine().getCutoffControl().target, 120.0f);
 }

@@ -80,3 +80,47 @@ TEST (AudioThread, BlocksWithHeldNoteOffsAndLearningAllocateNothing)
     EXPECT_TRUE (gatedVoices (*p).empty());
    #endif
 }
+
+TEST (AudioThread, BarsOfTypicalPlayingInWarmModeAllocateNothing)
+{
+   #if ! QUON_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+   #else
+    auto p = makeProcessor();
+    p->setParameter (Filter_Warm, 1.0f);
+    p->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    // Controller 74 learned for Cutoff, so that the bars below move a bound parameter.
+    p->setParameter (MidiLearn, 1.0f);
+    p->setParameter (Cutoff, 0.5f);
+    auto learn = makeMidi ({ { controller (74, 64), 0 } });
+    p->processBlock (buffer, learn);
+    ASSERT_EQ (p->getControllerBinding (74), Cutoff);
+
+    // Chords, a velocity-0 note-off, the pedal going down and up, bends, the wheel, the learned controller and
+    // now and then all-notes-off. The buffers are filled before counting: only the processor's work counts.
+    std::vector<juce::MidiBuffer> bars;
+    for (int bar = 0; bar < 64; ++bar)
+    {
+        const int root = 36 + (bar * 5) % 36;
+        std::vector<TimedEvent> events { { noteOn (root, 100), 0 }, { noteOn (root + 7, 80), 17 },
+                                         { noteOn (root + 12, 0), 30 }, { controller (64, bar % 4 < 2 ? 127 : 0), 40 },
+                                         { juce::MidiMessage::pitchWheel (1, (bar * 1234) % 16384), 50 },
+                                         { controller (1, bar % 128), 60 }, { controller (74, (bar * 7) % 128), 70 },
+                                         { noteOff (root), 200 }, { noteOff (root + 7), 300 } };
+        if (bar % 16 == 15)
+            events.push_back ({ controller (123, 0), 400 });
+        bars.push_back (makeMidi (events));
+    }
+
+    allocationCount = 0;
+    countingAllocations = true;
+    for (auto& midi : bars)
+        p->processBlock (buffer, midi);
+    countingAllocations = false;
+
+    std::cout << "heap allocations in " << bars.size() << " blocks of 512 samples: " << allocationCount.load() << "\n";
+    EXPECT_EQ (allocationCount.load(), 0);
+   #endif
+}

@@ -145,6 +145,11 @@ const juce::String QuonAudioProcessor::getParameterName (int index)
     return parameterName (index);
 }
 
+juce::String QuonAudioProcessor::getParameterID (int index)
+{
+    return index == Undefined ? juce::String ("Undefined") : parameterName (index);
+}
+
 float QuonAudioProcessor::getParameter (int index)
 {
     if (! isParameterIndex (index))

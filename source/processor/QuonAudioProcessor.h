@@ -47,6 +47,9 @@ public:
     // The 71 parameters; an index outside 0..70 reads as 0 or an empty String and writes nothing.
     int getNumParameters() override;
     const juce::String getParameterName (int index) override;
+    // A stable identifier per parameter, which formats that need one (LV2 port symbols) build on: the parameter's
+    // name, "Undefined" for slot 0. Hosts of the other formats address parameters by index.
+    juce::String getParameterID (int index) override;
     using juce::AudioProcessor::getParameterName;
     float getParameter (int index) override;
     const juce::String getParameterText (int index) override;

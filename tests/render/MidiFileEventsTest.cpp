@@ -68,11 +68,14 @@ TEST (MidiFileEvents, MergesTracksKeepingTheirOrderAtEqualTimes)
 
 TEST (MidiFileEvents, ReadsSmpteTime)
 {
-    juce::MidiMessageSequence notes;
-    notes.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 500));
+    // The file's own bytes: JUCE's setSmpteTimeFormat shifts a negative number left, which is undefined.
+    // Division 0xe7 0x28: 25 frames a second, 40 ticks a frame (1000 ticks a second); one note at tick 500.
+    const unsigned char bytes[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0xe7, 0x28,
+                                    'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x83, 0x74, 0x90, 60, 100, 0, 0xff, 0x2f, 0 };
+    juce::MemoryInputStream stream (bytes, sizeof (bytes), false);
     juce::MidiFile file;
-    file.setSmpteTimeFormat (25, 40); // 1000 ticks a second
-    file.addTrack (notes);
+    ASSERT_TRUE (file.readFrom (stream));
+    ASSERT_EQ (file.getTimeFormat(), (short) 0xe728);
 
     EventSchedule events;
     ASSERT_TRUE (midiFileToEvents (file, 44100.0, events).wasOk());

@@ -11,6 +11,8 @@ set_target_properties(Quon_VST PROPERTIES PREFIX "")
 # The GCC, C++ and winpthread runtimes linked in, so the DLL imports system DLLs only
 # (-static-libgcc -static-libstdc++ alone still import libwinpthread-1.dll).
 target_link_options(Quon_VST PRIVATE -static)
+# Shipped without symbols or the debug sections the static MinGW runtime brings along (11 MB down to 6-7 MB).
+target_link_options(Quon_VST PRIVATE -s)
 
 # The version resource carries the names the plug-in reports to hosts. JUCE writes one only for applications.
 get_target_property(QUON_RC_COMPANY Quon JUCE_COMPANY_NAME)

@@ -53,6 +53,10 @@ void SynthEngine::renderSample (float& left, float& right)
         v.vibratoValue = vib;
         v.beginSample();
     }
+    // The filter limiters' arctangents back to back, where they overlap best.
+    if (oversampling)
+        for (int i = 0; i < voiceCount; ++i)
+            voices[i].settleFilter();
     for (int i = 0; i < voiceCount; ++i)
         voices[i].runOscillators();
 
@@ -71,6 +75,8 @@ void SynthEngine::renderSample (float& left, float& right)
             sumR2 += p * out[1];
         }
     }
+    for (int i = 0; i < voiceCount; ++i)
+        voices[i].settleFilter();
 
     if (oversampling)
     {

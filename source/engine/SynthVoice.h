@@ -29,8 +29,11 @@ public:
     void render (float out[2])
     {
         beginSample();
+        if (oversampled)
+            settleFilter();
         runOscillators();
         finishSample (out);
+        settleFilter();
     }
 
     // render() in three stages, so that the engine can run each stage for all its voices in turn and the
@@ -42,6 +45,9 @@ public:
     forcedinline void runOscillators() noexcept { oscillatorOutput = oscillators.nextSample(); }
     // Filter and brightness of the main pass, the output gain and the previous-sample bookkeeping.
     forcedinline void finishSample (float out[2]) noexcept;
+    // The filter limiter's step that each filter pass leaves pending (see VoiceFilter::startTwoPole): after
+    // beginSample() in warm mode and after finishSample().
+    forcedinline void settleFilter() noexcept { filter.settleLimiter(); }
 
     // Host rate for the oscillators and envelopes; the filter runs at twice that rate in warm mode.
     void setSampleRate (float hostRate);
@@ -144,10 +150,10 @@ private:
     float oscillatorOutput = 0.0f;
 
     void updateBrightnessCoef();
-    // The filter topology is chosen anew at every pass.
+    // The filter topology is chosen anew at every pass; the limiter is left to settleFilter().
     forcedinline float applyFilter (float x, float cutoffHz)
     {
-        return fourPole ? filter.processFourPole (x, cutoffHz) : filter.processTwoPole (x, cutoffHz);
+        return fourPole ? filter.startFourPole (x, cutoffHz) : filter.startTwoPole (x, cutoffHz);
     }
 };
 

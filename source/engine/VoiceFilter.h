@@ -15,8 +15,26 @@ public:
     void setResonance (float r);
 
     // Filters one sample at the given cutoff; the cutoff must stay at or below getCutoffLimit().
-    inline float processTwoPole (float x, float cutoffHz) noexcept;
-    inline float processFourPole (float x, float cutoffHz) noexcept;
+    float processTwoPole (float x, float cutoffHz) noexcept
+    {
+        const float y = startTwoPole (x, cutoffHz);
+        settleLimiter();
+        return y;
+    }
+    float processFourPole (float x, float cutoffHz) noexcept
+    {
+        const float y = startFourPole (x, cutoffHz);
+        settleLimiter();
+        return y;
+    }
+
+    // The same in two steps. The limiter's arctangent is the slowest part of a sample and only the first
+    // integrator's new state depends on it, so the output is ready before it: start...() filters and leaves that
+    // state pending, settleLimiter() must follow before the next sample. A voice engine can so run the
+    // arctangents of all its voices back to back, where they overlap.
+    inline float startTwoPole (float x, float cutoffHz) noexcept;
+    inline float startFourPole (float x, float cutoffHz) noexcept;
+    void settleLimiter() noexcept { s1 = limit (pendingS1); }
 
     // Highest cutoff the filter is run at: 120 Hz below half its rate.
     float getCutoffLimit() const noexcept { return sampleRate * 0.5f - 120.0f; }
@@ -62,6 +80,8 @@ private:
 
     // Filter state, shared by both topologies.
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    // The first integrator's new state before the limiter.
+    float pendingS1 = 0.0f;
 
     float damping = 1.0f;
     float feedback = 0.0f;
@@ -94,7 +114,7 @@ inline void VoiceFilter::updateLadderGains() noexcept
     terms.ladderValid = true;
 }
 
-inline float VoiceFilter::processTwoPole (float x, float cutoffHz) noexcept
+inline float VoiceFilter::startTwoPole (float x, float cutoffHz) noexcept
 {
     const float g = integratorGain (cutoffHz);
     const float r = damping;
@@ -103,11 +123,10 @@ inline float VoiceFilter::processTwoPole (float x, float cutoffHz) noexcept
     const float hp = (x - z1 * r * 2.0f - z1 * g - z2) / (r * g * 2.0f + 1.0f + g * g) + twoPoleOffset;
     const float e1 = hp * g;
     const float bp = e1 + z1;
-    z1 = limit (e1 + bp);
+    pendingS1 = e1 + bp;
     const float e2 = bp * g;
     const float lp = e2 + z2;
     z2 = e2 + lp;
-    s1 = z1;
     s2 = z2;
 
     const float m = multimode;
@@ -118,7 +137,7 @@ inline float VoiceFilter::processTwoPole (float x, float cutoffHz) noexcept
     return (float) ((((double) m - 0.5) * (double) hp + (1.0 - (double) m) * (double) bp) * 2.0);
 }
 
-inline float VoiceFilter::processFourPole (float x, float cutoffHz) noexcept
+inline float VoiceFilter::startFourPole (float x, float cutoffHz) noexcept
 {
     const float g = integratorGain (cutoffHz);
     updateLadderGains();
@@ -135,7 +154,7 @@ inline float VoiceFilter::processFourPole (float x, float cutoffHz) noexcept
     // changes the result; the single-precision form keeps the conversions off the recursion.
     float v = (u - z1) * g * G;
     const float y1 = z1 + v;
-    z1 = limit (z1 + 2.0f * v);
+    pendingS1 = z1 + 2.0f * v;
 
     v = (y1 - z2) * g * G;
     const float y2 = z2 + v;
@@ -149,7 +168,6 @@ inline float VoiceFilter::processFourPole (float x, float cutoffHz) noexcept
     const float y4 = z4 + v;
     z4 = z4 + 2.0f * v;
 
-    s1 = z1;
     s2 = z2;
     s3 = z3;
     s4 = z4;

@@ -53,10 +53,14 @@ void SynthEngine::renderSample (float& left, float& right)
         v.vibratoValue = vib;
         v.beginSample();
     }
-    // The filter limiters' arctangents back to back, where they overlap best.
     if (oversampling)
+    {
+        for (int i = 0; i < voiceCount; ++i)
+            voices[i].runEarlierPass();
+        // The filter limiters' arctangents back to back, where they overlap best.
         for (int i = 0; i < voiceCount; ++i)
             voices[i].settleFilter();
+    }
     for (int i = 0; i < voiceCount; ++i)
         voices[i].runOscillators();
 

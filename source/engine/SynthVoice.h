@@ -30,7 +30,10 @@ public:
     {
         beginSample();
         if (oversampled)
+        {
+            runEarlierPass();
             settleFilter();
+        }
         runOscillators();
         finishSample (out);
         settleFilter();
@@ -39,14 +42,17 @@ public:
     // render() in three stages, so that the engine can run each stage for all its voices in turn and the
     // voices' independent chains of exponentials and filters overlap in the processor. Each voice still
     // computes exactly the same values in the same order.
-    // Glide, envelopes, cutoff, modulation inputs and, in warm mode, the filter pass half a sample earlier.
+    // Glide, envelopes, cutoff and modulation inputs.
     forcedinline void beginSample() noexcept;
+    // Warm mode: the sample half a host sample earlier, from the previous oscillator value at the mean cutoff.
+    // It needs nothing from this sample's oscillators, so it runs before them.
+    forcedinline void runEarlierPass() noexcept;
     // One sample of the oscillators.
     forcedinline void runOscillators() noexcept { oscillatorOutput = oscillators.nextSample(); }
     // Filter and brightness of the main pass, the output gain and the previous-sample bookkeeping.
     forcedinline void finishSample (float out[2]) noexcept;
     // The filter limiter's step that each filter pass leaves pending (see VoiceFilter::startTwoPole): after
-    // beginSample() in warm mode and after finishSample().
+    // runEarlierPass() and after finishSample().
     forcedinline void settleFilter() noexcept { filter.settleLimiter(); }
 
     // Host rate for the oscillators and envelopes; the filter runs at twice that rate in warm mode.
@@ -192,18 +198,15 @@ inline void SynthVoice::beginSample() noexcept
         cutoffSemitones = semitones;
         unlimitedCutoffHz = 440.0f * std::exp (semitones * semitoneLog);
     }
-    const float fc = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
-    currentCutoffHz = fc;
+    currentCutoffHz = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
+}
 
-    if (oversampled)
-    {
-        // Warm mode: the sample half a host sample earlier, from the previous oscillator value at the mean
-        // cutoff. It needs nothing from this sample's oscillators, so it runs before them.
-        const float y = applyFilter (prevOsc, (fc + prevCutoffHz) * 0.5f);
-        const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
-        earlierOutput = (delayedAmp + prevAmp) * 0.5f * (float) ((double) brightnessState + (double) e);
-        brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
-    }
+inline void SynthVoice::runEarlierPass() noexcept
+{
+    const float y = applyFilter (prevOsc, (currentCutoffHz + prevCutoffHz) * 0.5f);
+    const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
+    earlierOutput = (delayedAmp + prevAmp) * 0.5f * (float) ((double) brightnessState + (double) e);
+    brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
 }
 
 inline void SynthVoice::finishSample (float out[2]) noexcept

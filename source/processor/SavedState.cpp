@@ -1,5 +1,6 @@
 // The saved state: the bank document (all programs, current index, controller bindings) and the program document.
 #include "QuonAudioProcessor.h"
+#include "StateChunk.h"
 
 #include "StateValueText.h"
 
@@ -99,7 +100,7 @@ void QuonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void QuonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // No document (too short, no header, not parseable) changes nothing.
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = parseStateChunk (data, sizeInBytes);
     if (root == nullptr)
         return;
 
@@ -154,7 +155,7 @@ void QuonAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& d
 
 void QuonAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = parseStateChunk (data, sizeInBytes);
     if (root == nullptr)
         return;
 

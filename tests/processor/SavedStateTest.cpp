@@ -268,9 +268,18 @@ TEST (SavedState, NoDocumentChangesNothing)
         out.writeInt (12);
         out.write ("<Fellworth <", 12);
     }
+    // Text that is not UTF-8: JUCE's reader would step past the end of it on the broken lead bytes.
+    juce::MemoryBlock notUtf8;
+    {
+        const char text[] = "<Fellworth programName=\"Bad\xff\xff\xff\xff\xff\xff\" 44=\"0.9\"/>";
+        juce::MemoryOutputStream out (notUtf8, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) sizeof (text));
+        out.write (text, sizeof (text));
+    }
     const std::pair<const void*, int> inputs[] = {
         { tooShort, 8 }, { noHeader, (int) sizeof (noHeader) }, { unparseable.getData(), (int) unparseable.getSize() },
-        { unparseable.getData(), 0 }, { unparseable.getData(), -5 },
+        { unparseable.getData(), 0 }, { unparseable.getData(), -5 }, { notUtf8.getData(), (int) notUtf8.getSize() },
     };
     for (const auto& [data, size] : inputs)
     {

@@ -2,8 +2,11 @@
 #include "StateDocument.h"
 
 #include "InputFiles.h"
+#include "StateChunk.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <limits>
 
 namespace
 {
@@ -37,9 +40,9 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
 
     std::unique_ptr<juce::XmlElement> root;
     if (isBinary)
-        root = juce::AudioProcessor::getXmlFromBinary (content.getData(), static_cast<int> (content.getSize()));
+        root = parseStateChunk (content.getData(), static_cast<int> (juce::jmin (content.getSize(), (size_t) std::numeric_limits<int>::max())));
     else
-        root = juce::parseXML (content.toString());
+        root = parseStateText (static_cast<const char*> (content.getData()), content.getSize());
 
     if (root == nullptr)
         return juce::Result::fail ("'" + path + "' is not a state document (" + (isBinary ? "the saved chunk is damaged" : "not XML") + ")");

@@ -1,0 +1,34 @@
+// Reading a saved state document from bytes that may be damaged or hostile.
+#include "StateChunk.h"
+
+#include <cstring>
+#include <limits>
+
+namespace
+{
+// "VC2!" read as a little-endian 32-bit number: the first four bytes of JUCE's binary wrapper.
+constexpr juce::uint32 binaryChunkMagic = 0x21324356;
+constexpr int binaryChunkHeaderSize = 8;
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBytes)
+{
+    if (text == nullptr)
+        return {};
+    const size_t length = ::strnlen (text, maxBytes);
+    if (length == 0 || length > (size_t) std::numeric_limits<int>::max()
+        || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+        return {};
+    return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+}
+
+std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= binaryChunkHeaderSize || juce::ByteOrder::littleEndianInt (data) != binaryChunkMagic)
+        return {};
+    const auto statedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (statedLength <= 0)
+        return {};
+    return parseStateText (static_cast<const char*> (data) + binaryChunkHeaderSize,
+                           (size_t) juce::jmin (sizeInBytes - binaryChunkHeaderSize, statedLength));
+}

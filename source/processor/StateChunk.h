@@ -1,0 +1,17 @@
+// Reading a saved state document from bytes that may be damaged or hostile.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** The document in a host's state chunk (JUCE's binary wrapper: "VC2!", a 32-bit length, UTF-8 text and a 0), or
+    nullptr when there is none. Unlike AudioProcessor::getXmlFromBinary, text that is not valid UTF-8 is refused
+    before it reaches the XML parser: JUCE's UTF-8 reader steps over what a broken lead byte claims to own and reads
+    past the end of the text.
+*/
+std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes);
+
+/** The document in plain XML text of at most maxBytes (up to the first 0), or nullptr when the text is empty, not
+    valid UTF-8 or not XML. */
+std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBytes);

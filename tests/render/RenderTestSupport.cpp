@@ -2,8 +2,9 @@
 #include "RenderTestSupport.h"
 
 ScratchFolder::ScratchFolder()
+    // A name of its own: test processes run in parallel, and two of them must never share (or delete) one folder.
     : location (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("quon-render-test", "", false))
+                    .getChildFile ("quon-render-test-" + juce::Uuid().toString()))
 {
     location.createDirectory();
 }

@@ -10,33 +10,41 @@ else()
     pkg_check_modules(QUON_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
 endif()
 
+# The modules the engine, processor, editor, tests and tools use, and the configuration every copy of JUCE in the
+# project is compiled with (the plug-in's own copy adds what its wrappers need): one list, so the processor's sources
+# see the same JUCE in the tests as in the plug-in.
+set(QUON_JUCE_MODULES
+    juce::juce_core
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_graphics
+    juce::juce_gui_basics
+    juce::juce_audio_basics
+    juce::juce_audio_formats
+    juce::juce_audio_processors
+    juce::juce_dsp)
+set(QUON_JUCE_CONFIGURATION
+    JUCE_USE_CURL=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+
 add_library(quon_juce STATIC)
 target_link_libraries(quon_juce
     PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_audio_basics
-        juce::juce_audio_formats
-        juce::juce_audio_processors
-        juce::juce_dsp
+        ${QUON_JUCE_MODULES}
     PUBLIC
         juce::juce_recommended_config_flags
         PkgConfig::QUON_IMAGE_LIBS)
 target_compile_definitions(quon_juce
     PUBLIC
-        JUCE_USE_CURL=0
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_FLAC=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_USE_MP3AUDIOFORMAT=0
+        ${QUON_JUCE_CONFIGURATION}
         JUCE_PLUGINHOST_VST3=1
         JUCE_STANDALONE_APPLICATION=1
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
     INTERFACE
         $<TARGET_PROPERTY:quon_juce,COMPILE_DEFINITIONS>)
 target_include_directories(quon_juce INTERFACE $<TARGET_PROPERTY:quon_juce,INCLUDE_DIRECTORIES>)

@@ -22,9 +22,15 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBy
     return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
 }
 
+bool startsLikeStateChunk (const void* data, size_t sizeInBytes)
+{
+    return data != nullptr && sizeInBytes >= sizeof (juce::uint32)
+           && juce::ByteOrder::littleEndianInt (data) == binaryChunkMagic;
+}
+
 std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= binaryChunkHeaderSize || juce::ByteOrder::littleEndianInt (data) != binaryChunkMagic)
+    if (sizeInBytes <= binaryChunkHeaderSize || ! startsLikeStateChunk (data, (size_t) sizeInBytes))
         return {};
     const auto statedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (statedLength <= 0)

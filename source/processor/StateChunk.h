@@ -12,6 +12,9 @@
 */
 std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes);
 
+/** True when the bytes begin as JUCE's binary wrapper does ("VC2!"), false for plain XML text and anything else. */
+bool startsLikeStateChunk (const void* data, size_t sizeInBytes);
+
 /** The document in plain XML text of at most maxBytes (up to the first 0), or nullptr when the text is empty, not
     valid UTF-8 or not XML. */
 std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBytes);

@@ -12,8 +12,6 @@ namespace
 {
 // The root element of both documents the processor saves.
 const char* const stateRootTag = "Fellworth";
-// The first four bytes of JUCE's binary wrapper around XML ("VC2!").
-constexpr juce::uint32 binaryStateMagic = 0x21324356;
 } // namespace
 
 juce::Result makeStateDocument (const juce::XmlElement& root, StateDocument& document)
@@ -35,8 +33,7 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
         return read;
 
     const auto path = file.getFullPathName();
-    const bool isBinary = content.getSize() >= sizeof (juce::uint32)
-                          && juce::ByteOrder::littleEndianInt (content.getData()) == binaryStateMagic;
+    const bool isBinary = startsLikeStateChunk (content.getData(), content.getSize());
 
     std::unique_ptr<juce::XmlElement> root;
     if (isBinary)

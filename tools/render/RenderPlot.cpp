@@ -26,29 +26,6 @@ juce::Rectangle<int> plotArea (int top, int areaHeight)
     return { marginLeft, top, RenderPlot::width - marginLeft - marginRight, areaHeight };
 }
 
-// Dark violet through red and orange to pale yellow: quiet parts stay dark, loud partials glow.
-juce::Colour heatColour (float proportion)
-{
-    struct Stop
-    {
-        float position;
-        juce::uint32 argb;
-    };
-    static const Stop stops[] = { { 0.0f, 0xff000004 }, { 0.25f, 0xff3b0f70 }, { 0.5f, 0xff8c2981 },
-                                  { 0.7f, 0xffde4968 }, { 0.85f, 0xfffe9f6d }, { 1.0f, 0xfffcfdbf } };
-    proportion = juce::jlimit (0.0f, 1.0f, proportion);
-    for (size_t i = 1; i < std::size (stops); ++i)
-    {
-        if (proportion <= stops[i].position)
-        {
-            const float span = stops[i].position - stops[i - 1].position;
-            return juce::Colour (stops[i - 1].argb).interpolatedWith (juce::Colour (stops[i].argb),
-                                                                      (proportion - stops[i - 1].position) / span);
-        }
-    }
-    return juce::Colour (stops[std::size (stops) - 1].argb);
-}
-
 // A step between time labels of 1, 2 or 5 times a power of ten, giving at most about 12 labels.
 double timeStep (double seconds)
 {
@@ -73,6 +50,40 @@ juce::String frequencyText (double frequency)
     return juce::String (frequency, 0) + " Hz";
 }
 } // namespace
+
+// Dark violet through red and orange to pale yellow: quiet parts stay dark, loud partials glow.
+juce::Colour spectrogramColour (float proportion)
+{
+    struct Stop
+    {
+        float position;
+        juce::uint32 argb;
+    };
+    static const Stop stops[] = { { 0.0f, 0xff000004 }, { 0.25f, 0xff3b0f70 }, { 0.5f, 0xff8c2981 },
+                                  { 0.7f, 0xffde4968 }, { 0.85f, 0xfffe9f6d }, { 1.0f, 0xfffcfdbf } };
+    proportion = juce::jlimit (0.0f, 1.0f, proportion);
+    for (size_t i = 1; i < std::size (stops); ++i)
+    {
+        if (proportion <= stops[i].position)
+        {
+            const float span = stops[i].position - stops[i - 1].position;
+            return juce::Colour (stops[i - 1].argb).interpolatedWith (juce::Colour (stops[i].argb),
+                                                                      (proportion - stops[i - 1].position) / span);
+        }
+    }
+    return juce::Colour (stops[std::size (stops) - 1].argb);
+}
+
+juce::Image spectrogramImage (const Spectrogram& spectrogram)
+{
+    juce::Image picture (juce::Image::RGB, spectrogram.numColumns(), spectrogram.numRows(), false);
+    juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+    const float range = -Spectrogram::floorDecibels;
+    for (int x = 0; x < spectrogram.numColumns(); ++x)
+        for (int y = 0; y < spectrogram.numRows(); ++y)
+            pixels.setPixelColour (x, y, spectrogramColour (1.0f + spectrogram.decibels (x, y) / range));
+    return picture;
+}
 
 RenderPlot::RenderPlot (double rate, juce::int64 frames)
     : sampleRate (rate),
@@ -144,15 +155,7 @@ void RenderPlot::drawWaveform (juce::Graphics& g, juce::Rectangle<int> area, int
 
 void RenderPlot::drawSpectrogram (juce::Graphics& g, juce::Rectangle<int> area) const
 {
-    juce::Image picture (juce::Image::RGB, spectrogram.numColumns(), spectrogram.numRows(), false);
-    {
-        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
-        const float range = -Spectrogram::floorDecibels;
-        for (int x = 0; x < spectrogram.numColumns(); ++x)
-            for (int y = 0; y < spectrogram.numRows(); ++y)
-                pixels.setPixelColour (x, y, heatColour (1.0f + spectrogram.decibels (x, y) / range));
-    }
-    g.drawImageAt (picture, area.getX(), area.getY());
+    g.drawImageAt (spectrogramImage (spectrogram), area.getX(), area.getY());
 
     g.setFont (juce::Font (13.0f));
     // The top edge is labelled when it is not one of the 1-2-5 steps (at low rates it is the Nyquist frequency).

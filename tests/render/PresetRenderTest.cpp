@@ -1,4 +1,6 @@
-// quon-render with VST program and bank files: bad ones are refused with one line and no output, --every-program auditions a bank, and --stats prints JSON lines.
+// quon-render with VST program and bank files, and the factory tour: bad files are refused with one line and no
+// output, --every-program auditions a bank, --stats prints JSON lines, the demo plays factory sounds.
+#include "DemoPhrase.h"
 #include "RenderTestSupport.h"
 
 #include "PresetFile.h"
@@ -154,4 +156,17 @@ TEST (PresetRender, StatsPrintOneJsonLinePerRender)
     for (const auto* field : { "peak", "peakDb", "rms", "rmsDb", "dc", "nonFinite", "frames" })
         EXPECT_TRUE (line.hasProperty (field)) << field;
     EXPECT_EQ ((int) line["frames"], 11025 + 2 * 44100 + 1);
+}
+
+TEST (PresetRender, DemoTourPlaysFactorySoundsNamedOnThePicture)
+{
+    EXPECT_TRUE (missingDemoSounds().isEmpty()) << missingDemoSounds().joinIntoString (", ");
+    const auto sections = demoSections (44100.0);
+    ASSERT_EQ (sections.size(), 3u);
+    juce::StringArray sounds;
+    for (const auto& section : sections)
+        for (const auto& sound : section.sounds)
+            sounds.addIfNotAlreadyThere (sound);
+    EXPECT_EQ (sounds.size(), 9) << "each section plays other sounds";
+    EXPECT_EQ (sections.front().startFrame, 0);
 }

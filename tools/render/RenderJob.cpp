@@ -140,7 +140,12 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     AudioStatistics statistics;
     std::unique_ptr<RenderPlot> plot;
     if (options.plotFile)
+    {
         plot = std::make_unique<RenderPlot> (options.sampleRate, totalFrames);
+        if (options.input == RenderInput::demo)
+            for (const auto& section : demoSections (options.sampleRate))
+                plot->addMarker (section.startFrame, section.sounds);
+    }
 
     juce::Result rendered = juce::Result::ok();
     {

@@ -118,7 +118,41 @@ juce::Image RenderPlot::draw (const juce::String& title)
     drawWaveform (g, rightArea, 1, "R");
     drawSpectrogram (g, spectrumArea);
     drawTimeAxis (g, spectrumArea, spectrumArea.getBottom() + 4);
+    drawMarkers (g);
     return image;
+}
+
+void RenderPlot::addMarker (juce::int64 frame, const juce::StringArray& lines)
+{
+    markers.push_back ({ frame, lines });
+}
+
+void RenderPlot::drawMarkers (juce::Graphics& g) const
+{
+    constexpr int lineHeight = 16;
+    constexpr int inset = 4;
+    g.setFont (juce::Font (13.5f));
+    for (size_t i = 0; i < markers.size(); ++i)
+    {
+        const auto& marker = markers[i];
+        const auto toX = [this] (juce::int64 frame)
+        {
+            return leftArea.getX() + (int) ((double) leftArea.getWidth() * (double) frame / (double) totalFrames);
+        };
+        const int x = toX (marker.frame);
+        const int nextX = i + 1 < markers.size() ? toX (markers[i + 1].frame) : leftArea.getRight();
+        g.setColour (juce::Colours::white.withAlpha (0.55f));
+        g.drawVerticalLine (x, (float) leftArea.getY(), (float) spectrumArea.getBottom());
+
+        const juce::Rectangle<int> box (x + inset, spectrumArea.getY() + inset, std::max (0, nextX - x - 2 * inset),
+                                        lineHeight * marker.lines.size() + inset);
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.fillRect (box);
+        g.setColour (juce::Colours::white);
+        for (int line = 0; line < marker.lines.size(); ++line)
+            g.drawText (marker.lines[line], box.getX() + inset, box.getY() + line * lineHeight + 2,
+                        box.getWidth() - 2 * inset, lineHeight, juce::Justification::centredLeft, true);
+    }
 }
 
 void RenderPlot::drawWaveform (juce::Graphics& g, juce::Rectangle<int> area, int channel, const juce::String& label) const

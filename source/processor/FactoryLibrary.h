@@ -19,8 +19,7 @@ struct FactorySound
 class FactoryLibrary
 {
 public:
-    // The library, read from the compiled-in bank on first use (call from one thread at a time, e.g. the message
-    // thread; later calls only read).
+    // The library, read from the compiled-in bank on first use (from any thread; it is never changed afterwards).
     static const FactoryLibrary& get();
 
     // Every sound in bank order; the bank's entries named "Default" after them are left out.

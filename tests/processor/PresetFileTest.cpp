@@ -148,11 +148,12 @@ TEST (PresetFile, RefusesBadFilesAndChangesNothing)
     const auto bank = makeBankFile (*source);
 
     // A chunk in a file with a correct header.
-    const auto withChunk = [] (PresetFileContent::Kind kind, const juce::MemoryBlock& chunk)
+    const auto withChunk = [] (PresetFileContent::Kind kind, juce::MemoryBlock chunk)
     {
         PresetFileContent content;
         content.kind = kind;
-        content.chunk = chunk;
+        // Moved, not copied: JUCE copies an empty block with memcpy from a null pointer.
+        content.chunk = std::move (chunk);
         return makePresetFile (content);
     };
     const auto wrapped = [] (const juce::String& xml)

@@ -9,11 +9,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    QuonAudioProcessor processor;
     // A program other than 0, so that a program file written into the wrong entry shows.
-    processor.setCurrentProgram (5);
-    juce::MemoryBlock before;
-    processor.getStateInformation (before);
+    constexpr int currentProgram = 5;
+    QuonAudioProcessor processor;
+    processor.setCurrentProgram (currentProgram);
+    // Every run starts from the same bank, saved once.
+    static const juce::MemoryBlock before = []
+    {
+        QuonAudioProcessor fresh;
+        fresh.setCurrentProgram (currentProgram);
+        juce::MemoryBlock state;
+        fresh.getStateInformation (state);
+        return state;
+    }();
 
     const auto problem = loadPresetFile (processor, data, size);
     if (problem.isNotEmpty())

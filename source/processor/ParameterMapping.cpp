@@ -24,6 +24,13 @@ int roundWithin (float v, int lo, int hi) noexcept
     return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit ((float) lo, (float) hi, v)));
 }
 
+// The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number as 0),
+// so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.
+float limitedValue (float value) noexcept
+{
+    return value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;
+}
+
 // 1..8 voices from roundToInt(7x + 1): x = 0.5 gives 4.
 int voiceCountFor (float x) noexcept
 {
@@ -62,38 +69,88 @@ float ampEnvelopeTime (float x) noexcept { return expRange (x, 4.0, 60000.0, 900
 float filterEnvelopeTime (float x) noexcept { return expRange (x, 1.0, 60000.0, 900.0); }
 } // namespace
 
+float engineSetting (int index, float value) noexcept
+{
+    const float x = limitedValue (value);
+
+    switch (index)
+    {
+        case Volume: return 0.3f * x;
+        case VoiceCount: return (float) voiceCountFor (x);
+        case Tune: return 2.0f * x - 1.0f;
+        case Octave: return (float) octaveFor (x);
+        case BendRange: return isOn (x) ? 12.0f : 2.0f;
+        case LegatoMode: return (float) legatoModeFor (x);
+        case VibratoRate: return expRange (x, 3.0, 10.0, 19.0);
+        // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
+        case Portamento: return expRange (1.0f - x, 0.14, 250.0, 150.0);
+        case VoiceDetune: return expRange (x, 0.001, 0.9, 19.0);
+        case Oscillator2detune: return expRange (x, 0.001, 0.6, 19.0);
+        case LfoFrequency: return expRange (x, 0.0, 50.0, 120.0);
+        // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
+        case LfoAmount1: return expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0);
+        case LfoAmount2: return 0.7f * x;
+        case Xmod: return 24.0f * x;
+        case Osc1Pitch:
+        case Osc2Pitch: return 48.0f * x;
+        case PulseWidth: return 0.95f * x;
+        case Brightness: return 16000.0f * x + 10000.0f;
+        case EnvelopeToPitch: return 36.0f * x;
+        case NoiseMix: return expRange (x, 0.0, 1.0, 35.0);
+        case Cutoff: return 120.0f * x;
+        case Resonance: return resonanceFor (x);
+        case FilterEnvAmount: return 140.0f * x;
+        case Attack:
+        case Decay:
+        case Release: return ampEnvelopeTime (x);
+        case FilterAttack:
+        case FilterDecay:
+        case FilterRelease: return filterEnvelopeTime (x);
+        case FilterDetune: return 18.0f * x;
+        case PortamentoDetune: return 0.75f * x;
+        default:
+            if (isParameterIndex (index) && parameterInfo (index).kind == ParameterKind::switched)
+                return isOn (x) ? 1.0f : 0.0f;
+            return x;
+    }
+}
+
+bool isVibratoOn (float value) noexcept
+{
+    return vibratoEnabledFor (limitedValue (value));
+}
+
 void applyParameter (SynthEngine& engine, int index, float value)
 {
-    // The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number
-    // as 0), so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.
-    const float x = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;
+    const float x = limitedValue (value);
     const bool on = isOn (x);
+    const float s = engineSetting (index, x);
 
     switch (index)
     {
         case Volume:
-            engine.setVolume (0.3f * x);
+            engine.setVolume (s);
             break;
         case VoiceCount:
-            engine.setVoiceCount (voiceCountFor (x));
+            engine.setVoiceCount ((int) s);
             break;
         case Tune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.tune = 2.0f * x - 1.0f; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.tune = s; });
             break;
         case Octave:
-            forEveryVoice (engine, [n = octaveFor (x)] (SynthVoice& v) { v.oscillators.octave = n; });
+            forEveryVoice (engine, [n = (int) s] (SynthVoice& v) { v.oscillators.octave = n; });
             break;
         case BendRange:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendRange = on ? 12.0f : 2.0f; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.bendRange = s; });
             break;
         case BendOsc2Only:
             forEveryVoice (engine, [on] (SynthVoice& v) { v.bendOsc2Only = on; });
             break;
         case LegatoMode:
-            forEveryVoice (engine, [n = legatoModeFor (x)] (SynthVoice& v) { v.legatoMode = n; });
+            forEveryVoice (engine, [n = (int) s] (SynthVoice& v) { v.legatoMode = n; });
             break;
         case VibratoRate:
-            engine.vibratoLfo.setRate (expRange (x, 3.0, 10.0, 19.0));
+            engine.vibratoLfo.setRate (s);
             engine.setVibratoEnabled (vibratoEnabledFor (x));
             break;
         case VFltFactor:
@@ -106,20 +163,19 @@ void applyParameter (SynthEngine& engine, int index, float value)
             engine.setAsPlayedAllocation (on);
             break;
         case Portamento:
-            // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
-            forEveryVoice (engine, [r = expRange (1.0f - x, 0.14, 250.0, 150.0)] (SynthVoice& v) { v.portamentoRate = r; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.portamentoRate = s; });
             break;
         case Unison:
             engine.setUnison (on);
             break;
         case VoiceDetune:
-            forEveryVoice (engine, [d = expRange (x, 0.001, 0.9, 19.0)] (SynthVoice& v) { v.oscillators.voiceDetune = d; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.voiceDetune = s; });
             break;
         case Oscillator2detune:
-            forEveryVoice (engine, [d = expRange (x, 0.001, 0.6, 19.0)] (SynthVoice& v) { v.oscillators.osc2Detune = d; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.osc2Detune = s; });
             break;
         case LfoFrequency:
-            engine.modLfo.setRate (expRange (x, 0.0, 50.0, 120.0));
+            engine.modLfo.setRate (s);
             break;
         case LfoSineWave:
             engine.modLfo.setWaveEnabled (ModLfo::Sine, on);
@@ -131,13 +187,10 @@ void applyParameter (SynthEngine& engine, int index, float value)
             engine.modLfo.setWaveEnabled (ModLfo::SampleHold, on);
             break;
         case LfoAmount1:
-            // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
-            forEveryVoice (engine, [a = expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0)] (SynthVoice& v) {
-                v.lfoAmount1 = a;
-            });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.lfoAmount1 = s; });
             break;
         case LfoAmount2:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.lfoAmount2 = 0.7f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.lfoAmount2 = s; });
             break;
         case LfoOsc1:
             forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc1 = on; });
@@ -158,13 +211,13 @@ void applyParameter (SynthEngine& engine, int index, float value)
             forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.hardSync = on; });
             break;
         case Xmod:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.xmod = 24.0f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.xmod = s; });
             break;
         case Osc1Pitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Pitch = 48.0f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.osc1Pitch = s; });
             break;
         case Osc2Pitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Pitch = 48.0f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.osc2Pitch = s; });
             break;
         case PitchQuant:
             forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.pitchQuant = on; });
@@ -182,13 +235,13 @@ void applyParameter (SynthEngine& engine, int index, float value)
             forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Pulse = on; });
             break;
         case PulseWidth:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.pulseWidth = 0.95f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.pulseWidth = s; });
             break;
         case Brightness:
-            forEveryVoice (engine, [hz = 16000.0f * x + 10000.0f] (SynthVoice& v) { v.setBrightness (hz); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.setBrightness (s); });
             break;
         case EnvelopeToPitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.envToPitch = 36.0f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.envToPitch = s; });
             break;
         case Osc1Mix:
             forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Mix = x; });
@@ -197,16 +250,16 @@ void applyParameter (SynthEngine& engine, int index, float value)
             forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Mix = x; });
             break;
         case NoiseMix:
-            forEveryVoice (engine, [n = expRange (x, 0.0, 1.0, 35.0)] (SynthVoice& v) { v.oscillators.noiseMix = n; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.noiseMix = s; });
             break;
         case FilterKeyFollow:
             forEveryVoice (engine, [on] (SynthVoice& v) { v.keyFollow = on; });
             break;
         case Cutoff:
-            engine.setCutoff (120.0f * x);
+            engine.setCutoff (s);
             break;
         case Resonance:
-            forEveryVoice (engine, [r = resonanceFor (x)] (SynthVoice& v) { v.filter.setResonance (r); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.filter.setResonance (s); });
             break;
         case Multimode:
             forEveryVoice (engine, [x] (SynthVoice& v) { v.filter.multimode = x; });
@@ -221,40 +274,40 @@ void applyParameter (SynthEngine& engine, int index, float value)
             forEveryVoice (engine, [on] (SynthVoice& v) { v.fourPole = on; });
             break;
         case FilterEnvAmount:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvAmount = 140.0f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvAmount = s; });
             break;
         case Attack:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setAttack (ms); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.ampEnvelope.setAttack (s); });
             break;
         case Decay:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setDecay (ms); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.ampEnvelope.setDecay (s); });
             break;
         case Sustain:
             forEveryVoice (engine, [x] (SynthVoice& v) { v.ampEnvelope.setSustain (x); });
             break;
         case Release:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setRelease (ms); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.ampEnvelope.setRelease (s); });
             break;
         case FilterAttack:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setAttack (ms); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvelope.setAttack (s); });
             break;
         case FilterDecay:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setDecay (ms); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvelope.setDecay (s); });
             break;
         case FilterSustain:
             forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvelope.setSustain (x); });
             break;
         case FilterRelease:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setRelease (ms); });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvelope.setRelease (s); });
             break;
         case EnvelopeDetune:
             engine.setEnvelopeDetune (x);
             break;
         case FilterDetune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterDetune = 18.0f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterDetune = s; });
             break;
         case PortamentoDetune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.portamentoDetune = 0.75f * x; });
+            forEveryVoice (engine, [s] (SynthVoice& v) { v.portamentoDetune = s; });
             break;
         case Pan1:
         case Pan2:

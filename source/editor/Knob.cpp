@@ -44,6 +44,7 @@ void Knob::anchorDrag (float y, bool fine)
 {
     anchorValue = getValue();
     anchorY = y;
+    lastDragY = y;
     fineDrag = fine;
 }
 
@@ -58,9 +59,12 @@ void Knob::mouseDrag (const juce::MouseEvent& e)
     if (! isEnabled() || e.mods.isPopupMenu())
         return;
 
+    // A change of Shift takes effect from the previous position, so the move that comes with it counts in the new
+    // mode and the value never jumps.
     const bool fine = e.mods.isShiftDown();
     if (fine != fineDrag)
-        anchorDrag (e.position.y, fine);
+        anchorDrag (lastDragY, fine);
+    lastDragY = e.position.y;
 
     const double pixels = (double) (anchorY - e.position.y);
     const double proportion = pixels / (double) getMouseDragSensitivity() * (fine ? fineFactor : 1.0);

@@ -44,6 +44,7 @@ private:
     // Drag state: the value and vertical position the current drag is measured from, and whether it is fine.
     double anchorValue = 0.0;
     float anchorY = 0.0f;
+    float lastDragY = 0.0f;
     bool fineDrag = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)

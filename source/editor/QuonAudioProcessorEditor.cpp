@@ -8,6 +8,7 @@
 #include "WindowSettings.h"
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -196,7 +197,8 @@ void QuonAudioProcessorEditor::applyZoom (int percent)
     for (auto* child : getChildren())
         child->setTransform (transform);
 
-    setSize (juce::roundToInt ((float) EditorLayout::windowWidth * scale), juce::roundToInt ((float) EditorLayout::windowHeight * scale));
+    // Whole pixels that cover the scaled picture: at 125 % and 150 % the last row or column is partly outside it.
+    setSize ((int) std::ceil ((float) EditorLayout::windowWidth * scale), (int) std::ceil ((float) EditorLayout::windowHeight * scale));
     repaint();
 }
 

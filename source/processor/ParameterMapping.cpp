@@ -9,14 +9,6 @@
 
 namespace
 {
-// Per-voice settings go to all eight voices, in use or not, so a later voice-count change finds them set.
-template <typename Setting>
-void forEveryVoice (SynthEngine& engine, Setting&& setting)
-{
-    for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        setting (engine.voice (i));
-}
-
 // roundToInt(v) kept within lo..hi, also for values far outside the range or not a number (a hand-edited state may
 // hold anything); inside the range this is roundToInt itself, halfway values going to the even neighbour.
 int roundWithin (float v, int lo, int hi) noexcept
@@ -125,6 +117,10 @@ void applyParameter (SynthEngine& engine, int index, float value)
     const float x = limitedValue (value);
     const bool on = isOn (x);
     const float s = engineSetting (index, x);
+    // Settings every voice shares go into the patch; the envelopes' stage settings through the engine, to all
+    // eight voices in use or not, so a later voice-count change finds them set.
+    VoicePatch& patch = engine.patch();
+    using Stage = SynthEngine::EnvelopeStage;
 
     switch (index)
     {
@@ -135,44 +131,44 @@ void applyParameter (SynthEngine& engine, int index, float value)
             engine.setVoiceCount ((int) s);
             break;
         case Tune:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.tune = s; });
+            patch.oscillators.tune = s;
             break;
         case Octave:
-            forEveryVoice (engine, [n = (int) s] (SynthVoice& v) { v.oscillators.octave = n; });
+            patch.oscillators.octave = (int) s;
             break;
         case BendRange:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.bendRange = s; });
+            patch.bendRange = s;
             break;
         case BendOsc2Only:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendOsc2Only = on; });
+            patch.bendOsc2Only = on;
             break;
         case LegatoMode:
-            forEveryVoice (engine, [n = (int) s] (SynthVoice& v) { v.legatoMode = n; });
+            patch.legatoMode = (int) s;
             break;
         case VibratoRate:
             engine.vibratoLfo.setRate (s);
             engine.setVibratoEnabled (vibratoEnabledFor (x));
             break;
         case VFltFactor:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.vFltFactor = x; });
+            patch.vFltFactor = x;
             break;
         case VAmpFactor:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.vAmpFactor = x; });
+            patch.vAmpFactor = x;
             break;
         case AsPlayedAllocation:
             engine.setAsPlayedAllocation (on);
             break;
         case Portamento:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.portamentoRate = s; });
+            patch.portamentoRate = s;
             break;
         case Unison:
             engine.setUnison (on);
             break;
         case VoiceDetune:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.voiceDetune = s; });
+            patch.oscillators.voiceDetune = s;
             break;
         case Oscillator2detune:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.osc2Detune = s; });
+            patch.oscillators.osc2Detune = s;
             break;
         case LfoFrequency:
             engine.modLfo.setRate (s);
@@ -187,127 +183,127 @@ void applyParameter (SynthEngine& engine, int index, float value)
             engine.modLfo.setWaveEnabled (ModLfo::SampleHold, on);
             break;
         case LfoAmount1:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.lfoAmount1 = s; });
+            patch.lfoAmount1 = s;
             break;
         case LfoAmount2:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.lfoAmount2 = s; });
+            patch.lfoAmount2 = s;
             break;
         case LfoOsc1:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc1 = on; });
+            patch.lfoToOsc1 = on;
             break;
         case LfoOsc2:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc2 = on; });
+            patch.lfoToOsc2 = on;
             break;
         case LfoFilter:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToFilter = on; });
+            patch.lfoToFilter = on;
             break;
         case LfoPw1:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw1 = on; });
+            patch.lfoToPw1 = on;
             break;
         case LfoPw2:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw2 = on; });
+            patch.lfoToPw2 = on;
             break;
         case Osc2HardSync:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.hardSync = on; });
+            patch.oscillators.hardSync = on;
             break;
         case Xmod:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.xmod = s; });
+            patch.oscillators.xmod = s;
             break;
         case Osc1Pitch:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.osc1Pitch = s; });
+            patch.oscillators.osc1Pitch = s;
             break;
         case Osc2Pitch:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.osc2Pitch = s; });
+            patch.oscillators.osc2Pitch = s;
             break;
         case PitchQuant:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.pitchQuant = on; });
+            patch.oscillators.pitchQuant = on;
             break;
         case Osc1Saw:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Saw = on; });
+            patch.oscillators.osc1Saw = on;
             break;
         case Osc1Pulse:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Pulse = on; });
+            patch.oscillators.osc1Pulse = on;
             break;
         case Osc2Saw:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Saw = on; });
+            patch.oscillators.osc2Saw = on;
             break;
         case Osc2Pulse:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Pulse = on; });
+            patch.oscillators.osc2Pulse = on;
             break;
         case PulseWidth:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.pulseWidth = s; });
+            patch.oscillators.pulseWidth = s;
             break;
         case Brightness:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.setBrightness (s); });
+            engine.setBrightness (s);
             break;
         case EnvelopeToPitch:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.envToPitch = s; });
+            patch.envToPitch = s;
             break;
         case Osc1Mix:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Mix = x; });
+            patch.oscillators.osc1Mix = x;
             break;
         case Osc2Mix:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Mix = x; });
+            patch.oscillators.osc2Mix = x;
             break;
         case NoiseMix:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.oscillators.noiseMix = s; });
+            patch.oscillators.noiseMix = s;
             break;
         case FilterKeyFollow:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.keyFollow = on; });
+            patch.keyFollow = on;
             break;
         case Cutoff:
             engine.setCutoff (s);
             break;
         case Resonance:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.filter.setResonance (s); });
+            patch.filter.setResonance (s);
             break;
         case Multimode:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filter.multimode = x; });
+            patch.filter.multimode = x;
             break;
         case Filter_Warm:
             engine.setOversampling (on);
             break;
         case BandpassBlend:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.filter.bandpassBlend = on; });
+            patch.filter.bandpassBlend = on;
             break;
         case FourPole:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.fourPole = on; });
+            patch.fourPole = on;
             break;
         case FilterEnvAmount:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvAmount = s; });
+            patch.filterEnvAmount = s;
             break;
         case Attack:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.ampEnvelope.setAttack (s); });
+            engine.setAmpEnvelope (Stage::attack, s);
             break;
         case Decay:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.ampEnvelope.setDecay (s); });
+            engine.setAmpEnvelope (Stage::decay, s);
             break;
         case Sustain:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.ampEnvelope.setSustain (x); });
+            engine.setAmpEnvelope (Stage::sustain, x);
             break;
         case Release:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.ampEnvelope.setRelease (s); });
+            engine.setAmpEnvelope (Stage::release, s);
             break;
         case FilterAttack:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvelope.setAttack (s); });
+            engine.setFilterEnvelope (Stage::attack, s);
             break;
         case FilterDecay:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvelope.setDecay (s); });
+            engine.setFilterEnvelope (Stage::decay, s);
             break;
         case FilterSustain:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvelope.setSustain (x); });
+            engine.setFilterEnvelope (Stage::sustain, x);
             break;
         case FilterRelease:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterEnvelope.setRelease (s); });
+            engine.setFilterEnvelope (Stage::release, s);
             break;
         case EnvelopeDetune:
             engine.setEnvelopeDetune (x);
             break;
         case FilterDetune:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.filterDetune = s; });
+            patch.filterDetune = s;
             break;
         case PortamentoDetune:
-            forEveryVoice (engine, [s] (SynthVoice& v) { v.portamentoDetune = s; });
+            patch.portamentoDetune = s;
             break;
         case Pan1:
         case Pan2:

@@ -172,17 +172,26 @@ bool findMenuWindow(Display* display, Window hostWindow, XWindowAttributes& menu
     return found;
 }
 
-void clickAt(const Vst2TestEffect& effect, Display* display, int x, int y, unsigned button)
+// Moves the pointer to x, y and clicks, the button held down for `held`.
+void press(const Vst2TestEffect& effect, Display* display, int x, int y, unsigned button, std::chrono::milliseconds held)
 {
     XTestFakeMotionEvent(display, -1, x, y, 0);
     XFlush(display);
-    idleFor(effect, display, std::chrono::milliseconds(150));
+    idleFor(effect, display, std::chrono::milliseconds(200));
     XTestFakeButtonEvent(display, button, True, 0);
     XFlush(display);
-    idleFor(effect, display, std::chrono::milliseconds(50));
+    idleFor(effect, display, held);
     XTestFakeButtonEvent(display, button, False, 0);
     XFlush(display);
-    idleFor(effect, display, std::chrono::milliseconds(400));
+}
+
+// Keeps the host's loop running until `done` holds or five seconds have passed (a loaded machine is slow).
+template <typename Condition>
+bool idleUntil(const Vst2TestEffect& effect, Display* display, Condition done)
+{
+    for (int i = 0; i < 100 && !done(); ++i)
+        idleFor(effect, display, std::chrono::milliseconds(50));
+    return done();
 }
 
 // The context menu's rows as JUCE draws them by default: a 2-pixel border, then the "Zoom" header one and a half
@@ -192,23 +201,37 @@ constexpr int menuRow = 22;
 constexpr int menuHeader = menuRow + menuRow / 2;
 
 // Right-clicks the editor's background (the rack's left edge, clear of every control) and chooses zoom level
-// `item` (0: 100 %, 1: 125 %, 2: 150 %, 3: 200 %) from the menu that opens.
+// `item` (0: 100 %, 1: 125 %, 2: 150 %, 3: 200 %) from the menu that opens; true when the choice led to a resize
+// request.
 bool chooseZoom(const Vst2TestEffect& effect, Display* display, Window hostWindow, int item)
 {
+    XWindowAttributes menu;
+    const auto menuOpen = [&] { return findMenuWindow(display, hostWindow, menu); };
+    if (!idleUntil(effect, display, [&] { return !menuOpen(); }))
+    {
+        std::printf("a menu is still open\n");
+        return false;
+    }
+
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(display, hostWindow, DefaultRootWindow(display), 20, 400, &rootX, &rootY, &child);
-    clickAt(effect, display, rootX, rootY, Button3);
-
-    XWindowAttributes menu;
-    if (!findMenuWindow(display, hostWindow, menu))
+    // A quick right click: the menu opens on the press and stays open after the release.
+    press(effect, display, rootX, rootY, Button3, std::chrono::milliseconds(30));
+    if (!idleUntil(effect, display, menuOpen))
     {
         std::printf("no menu opened after the right click\n");
         return false;
     }
     std::printf("context menu at %d, %d: %d x %d\n", menu.x, menu.y, menu.width, menu.height);
-    clickAt(effect, display, menu.x + menu.width / 2, menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2, Button1);
-    return true;
+    // JUCE ignores a click that comes within a quarter of a second of the menu appearing.
+    idleFor(effect, display, std::chrono::milliseconds(400));
+
+    const size_t requestsBefore = vst2HostState().sizeWindowRequests.size();
+    // JUCE's menu watches the mouse twenty times a second: the button stays down long enough to be seen.
+    press(effect, display, menu.x + menu.width / 2, menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2, Button1,
+          std::chrono::milliseconds(400));
+    return idleUntil(effect, display, [&] { return vst2HostState().sizeWindowRequests.size() > requestsBefore; });
 }
 
 bool lastRequestIs(int width, int height)
@@ -299,6 +322,7 @@ int main(int argc, char** argv)
                      "choosing 100 % from the context menu asks the host for 1087 x 442");
         report.check(chooseZoom(effect, display, hostWindow, 3) && lastRequestIs(2174, 884),
                      "choosing 200 % again asks the host for 2174 x 884");
+        idleFor(effect, display, std::chrono::milliseconds(500)); // let it repaint at the new size
         const Picture zoomed = capture(display, hostWindow, 2174, 884);
         report.check(zoomed.width == 2174 && countColours(zoomed) > 16, "the editor painted itself at 200 % again");
         report.check(readText(settingsFile(home)).find("val=\"200\"") != std::string::npos,

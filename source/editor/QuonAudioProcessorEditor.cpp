@@ -363,10 +363,19 @@ void QuonAudioProcessorEditor::refreshReadout()
 }
 
 //==============================================================================
+std::pair<int, juce::String> QuonAudioProcessorEditor::currentProgram()
+{
+    // The host may select a program on another thread, which it does under the callback lock: read the index and
+    // its name under the same lock so they belong together (the name's text is shared, not copied).
+    const juce::ScopedLock reading (synth.getCallbackLock());
+    const int index = synth.getCurrentProgram();
+    return { index, synth.getProgramName (index) };
+}
+
 void QuonAudioProcessorEditor::showProgram()
 {
-    const int current = synth.getCurrentProgram();
-    programDisplay->show (current, synth.getProgramName (current));
+    const auto [index, name] = currentProgram();
+    programDisplay->show (index, name);
 }
 
 void QuonAudioProcessorEditor::chooseProgram (int index)
@@ -379,7 +388,10 @@ void QuonAudioProcessorEditor::chooseProgram (int index)
 
 void QuonAudioProcessorEditor::renameProgram (const juce::String& name)
 {
-    synth.changeProgramName (synth.getCurrentProgram(), name);
+    {
+        const juce::ScopedLock renaming (synth.getCallbackLock());
+        synth.changeProgramName (synth.getCurrentProgram(), name);
+    }
     synth.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
     showProgram();
 }

@@ -16,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QuonAudioProcessorEditor : public juce::AudioProcessorEditor,
@@ -71,6 +72,8 @@ private:
     int parameterOf (const juce::Component* component) const;
     // Gives every control the pictures for the current zoom.
     void useSkin (const SkinImages::Set& skin);
+    // The current program's index and name, read together.
+    std::pair<int, juce::String> currentProgram();
     void showProgram();
     void chooseProgram (int index);
     void renameProgram (const juce::String& name);

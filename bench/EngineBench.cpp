@@ -1,4 +1,5 @@
-// Real-time factor of the engine with held notes at 48 kHz, and the cost of one voice-sample.
+// Real-time factors of the engine with held notes at 48 kHz on each render path, the cost of one voice-sample, and
+// the spread of the cost over random voice characters.
 #include "SynthEngine.h"
 
 #include <juce_core/juce_core.h>
@@ -12,8 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -142,11 +145,12 @@ struct Result
     std::uint64_t checksum;  // FNV-1a over the output bits: equal renders give equal checksums
 };
 
-Result run (const Scenario& s, int frames)
+Result run (const Scenario& s, int frames, RenderPath path, juce::int64 seed)
 {
     auto enginePointer = std::make_unique<SynthEngine>();
     auto& engine = *enginePointer;
-    engine.seedCharacter (characterSeed);
+    engine.setRenderPath (path);
+    engine.seedCharacter (seed);
     engine.prepare (hostRate);
     applyDefaultProgram (engine);
     engine.setVoiceCount (s.voicesInUse);
@@ -185,6 +189,36 @@ Result run (const Scenario& s, int frames)
     }
     return { threadSeconds() - start, hash };
 }
+
+double median (std::vector<double> v)
+{
+    std::sort (v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Medians of CPU seconds over alternating rounds: each round runs every candidate once, in turn.
+template <typename Candidate>
+std::vector<double> alternate (const std::vector<Candidate>& candidates, int rounds,
+                               const std::function<Result (const Candidate&)>& runOne,
+                               std::vector<std::uint64_t>* checksums = nullptr)
+{
+    std::vector<std::vector<double>> times (candidates.size());
+    if (checksums != nullptr)
+        checksums->assign (candidates.size(), 0);
+    for (int r = 0; r < rounds; ++r)
+        for (size_t c = 0; c < candidates.size(); ++c)
+        {
+            const Result res = runOne (candidates[c]);
+            times[c].push_back (res.cpuSeconds);
+            if (checksums != nullptr)
+                (*checksums)[c] = res.checksum;
+        }
+    std::vector<double> medians;
+    for (auto& t : times)
+        medians.push_back (median (t));
+    return medians;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -192,15 +226,15 @@ int main (int argc, char** argv)
     // The processor renders with flush-to-zero and denormals-are-zero; so does the benchmark.
     _mm_setcsr (_mm_getcsr() | 0x8040);
 
-    double audioSeconds = 60.0;
-    int repeats = 3;
+    double audioSeconds = 10.0;
+    int rounds = 5;
     int onlyWorkload = -1;  // --workload N runs only row N (from 0), e.g. for a profiler
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp (argv[i], "--seconds") == 0)
             audioSeconds = std::atof (argv[i + 1]);
-        else if (std::strcmp (argv[i], "--repeats") == 0)
-            repeats = std::max (1, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--rounds") == 0)
+            rounds = std::max (1, std::atoi (argv[i + 1]));
         else if (std::strcmp (argv[i], "--workload") == 0)
             onlyWorkload = std::atoi (argv[i + 1]);
     }
@@ -217,26 +251,67 @@ int main (int argc, char** argv)
         { "plain, 1 note, 8 voices in use", Variant::plain, 1, 8 },
     };
 
-    std::printf ("engine benchmark: %.0f s of audio at %.0f Hz, best of %d runs, one thread\n", audioSeconds, hostRate,
-                 repeats);
+    // The paths this processor has, the scalar reference first.
+    std::vector<RenderPath> paths { RenderPath::scalar };
+    for (auto p : { RenderPath::sse2, RenderPath::avx2 })
+        if (isRenderPathAvailable (p))
+            paths.push_back (p);
+    const RenderPath fastest = fastestRenderPath();
+
+    std::printf ("engine benchmark: %.0f s of audio at %.0f Hz, medians of %d alternating rounds, one thread\n",
+                 audioSeconds, hostRate, rounds);
     std::printf ("every voice in use renders, held or free: the per-voice rows set the voice count to the notes\n");
-    std::printf ("%-46s %10s %14s  %s\n", "workload", "x realtime", "ns/voice-smp", "checksum");
+    std::printf ("paths: scalar (the reference)");
+    for (size_t i = 1; i < paths.size(); ++i)
+        std::printf (", %s lanes", renderPathName (paths[i]));
+    std::printf ("; the engine uses %s\n\n", renderPathName (fastest));
+
+    std::printf ("%-46s", "workload (x realtime)");
+    for (auto p : paths)
+        std::printf (" %8s", renderPathName (p));
+    std::printf (" %10s %14s  %s\n", "speed-up", "ns/voice-smp", "checksum");
+    std::vector<double> fastestSeconds (std::size (scenarios), 0.0);
     for (int row = 0; row < (int) std::size (scenarios); ++row)
     {
         if (onlyWorkload >= 0 && row != onlyWorkload)
             continue;
         const auto& s = scenarios[row];
-        Result best { 1e30, 0 };
-        for (int r = 0; r < repeats; ++r)
-        {
-            const Result res = run (s, frames);
-            if (res.cpuSeconds < best.cpuSeconds)
-                best = res;
-        }
-        const double factor = audioSeconds / best.cpuSeconds;
-        const double nsPerVoiceSample = best.cpuSeconds * 1e9 / ((double) frames * s.voicesInUse);
-        std::printf ("%-46s %10.1f %14.2f  %016llx\n", s.name, factor, nsPerVoiceSample,
-                     (unsigned long long) best.checksum);
+        std::vector<std::uint64_t> checksums;
+        const auto medians = alternate<RenderPath> (
+            paths, rounds, [&] (const RenderPath& p) { return run (s, frames, p, characterSeed); }, &checksums);
+        std::printf ("%-46s", s.name);
+        for (double m : medians)
+            std::printf (" %8.1f", audioSeconds / m);
+        const double best = medians.back();
+        fastestSeconds[(size_t) row] = best;
+        const bool allEqual = std::all_of (checksums.begin(), checksums.end(),
+                                           [&] (std::uint64_t c) { return c == checksums[0]; });
+        std::printf (" %9.2fx %14.2f  %016llx%s\n", medians.front() / best,
+                     best * 1e9 / ((double) frames * s.voicesInUse), (unsigned long long) checksums[0],
+                     allEqual ? "" : "  PATHS DIFFER");
     }
+    if (onlyWorkload >= 0)
+        return 0;
+
+    // Costs relative to the plain row, on the path the engine uses.
+    std::printf ("\ncost relative to \"plain, 8 notes\" (%s): warm %.2f, modulated %.2f, "
+                 "four-pole + pulses + sync %.2f\n",
+                 renderPathName (fastest), fastestSeconds[1] / fastestSeconds[0], fastestSeconds[3] / fastestSeconds[0],
+                 fastestSeconds[2] / fastestSeconds[0]);
+
+    // The same workload with ten random voice characters, measured alternately.
+    std::vector<juce::int64> seeds;
+    juce::Random seedSource (20261221);
+    for (int i = 0; i < 10; ++i)
+        seeds.push_back (seedSource.nextInt64());
+    const Scenario& character = scenarios[0];
+    const auto characterMedians = alternate<juce::int64> (
+        seeds, rounds, [&] (const juce::int64& seed) { return run (character, frames, fastest, seed); });
+    const auto [lowest, highest] = std::minmax_element (characterMedians.begin(), characterMedians.end());
+    std::printf ("ten random voice characters, \"%s\" (%s), x realtime:", character.name, renderPathName (fastest));
+    for (double m : characterMedians)
+        std::printf (" %.1f", audioSeconds / m);
+    std::printf ("\n  slowest / fastest character: %.3f (%.1f %% spread)\n", *highest / *lowest,
+                 (*highest / *lowest - 1.0) * 100.0);
     return 0;
 }

@@ -115,19 +115,15 @@ void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, f
     for (int i = 0; i < voiceCount; ++i)
         voices[i].beginSample (p, inputs);
     if (oversampling)
-    {
         lanes->runEarlierPass (voices, voiceCount, p);
-        lanes->settleFilter (voices, voiceCount);
-    }
     for (int i = 0; i < voiceCount; ++i)
         voices[i].runOscillators (p);
 
-    float out0[maxVoices], out1[maxVoices] = {};
+    float out0[maxVoices], out1[maxVoices];
     lanes->finishSample (voices, voiceCount, p, out0, out1);
     // Summed in voice order, as the scalar path does.
     for (int i = 0; i < voiceCount; ++i)
         pan (i, out0[i], out1[i], sumL, sumR, sumL2, sumR2);
-    lanes->settleFilter (voices, voiceCount);
 }
 
 int SynthEngine::visitNext()

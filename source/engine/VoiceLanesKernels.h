@@ -7,15 +7,26 @@
 
 #include <xsimd/xsimd.hpp>
 
+// The project's vector arctangent, where the build has it; without it the limiter runs voice by voice.
+#if __has_include("MathKernels.h")
+#include "MathKernels.h"
+#define QUON_VECTOR_MATH 1
+#else
+#define QUON_VECTOR_MATH 0
+#endif
+
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
-// Each lane performs exactly the operations of SynthVoice::runEarlierPass, finishSample and settleFilter and of
+// Each lane performs exactly the operations of SynthVoice::runEarlierPass and finishSample, each followed by
+// settleFilter, and of
 // VoiceFilter's two topologies for its voice, in the same order and precision, so the results equal the scalar path
-// bit for bit. The voices keep their state; a stage loads what it needs into lanes, computes and stores it back.
-// Per lane remain: the filters' cached tangent and ladder gains (formed anew only when a cutoff changes) and the
-// limiter's arctangent.
+// bit for bit. The voices keep their state; a stage reads what it needs into lanes, computes and stores it back.
+// Per lane remain the filters' cached tangent and ladder gains (formed anew only when a cutoff changes).
 template <class Arch>
 struct VoiceLaneKernels
 {
@@ -25,83 +36,114 @@ struct VoiceLaneKernels
     static constexpr int lanes = 8;
     static_assert (lanes % width == 0, "the voices fill whole vectors");
 
-    // Voice state gathered into lanes, one entry per voice; lanes beyond the voices in use hold harmless values.
-    struct State
-    {
-        alignas (32) float x[lanes], cutoffHz[lanes];
-        alignas (32) float s1[lanes], s2[lanes], s3[lanes], s4[lanes];
-        alignas (32) float g[lanes], G[lanes], a[lanes], a2[lanes], a3[lanes], a4[lanes];
-        alignas (32) float brightnessState[lanes], brightnessCoef[lanes], amp[lanes], y[lanes];
-    };
-
     // The exact double-precision value of each lane: the low and the high half of the floats.
-    static Doubles lowHalf (Floats f) noexcept;
-    static Doubles highHalf (Floats f) noexcept;
-    static Floats fromHalves (Doubles low, Doubles high) noexcept;
+    forcedinline static Doubles lowHalf (Floats f) noexcept;
+    forcedinline static Doubles highHalf (Floats f) noexcept;
+    forcedinline static Floats fromHalves (Doubles low, Doubles high) noexcept;
 
-    static Floats load (const float* p) noexcept { return Floats::load_aligned (p); }
-    static void store (float* p, Floats v) noexcept { v.store_aligned (p); }
+    forcedinline static Floats load (const float* p) noexcept { return Floats::load_aligned (p); }
+    forcedinline static void store (float* p, Floats v) noexcept { v.store_aligned (p); }
 
-    // Loads filter and brightness state for the given inputs and cutoffs (state.x, state.cutoffHz already set).
-    static void gatherFilter (SynthVoice* voices, int count, const VoicePatch& patch, State& s) noexcept
-    {
-        for (int i = 0; i < usedLanes (count); ++i)
-        {
-            if (i >= count)
-            {
-                s.s1[i] = s.s2[i] = s.s3[i] = s.s4[i] = 0.0f;
-                s.g[i] = s.a[i] = s.a2[i] = s.a3[i] = s.a4[i] = 0.0f;
-                s.G[i] = 1.0f;
-                s.brightnessState[i] = s.brightnessCoef[i] = s.amp[i] = 0.0f;
-                continue;
-            }
-            auto& v = voices[i];
-            auto& f = v.filter;
-            s.g[i] = f.integratorGain (s.cutoffHz[i]);
-            if (patch.fourPole)
-            {
-                f.updateLadderGains();
-                s.G[i] = f.terms.G;
-                s.a[i] = f.terms.a;
-                s.a2[i] = f.terms.a2;
-                s.a3[i] = f.terms.a3;
-                s.a4[i] = f.terms.a4;
-            }
-            s.s1[i] = f.s1;
-            s.s2[i] = f.s2;
-            s.s3[i] = f.s3;
-            s.s4[i] = f.s4;
-            s.brightnessState[i] = v.brightnessState;
-            s.brightnessCoef[i] = v.brightnessCoef;
-        }
-    }
-
-    // Runs the patch's topology over the lanes, leaves the limiter's input in s1 and the brightness step's input in y.
     // The lanes holding voices in use, in whole vectors.
     static int usedLanes (int count) noexcept { return (count + width - 1) / width * width; }
 
-    static void filterLanes (const VoicePatch& patch, State& s, int count) noexcept
+    // One value per voice for lanes j .. j + width - 1, read straight into a register (a vector load after single
+    // stores would wait for them). Lanes past the voices in use repeat the last voice; their results are dropped.
+    template <class Read, std::size_t... lane>
+    forcedinline static Floats gather (const SynthVoice* voices, int last, int j, Read read,
+                                       std::index_sequence<lane...>) noexcept
     {
-        for (int j = 0; j < usedLanes (count); j += width)
+        if constexpr (width == 8)
+            return _mm256_setr_ps (read (voices[std::min (j + (int) lane, last)])...);
+        else
+            return _mm_setr_ps (read (voices[std::min (j + (int) lane, last)])...);
+    }
+    template <class Read>
+    forcedinline static Floats gather (const SynthVoice* voices, int count, int j, Read read) noexcept
+    {
+        return gather (voices, count - 1, j, read, std::make_index_sequence<(std::size_t) width> {});
+    }
+
+    // The filter's cached tangent (and ladder gains) for each voice's cutoff: formed anew only where it changed.
+    forcedinline static void updateCutoffTerms (SynthVoice* voices, int count, const float* cutoffHz,
+                                                const VoicePatch& patch) noexcept
+    {
+        for (int i = 0; i < count; ++i)
         {
-            Floats z1 = load (s.s1 + j), z2 = load (s.s2 + j), z3 = load (s.s3 + j), z4 = load (s.s4 + j);
-            const Floats x = load (s.x + j), g = load (s.g + j);
-            Floats pending;
-            Floats y;
+            auto& f = voices[i].filter;
+            f.integratorGain (cutoffHz[i]);
             if (patch.fourPole)
-                y = fourPole (x, g, load (s.G + j), load (s.a + j), load (s.a2 + j), load (s.a3 + j), load (s.a4 + j),
-                              z1, z2, z3, z4, pending, patch.filter.feedback);
-            else
-                y = twoPole (x, g, z1, z2, pending, patch.filter);
-            store (s.s1 + j, pending);
-            store (s.s2 + j, z2);
-            store (s.s3 + j, z3);
-            store (s.s4 + j, z4);
-            store (s.y + j, y);
+                f.updateLadderGains();
         }
     }
 
-    static Floats twoPole (Floats x, Floats g, Floats z1, Floats& z2, Floats& pending, const FilterPatch& p) noexcept
+    // Filters x in lanes j.. with the patch's topology, then the brightness low-pass. Leaves the new filter states
+    // (the first integrator's before the limiter in pending and, with the vector arctangent, after it in s1) and
+    // the brightness state in the voices' places of the results arrays.
+    struct Results
+    {
+        alignas (32) float pending[lanes], s1[lanes], s2[lanes], s3[lanes], s4[lanes];
+        alignas (32) float brightnessState[lanes], out[lanes];
+    };
+
+    forcedinline static Floats filterAndBrighten (const SynthVoice* voices, int count, int j, Floats x,
+                                                  const VoicePatch& patch, Results& r) noexcept
+    {
+        const Floats z1 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s1; });
+        Floats z2 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s2; });
+        Floats z3 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s3; });
+        Floats z4 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s4; });
+        const Floats g = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.g; });
+        Floats pending, y;
+        if (patch.fourPole)
+            y = fourPole (x, g, gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.G; }),
+                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a; }),
+                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a2; }),
+                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a3; }),
+                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a4; }), z1, z2,
+                          z3, z4, pending, patch.filter.feedback);
+        else
+            y = twoPole (x, g, z1, z2, pending, patch.filter);
+#if QUON_VECTOR_MATH
+        // The limiter in lanes: the same arctangent as VoiceFilter::settleLimiter, lane by lane.
+        const Floats scale = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.saturationScale; });
+        store (r.s1 + j, MathKernels::atan (pending * scale) / scale);
+#endif
+        store (r.pending + j, pending);
+        store (r.s2 + j, z2);
+        store (r.s3 + j, z3);
+        store (r.s4 + j, z4);
+
+        // The brightness low-pass: a one-pole on a trapezoidal integrator.
+        const Floats state = gather (voices, count, j, [] (const SynthVoice& v) { return v.brightnessState; });
+        const Floats coef = gather (voices, count, j, [] (const SynthVoice& v) { return v.brightnessCoef; });
+        const Floats e = (y - state) * coef / (coef + Floats (1.0f));
+        store (r.brightnessState + j, state + Floats (2.0f) * e);
+        return state + e;
+    }
+
+    // Stores the filter states back and runs each voice's limiter (VoiceFilter::settleLimiter, which may follow
+    // each pass at once: it touches only its own voice).
+    forcedinline static void storeFilterStates (SynthVoice* voices, int count, const Results& r) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto& f = voices[i].filter;
+            f.pendingS1 = r.pending[i];
+#if QUON_VECTOR_MATH
+            f.s1 = r.s1[i];
+#else
+            f.settleLimiter();
+#endif
+            f.s2 = r.s2[i];
+            f.s3 = r.s3[i];
+            f.s4 = r.s4[i];
+            voices[i].brightnessState = r.brightnessState[i];
+        }
+    }
+
+    forcedinline static Floats twoPole (Floats x, Floats g, Floats z1, Floats& z2, Floats& pending,
+                                        const FilterPatch& p) noexcept
     {
         const Floats r (p.damping), two (2.0f), one (1.0f);
         const Floats hp = (x - z1 * r * two - z1 * g - z2) / (r * g * two + one + g * g) + Floats (1e-18f);
@@ -128,8 +170,9 @@ struct VoiceLaneKernels
                            (toHigh * highHalf (hp) + toBand * highHalf (bp)) * twice);
     }
 
-    static Floats fourPole (Floats x, Floats g, Floats G, Floats a, Floats a2, Floats a3, Floats a4, Floats z1,
-                            Floats& z2, Floats& z3, Floats& z4, Floats& pending, float feedback) noexcept
+    forcedinline static Floats fourPole (Floats x, Floats g, Floats G, Floats a, Floats a2, Floats a3, Floats a4,
+                                         Floats z1, Floats& z2, Floats& z3, Floats& z4, Floats& pending,
+                                         float feedback) noexcept
     {
         const Floats k (feedback), two (2.0f);
         Floats u = (x - (z2 * a2 + z1 * a3 + z3 * a + z4) * G * k) / (a4 * k + Floats (1.0f));
@@ -156,120 +199,68 @@ struct VoiceLaneKernels
         return fromHalves (gain * lowHalf (y4), gain * highHalf (y4));
     }
 
-    // The brightness low-pass of lanes j.. on the filter output: returns its output and advances its state.
-    static Floats brightness (State& s, int j) noexcept
-    {
-        const Floats y = load (s.y + j), state = load (s.brightnessState + j), coef = load (s.brightnessCoef + j);
-        const Floats e = (y - state) * coef / (coef + Floats (1.0f));
-        store (s.brightnessState + j, state + Floats (2.0f) * e);
-        return state + e;
-    }
-
-    static void scatterFilter (SynthVoice* voices, int count, const State& s) noexcept
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            auto& f = voices[i].filter;
-            f.pendingS1 = s.s1[i];
-            f.s2 = s.s2[i];
-            f.s3 = s.s3[i];
-            f.s4 = s.s4[i];
-            voices[i].brightnessState = s.brightnessState[i];
-        }
-    }
-
     static void runEarlierPass (SynthVoice* voices, int count, const VoicePatch& patch) noexcept
     {
-        State s;
-        alignas (32) float current[lanes] {}, previous[lanes] {}, prevAmp[lanes] {}, out[lanes];
-        for (int i = 0; i < count; ++i)
+        // The earlier sample's cutoff is the mean of this sample's and the previous one's.
+        alignas (32) float meanCutoff[lanes];
+        for (int j = 0; j < usedLanes (count); j += width)
         {
-            current[i] = voices[i].currentCutoffHz;
-            previous[i] = voices[i].prevCutoffHz;
-            s.x[i] = voices[i].prevOsc;
-            prevAmp[i] = voices[i].prevAmp;
+            const Floats now = gather (voices, count, j, [] (const SynthVoice& v) { return v.currentCutoffHz; });
+            const Floats before = gather (voices, count, j, [] (const SynthVoice& v) { return v.prevCutoffHz; });
+            store (meanCutoff + j, (now + before) * Floats (0.5f));
         }
-        for (int i = count; i < usedLanes (count); ++i)
-            s.x[i] = 0.0f;
-        for (int j = 0; j < usedLanes (count); j += width)
-            store (s.cutoffHz + j, (load (current + j) + load (previous + j)) * Floats (0.5f));
+        updateCutoffTerms (voices, count, meanCutoff, patch);
 
-        gatherFilter (voices, count, patch, s);
-        for (int i = 0; i < count; ++i)
-            s.amp[i] = voices[i].delayedAmp;
-        filterLanes (patch, s, count);
-
+        Results r;
         for (int j = 0; j < usedLanes (count); j += width)
-            store (out + j, (load (s.amp + j) + load (prevAmp + j)) * Floats (0.5f) * brightness (s, j));
-        scatterFilter (voices, count, s);
+        {
+            const Floats x = gather (voices, count, j, [] (const SynthVoice& v) { return v.prevOsc; });
+            const Floats bright = filterAndBrighten (voices, count, j, x, patch, r);
+            const Floats amp = gather (voices, count, j, [] (const SynthVoice& v) { return v.delayedAmp; });
+            const Floats prevAmp = gather (voices, count, j, [] (const SynthVoice& v) { return v.prevAmp; });
+            store (r.out + j, (amp + prevAmp) * Floats (0.5f) * bright);
+        }
+        storeFilterStates (voices, count, r);
         for (int i = 0; i < count; ++i)
-            voices[i].earlierOutput = out[i];
+            voices[i].earlierOutput = r.out[i];
     }
 
     static void finishSample (SynthVoice* voices, int count, const VoicePatch& patch, float* out0, float* out1) noexcept
     {
-        State s;
-        alignas (32) float osc[lanes] {}, allpassIn[lanes] {}, allpassOut[lanes] {}, warm[lanes] {}, out[lanes];
+        alignas (32) float cutoffHz[lanes], input[lanes];
         for (int i = 0; i < count; ++i)
-        {
-            const auto& v = voices[i];
-            osc[i] = v.oscillatorOutput;
-            allpassIn[i] = v.allpassIn;
-            allpassOut[i] = v.allpassOut;
-            warm[i] = v.oversampled ? 1.0f : 0.0f;
-            s.cutoffHz[i] = v.currentCutoffHz;
-            if (v.oversampled)
-                out1[i] = v.earlierOutput;
-        }
-        // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
+            cutoffHz[i] = voices[i].currentCutoffHz;
+        updateCutoffTerms (voices, count, cutoffHz, patch);
+
+        Results r;
         for (int j = 0; j < usedLanes (count); j += width)
         {
-            const Floats o = load (osc + j);
-            const Floats delayed = load (allpassIn + j) + (o - load (allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
-            store (s.x + j, xsimd::select (load (warm + j) != Floats (0.0f), delayed, o));
+            // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
+            const Floats o = gather (voices, count, j, [] (const SynthVoice& v) { return v.oscillatorOutput; });
+            const Floats in = gather (voices, count, j, [] (const SynthVoice& v) { return v.allpassIn; });
+            const Floats out = gather (voices, count, j, [] (const SynthVoice& v) { return v.allpassOut; });
+            const Floats warm = gather (voices, count, j, [] (const SynthVoice& v) { return v.oversampled ? 1.0f : 0.0f; });
+            const Floats x = xsimd::select (warm != Floats (0.0f), in + (o - out) * Floats (SynthVoice::halfSampleAllpass), o);
+            store (input + j, x);
+            const Floats bright = filterAndBrighten (voices, count, j, x, patch, r);
+            store (r.out + j, bright * gather (voices, count, j, [] (const SynthVoice& v) { return v.delayedAmp; }));
         }
-
-        gatherFilter (voices, count, patch, s);
-        for (int i = 0; i < count; ++i)
-            s.amp[i] = voices[i].delayedAmp;
-        filterLanes (patch, s, count);
-
-        for (int j = 0; j < usedLanes (count); j += width)
-            store (out + j, brightness (s, j) * load (s.amp + j));
-        scatterFilter (voices, count, s);
+        storeFilterStates (voices, count, r);
         for (int i = 0; i < count; ++i)
         {
             auto& v = voices[i];
-            out0[i] = out[i];
+            out0[i] = r.out[i];
+            out1[i] = v.oversampled ? v.earlierOutput : 0.0f;
             if (v.oversampled)
             {
-                v.allpassIn = osc[i];
-                v.allpassOut = s.x[i];
+                v.allpassIn = v.oscillatorOutput;
+                v.allpassOut = input[i];
             }
-            v.prevOsc = osc[i];
+            v.prevOsc = v.oscillatorOutput;
             v.prevCutoffHz = v.currentCutoffHz;
             v.prevAmp = v.delayedAmp;
         }
     }
 
-    static void settleFilter (SynthVoice* voices, int count) noexcept
-    {
-        alignas (32) float pending[lanes] {}, scale[lanes], limited[lanes];
-        for (int i = 0; i < usedLanes (count); ++i)
-        {
-            scale[i] = i < count ? voices[i].filter.saturationScale : 1.0f;
-            if (i < count)
-                pending[i] = voices[i].filter.pendingS1;
-        }
-        for (int j = 0; j < usedLanes (count); j += width)
-            store (limited + j, load (pending + j) * load (scale + j));
-        for (int i = 0; i < count; ++i)
-            limited[i] = std::atan (limited[i]);
-        for (int j = 0; j < usedLanes (count); j += width)
-            store (limited + j, load (limited + j) / load (scale + j));
-        for (int i = 0; i < count; ++i)
-            voices[i].filter.s1 = limited[i];
-    }
-
-    static constexpr VoiceLanes stages { &runEarlierPass, &finishSample, &settleFilter };
+    static constexpr VoiceLanes stages { &runEarlierPass, &finishSample };
 };

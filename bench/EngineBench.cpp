@@ -264,7 +264,7 @@ int main (int argc, char** argv)
     std::printf ("paths: scalar (the reference)");
     for (size_t i = 1; i < paths.size(); ++i)
         std::printf (", %s lanes", renderPathName (paths[i]));
-    std::printf ("; the engine uses %s\n\n", renderPathName (fastest));
+    std::printf ("; the widest is %s\n\n", renderPathName (fastest));
 
     std::printf ("%-46s", "workload (x realtime)");
     for (auto p : paths)
@@ -293,7 +293,7 @@ int main (int argc, char** argv)
     if (onlyWorkload >= 0)
         return 0;
 
-    // Costs relative to the plain row, on the path the engine uses.
+    // Costs relative to the plain row, on the widest path.
     std::printf ("\ncost relative to \"plain, 8 notes\" (%s): warm %.2f, modulated %.2f, "
                  "four-pole + pulses + sync %.2f\n",
                  renderPathName (fastest), fastestSeconds[1] / fastestSeconds[0], fastestSeconds[3] / fastestSeconds[0],

@@ -10,7 +10,6 @@ constexpr float smoothingRatePerHz = 2.27272722e-5f;
 SynthEngine::SynthEngine()
 {
     vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
-    setRenderPath (fastestRenderPath());
 }
 
 void SynthEngine::setRenderPath (RenderPath path) noexcept

@@ -42,8 +42,10 @@ public:
     void setPan (int voiceIndex, float pan);   // 0 = left only, 1 = right only
     void setVibratoEnabled (bool on);
 
-    // How the voices are rendered: the widest lane path the processor has unless set. Every path gives the same
-    // output bit for bit; a path this build or processor lacks is ignored.
+    // How the voices are rendered. Every path gives the same output bit for bit, so the path may change at any
+    // time; a path this build or processor lacks is ignored. The engine starts on the scalar path: with the
+    // oscillators and envelopes still voice by voice, the lane paths cost as much as it or more (scripts/bench
+    // measures both), so a caller chooses them explicitly, e.g. setRenderPath (fastestRenderPath()).
     void setRenderPath (RenderPath path) noexcept;
     RenderPath getRenderPath() const noexcept { return renderPath; }
 

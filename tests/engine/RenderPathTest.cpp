@@ -145,11 +145,12 @@ INSTANTIATE_TEST_SUITE_P (Patches, RenderPaths, ::testing::ValuesIn (cases),
                               return name;
                           });
 
-TEST (RenderPaths, TheEngineStartsOnTheFastestPathAndIgnoresMissingOnes)
+TEST (RenderPaths, TheEngineStartsOnTheScalarPathAndIgnoresMissingOnes)
 {
     SynthEngine engine;
-    EXPECT_EQ (engine.getRenderPath(), fastestRenderPath());
+    EXPECT_EQ (engine.getRenderPath(), RenderPath::scalar);
     EXPECT_TRUE (isRenderPathAvailable (RenderPath::scalar));
+    EXPECT_TRUE (isRenderPathAvailable (fastestRenderPath()));
     for (auto path : { RenderPath::sse2, RenderPath::avx2 })
     {
         engine.setRenderPath (RenderPath::scalar);

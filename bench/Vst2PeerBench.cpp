@@ -117,7 +117,7 @@ int main(int argc, char** argv)
                 "medians of %d alternating rounds, CPU time of the rendering thread\n",
                 audioSeconds, (double)sampleRate, blockSize, rounds);
     for (size_t p = 0; p < plugins.size(); ++p)
-        std::printf("  [%zu] %s\n", p, plugins[p].path.c_str());
+        std::printf("  [%d] %s\n", (int)p, plugins[p].path.c_str());
 
     for (const auto& w : workloads)
     {
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         for (size_t p = 0; p < plugins.size(); ++p)
         {
             const double factor = audioSeconds / median(times[p]);
-            std::printf("  [%zu] %8.1f x realtime   [0] / [%zu] = %.2f\n", p, factor, p, first / factor);
+            std::printf("  [%d] %8.1f x realtime   [0] / [%d] = %.2f\n", (int)p, factor, (int)p, first / factor);
         }
     }
     return 0;

@@ -1,5 +1,6 @@
 // The filter path of all voices in use at once, in vector lanes: the warm mode's earlier pass and the main pass,
-// each with the filter limiters' step. Each lane computes exactly what SynthVoice computes for its voice, in the same order.
+// each with the filter limiters' step. Each lane computes exactly what SynthVoice computes for its voice, in the
+// same order.
 #pragma once
 
 #include "RenderPath.h"
@@ -20,7 +21,8 @@ struct VoiceLanes
     // followed by settleFilter(). finish writes each voice's out[0] to out0[i] and its out[1] to out1[i] (0
     // unless the voice is warm).
     using EarlierPass = void (*) (SynthVoice* voices, int count, const VoicePatch& patch) noexcept;
-    using Finish = void (*) (SynthVoice* voices, int count, const VoicePatch& patch, float* out0, float* out1) noexcept;
+    using Finish
+        = void (*) (SynthVoice* voices, int count, const VoicePatch& patch, float* out0, float* out1) noexcept;
 
     EarlierPass runEarlierPass;
     Finish finishSample;

@@ -23,10 +23,10 @@
 #include <utility>
 
 // Each lane performs exactly the operations of SynthVoice::runEarlierPass and finishSample, each followed by
-// settleFilter, and of
-// VoiceFilter's two topologies for its voice, in the same order and precision, so the results equal the scalar path
-// bit for bit. The voices keep their state; a stage reads what it needs into lanes, computes and stores it back.
-// Per lane remain the filters' cached tangent and ladder gains (formed anew only when a cutoff changes).
+// settleFilter, and of VoiceFilter's two topologies for its voice, in the same order and precision, so the results
+// equal the scalar path bit for bit. The voices keep their state; a stage reads what it needs into lanes, computes
+// and stores it back. Per lane remain the filters' cached tangent and ladder gains (formed anew only when a cutoff
+// changes).
 template <class Arch>
 struct VoiceLaneKernels
 {
@@ -225,7 +225,8 @@ struct VoiceLaneKernels
             voices[i].earlierOutput = r.out[i];
     }
 
-    static void finishSample (SynthVoice* voices, int count, const VoicePatch& patch, float* out0, float* out1) noexcept
+    static void finishSample (SynthVoice* voices, int count, const VoicePatch& patch, float* out0,
+                              float* out1) noexcept
     {
         alignas (32) float cutoffHz[lanes], input[lanes];
         for (int i = 0; i < count; ++i)
@@ -239,8 +240,10 @@ struct VoiceLaneKernels
             const Floats o = gather (voices, count, j, [] (const SynthVoice& v) { return v.oscillatorOutput; });
             const Floats in = gather (voices, count, j, [] (const SynthVoice& v) { return v.allpassIn; });
             const Floats out = gather (voices, count, j, [] (const SynthVoice& v) { return v.allpassOut; });
-            const Floats warm = gather (voices, count, j, [] (const SynthVoice& v) { return v.oversampled ? 1.0f : 0.0f; });
-            const Floats x = xsimd::select (warm != Floats (0.0f), in + (o - out) * Floats (SynthVoice::halfSampleAllpass), o);
+            const Floats warm
+                = gather (voices, count, j, [] (const SynthVoice& v) { return v.oversampled ? 1.0f : 0.0f; });
+            const Floats delayed = in + (o - out) * Floats (SynthVoice::halfSampleAllpass);
+            const Floats x = xsimd::select (warm != Floats (0.0f), delayed, o);
             store (input + j, x);
             const Floats bright = filterAndBrighten (voices, count, j, x, patch, r);
             store (r.out + j, bright * gather (voices, count, j, [] (const SynthVoice& v) { return v.delayedAmp; }));

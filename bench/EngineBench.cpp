@@ -270,7 +270,8 @@ int main (int argc, char** argv)
     for (auto p : paths)
         std::printf (" %8s", renderPathName (p));
     std::printf (" %10s %14s  %s\n", "speed-up", "ns/voice-smp", "checksum");
-    std::vector<double> fastestSeconds (std::size (scenarios), 0.0);
+    // Median CPU seconds per row and path.
+    std::vector<std::vector<double>> seconds (std::size (scenarios));
     for (int row = 0; row < (int) std::size (scenarios); ++row)
     {
         if (onlyWorkload >= 0 && row != onlyWorkload)
@@ -283,7 +284,7 @@ int main (int argc, char** argv)
         for (double m : medians)
             std::printf (" %8.1f", audioSeconds / m);
         const double best = medians.back();
-        fastestSeconds[(size_t) row] = best;
+        seconds[(size_t) row] = medians;
         const bool allEqual = std::all_of (checksums.begin(), checksums.end(),
                                            [&] (std::uint64_t c) { return c == checksums[0]; });
         std::printf (" %9.2fx %14.2f  %016llx%s\n", medians.front() / best,
@@ -293,25 +294,45 @@ int main (int argc, char** argv)
     if (onlyWorkload >= 0)
         return 0;
 
-    // Costs relative to the plain row, on the widest path.
-    std::printf ("\ncost relative to \"plain, 8 notes\" (%s): warm %.2f, modulated %.2f, "
-                 "four-pole + pulses + sync %.2f\n",
-                 renderPathName (fastest), fastestSeconds[1] / fastestSeconds[0], fastestSeconds[3] / fastestSeconds[0],
-                 fastestSeconds[2] / fastestSeconds[0]);
+    // Costs relative to the plain row, per path.
+    std::printf ("\ncost relative to \"plain, 8 notes\":\n");
+    for (size_t p = 0; p < paths.size(); ++p)
+        std::printf ("  %-7s warm %.2f, modulated %.2f, four-pole + pulses + sync %.2f\n", renderPathName (paths[p]),
+                     seconds[1][p] / seconds[0][p], seconds[3][p] / seconds[0][p], seconds[2][p] / seconds[0][p]);
 
-    // The same workload with ten random voice characters, measured alternately.
-    std::vector<juce::int64> seeds;
+    // The same workload with ten random voice characters, on the scalar and the widest path, all measured in turn.
+    struct Character
+    {
+        juce::int64 seed;
+        RenderPath path;
+    };
+    std::vector<Character> characters;
     juce::Random seedSource (20261221);
     for (int i = 0; i < 10; ++i)
-        seeds.push_back (seedSource.nextInt64());
-    const Scenario& character = scenarios[0];
-    const auto characterMedians = alternate<juce::int64> (
-        seeds, rounds, [&] (const juce::int64& seed) { return run (character, frames, fastest, seed); });
-    const auto [lowest, highest] = std::minmax_element (characterMedians.begin(), characterMedians.end());
-    std::printf ("ten random voice characters, \"%s\" (%s), x realtime:", character.name, renderPathName (fastest));
-    for (double m : characterMedians)
-        std::printf (" %.1f", audioSeconds / m);
-    std::printf ("\n  slowest / fastest character: %.3f (%.1f %% spread)\n", *highest / *lowest,
-                 (*highest / *lowest - 1.0) * 100.0);
+    {
+        const auto seed = seedSource.nextInt64();
+        characters.push_back ({ seed, RenderPath::scalar });
+        if (fastest != RenderPath::scalar)
+            characters.push_back ({ seed, fastest });
+    }
+    const Scenario& plain = scenarios[0];
+    const auto characterMedians = alternate<Character> (
+        characters, rounds, [&] (const Character& c) { return run (plain, frames, c.path, c.seed); });
+    std::printf ("ten random voice characters, \"%s\", x realtime:\n", plain.name);
+    for (auto path : { RenderPath::scalar, fastest })
+    {
+        std::vector<double> m;
+        for (size_t i = 0; i < characters.size(); ++i)
+            if (characters[i].path == path)
+                m.push_back (characterMedians[i]);
+        const auto [lowest, highest] = std::minmax_element (m.begin(), m.end());
+        std::printf ("  %-7s", renderPathName (path));
+        for (double v : m)
+            std::printf (" %.1f", audioSeconds / v);
+        const double spread = *highest / *lowest;
+        std::printf ("   slowest / fastest %.3f (%.1f %% spread)\n", spread, (spread - 1.0) * 100.0);
+        if (path == fastest)
+            break;
+    }
     return 0;
 }

@@ -109,6 +109,10 @@ public:
     float prevAmp = 0.0f;
 
 private:
+    // The lane paths run this voice's filter stages together with the other voices'.
+    template <class Arch>
+    friend struct VoiceLaneKernels;
+
     // Single-precision pi, as used by the glide and the brightness pre-warping.
     static constexpr float pi = 3.1415927f;
     // The glide state and the oscillators' pitch are in semitones relative to this note (A4, 440 Hz).

@@ -45,6 +45,10 @@ public:
     float getState (int index) const noexcept;
 
 private:
+    // The lane paths run this filter together with the other voices' filters.
+    template <class Arch>
+    friend struct VoiceLaneKernels;
+
     static constexpr float pi = 3.1415927f;
     // Keep the recursions clear of denormals.
     static constexpr float twoPoleOffset = 1e-18f;

@@ -36,3 +36,10 @@ add_test(NAME vst2_host_wine COMMAND quon_vst2_host_test $<TARGET_FILE:Quon_VST>
 add_test(NAME vst2_editor_wine
     COMMAND quon_vst2_editor_screenshot $<TARGET_FILE:Quon_VST> ${CMAKE_BINARY_DIR}/editor-win${quon_windows_bits}.png)
 set_tests_properties(vst2_host_wine vst2_editor_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+
+# The VST 2.4 peer benchmark, built only when asked for (scripts/bench --peer times the DLLs under wine with it).
+add_executable(quon_vst2_peer_bench EXCLUDE_FROM_ALL
+    ${CMAKE_SOURCE_DIR}/bench/Vst2PeerBench.cpp ${quon_hosts_dir}/Vst2TestHost.cpp ${quon_hosts_dir}/PluginLibrary.cpp)
+target_include_directories(quon_vst2_peer_bench PRIVATE ${quon_hosts_dir} ${CMAKE_SOURCE_DIR}/platform/vst2)
+target_link_libraries(quon_vst2_peer_bench PRIVATE quon_warnings)
+target_link_options(quon_vst2_peer_bench PRIVATE -static)

@@ -8,6 +8,9 @@
 #pragma once
 
 #include "math/Atan.h"
+#include "math/Log.h"
+#include "math/LogDouble.h"
+#include "math/SinCosDouble.h"
 #include "math/Exp.h"
 #include "math/Sin.h"
 #include "math/Tan.h"

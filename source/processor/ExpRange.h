@@ -13,7 +13,7 @@
 */
 inline float expRange (float x, double low, double high, double k) noexcept
 {
-    const float e = MathKernels::exp (std::log ((float) k + 1.0f) * x);
+    const float e = MathKernels::exp (MathKernels::log ((float) k + 1.0f) * x);
     const float r = (float) (1.0 / k);
     const float d = (float) (high - low);
     return ((e - 1.0f) * r) * d + (float) low;

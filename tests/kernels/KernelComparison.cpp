@@ -15,7 +15,9 @@
 #include "KernelPaths.h"
 #include "MathKernels.h"
 
+#include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +47,8 @@ float libraryExp (float x) { return ::expf (x); }
 float librarySin (float x) { return ::sinf (x); }
 float libraryTan (float x) { return ::tanf (x); }
 float libraryAtan (float x) { return ::atanf (x); }
+float libraryLog (float x) { return ::logf (x); }
+float ourLog (float x) { return MathKernels::log (x); }
 float ourExp (float x) { return MathKernels::exp (x); }
 float ourSin (float x) { return MathKernels::sin (x); }
 float ourTan (float x) { return MathKernels::tan (x); }
@@ -55,12 +59,14 @@ const float infinity = INFINITY;
 // exp: pitches and cutoffs in semitones times ln 2 / 12 and the parameter curves stay far inside +-128, which
 // includes both ends where the result overflows or vanishes. sin: the LFO phase after a step, within a turn and
 // a half. tan: pi times a frequency over the sample rate, from 0 to below pi / 2. atan: the filter's limiter sees
-// the scaled filter state, which stays far below 2^26 (where the result has long been pi / 2).
+// the scaled filter state, which stays far below 2^26 (where the result has long been pi / 2). log: the parameter
+// curves' constants k + 1 (2 to 60001), positive only.
 const KernelRange kernels[] = {
     { "exp", Kernel::exp, ourExp, libraryExp, 128.0f, true, infinity },
     { "sin", Kernel::sin, ourSin, librarySin, 8.0f, true, 120.0f },
     { "tan", Kernel::tan, ourTan, libraryTan, 2.0f, false, 120.0f },
     { "atan", Kernel::atan, ourAtan, libraryAtan, 0x1p26f, true, infinity },
+    { "log", Kernel::log, ourLog, libraryLog, 0x1p20f, false, infinity },
 };
 constexpr float usualLowest = 0x1p-20f;
 
@@ -133,8 +139,10 @@ Tally compareBits (const KernelRange& k, const std::vector<Path>& paths, std::ui
                     }
                 }
             }
-            for (const Path& p : paths)
+            for (const Path& p : paths) // the logarithm, needed only at setting time, has no batch form
             {
+                if (k.kernel == Kernel::log)
+                    break;
                 p.run (k.kernel, in.data(), out.data(), block);
                 for (std::size_t i = 0; i < n; ++i)
                     if (! sameBits (out[i], ours[i]) && t.pathMismatches++ < 4)
@@ -170,6 +178,53 @@ Tally compareKernel (const KernelRange& k, const std::vector<Path>& paths, bool 
     if (std::isinf (bound))
         total.add (compareBits (k, paths, 0x7f800000u, 0x7f800002u, negative)); // infinity and one NaN
     return total;
+}
+
+// The double-precision kernels, which come within 1 ulp of the C library without always giving its bits: the
+// logarithm over every level the envelope takes it of ((double) level + 0.0001 for each float level 0..1.3, and the
+// constants), the sine and cosine over the correction tables' 6146 arguments. Returns whether all are within 1 ulp.
+bool compareDoubleKernels()
+{
+    std::uint64_t compared = 0, differing = 0;
+    std::uint64_t largest = 0;
+    const auto compare = [&] (double ours, double theirs)
+    {
+        ++compared;
+        const std::uint64_t a = MathKernels::bitsOf (ours), b = MathKernels::bitsOf (theirs);
+        if (a != b)
+        {
+            ++differing;
+            largest = std::max (largest, a > b ? a - b : b - a); // same sign everywhere here
+        }
+    };
+    bool within = true;
+    const auto report = [&] (const char* what)
+    {
+        std::printf ("%-44s %11llu inputs, %8llu differ from the C library, largest %llu ulp\n", what,
+                     (unsigned long long) compared, (unsigned long long) differing, (unsigned long long) largest);
+        within = within && largest <= 1;
+        compared = differing = largest = 0;
+    };
+    for (std::uint32_t u = 0; u <= MathKernels::bitsOf (1.3f); ++u)
+    {
+        const double x = (double) MathKernels::floatFromBits (u) + 0.0001;
+        compare (MathKernels::log (x), std::log (x));
+    }
+    for (double c : { 0.001, 1.3, 1.0, 0.00001, 0.99 })
+        compare (MathKernels::log (c), std::log (c));
+    report ("log (double), envelope levels + 0.0001");
+
+    constexpr double pi = 3.14159265358979323846;
+    for (int k = 0; k <= 2048; ++k)
+    {
+        const double x = pi * ((k - 1024) / 64.0);
+        if (k != 1024)
+            compare (MathKernels::sin (x), std::sin (x));
+        compare (MathKernels::cos (2.0 * pi * k / 2048), std::cos (2.0 * pi * k / 2048));
+        compare (MathKernels::cos (4.0 * pi * k / 2048), std::cos (4.0 * pi * k / 2048));
+    }
+    report ("sin, cos (double), correction table arguments");
+    return within;
 }
 
 bool fmaVariantsOff() { return std::getenv ("GLIBC_TUNABLES") != nullptr && std::strstr (std::getenv ("GLIBC_TUNABLES"), "-FMA") != nullptr; }
@@ -223,7 +278,7 @@ int main (int argc, char** argv)
     {
         const Tally t = compareKernel (k, paths, longRun, threads);
         std::printf ("%-5s %s|x| < %-9g %11llu inputs, %8llu differ from the C library, largest %lld ulp",
-                     k.name, longRun ? "" : (k.negative ? "2^-20 <= " : "2^-20 <= x, "),
+                     k.name, longRun ? "" : (k.negative ? "2^-20 <= " : "0 < 2^-20 <= x, "),
                      (double) (longRun ? k.longBound : k.usualBound), (unsigned long long) t.compared, (unsigned long long) t.differing,
                      (long long) t.largestUlp);
         if (t.differing != 0)
@@ -231,6 +286,7 @@ int main (int argc, char** argv)
         std::printf ("; batch paths: %llu mismatches\n", (unsigned long long) t.pathMismatches);
         failed = failed || t.largestUlp > 1 || (! againstFma && t.differing != 0) || t.pathMismatches != 0;
     }
+    failed = ! compareDoubleKernels() || failed;
     std::printf (failed ? "FAILED\n" : "all kernels within bounds\n");
     return failed ? 1 : 0;
 }

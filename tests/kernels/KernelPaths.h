@@ -8,7 +8,8 @@ enum class Kernel
     exp,
     sin,
     tan,
-    atan
+    atan,
+    log // scalar only
 };
 
 // Writes kernel(in[i]) to out[i] for i < count, count a multiple of 16, through the batch forms of one instruction set.

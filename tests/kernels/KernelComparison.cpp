@@ -6,6 +6,7 @@
 //   quon-kernel-check --long     every float, both signs (sine and tangent: every float below 120 in magnitude)
 //   quon-kernel-check --fma      against the C library's own choice of variant on this processor (see below)
 //   --threads N                  worker threads (default 2)
+//   --only NAME                  just the kernel NAME (exp, sin, tan, atan, log)
 //
 // glibc on x86-64 picks, at load time, variants of some float functions compiled with fused multiply-adds when the
 // processor has them (expf, sinf, cosf, logf, ...); those answer differently on a few inputs. The kernels follow the
@@ -200,7 +201,7 @@ bool compareDoubleKernels()
     bool within = true;
     const auto report = [&] (const char* what)
     {
-        std::printf ("%-44s %11llu inputs, %8llu differ from the C library, largest %llu ulp\n", what,
+        std::printf ("%-30s %11llu inputs, %8llu differ from the C library, largest %llu ulp\n", what,
                      (unsigned long long) compared, (unsigned long long) differing, (unsigned long long) largest);
         within = within && largest <= 1;
         compared = differing = largest = 0;
@@ -212,7 +213,7 @@ bool compareDoubleKernels()
     }
     for (double c : { 0.001, 1.3, 1.0, 0.00001, 0.99 })
         compare (MathKernels::log (c), std::log (c));
-    report ("log (double), envelope levels + 0.0001");
+    report ("log (double), envelope levels");
 
     constexpr double pi = 3.14159265358979323846;
     for (int k = 0; k <= 2048; ++k)
@@ -223,7 +224,7 @@ bool compareDoubleKernels()
         compare (MathKernels::cos (2.0 * pi * k / 2048), std::cos (2.0 * pi * k / 2048));
         compare (MathKernels::cos (4.0 * pi * k / 2048), std::cos (4.0 * pi * k / 2048));
     }
-    report ("sin, cos (double), correction table arguments");
+    report ("sin, cos (double), tables");
     return within;
 }
 
@@ -233,6 +234,7 @@ bool fmaVariantsOff() { return std::getenv ("GLIBC_TUNABLES") != nullptr && std:
 int main (int argc, char** argv)
 {
     bool longRun = false, againstFma = false;
+    std::string only;
     int threads = 2;
     for (int i = 1; i < argc; ++i)
     {
@@ -241,11 +243,13 @@ int main (int argc, char** argv)
             longRun = true;
         else if (a == "--fma")
             againstFma = true;
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
         else if (a == "--threads" && i + 1 < argc)
             threads = std::max (1, std::atoi (argv[++i]));
         else
         {
-            std::fprintf (stderr, "usage: %s [--long] [--fma] [--threads N]\n", argv[0]);
+            std::fprintf (stderr, "usage: %s [--long] [--fma] [--threads N] [--only NAME]\n", argv[0]);
             return 2;
         }
     }
@@ -276,17 +280,22 @@ int main (int argc, char** argv)
     bool failed = false;
     for (const KernelRange& k : kernels)
     {
+        if (! only.empty() && only != k.name)
+            continue;
         const Tally t = compareKernel (k, paths, longRun, threads);
-        std::printf ("%-5s %s|x| < %-9g %11llu inputs, %8llu differ from the C library, largest %lld ulp",
-                     k.name, longRun ? "" : (k.negative ? "2^-20 <= " : "0 < 2^-20 <= x, "),
-                     (double) (longRun ? k.longBound : k.usualBound), (unsigned long long) t.compared, (unsigned long long) t.differing,
-                     (long long) t.largestUlp);
+        char range[64];
+        const float bound = longRun ? k.longBound : k.usualBound;
+        std::snprintf (range, sizeof range, "%s%s %g", longRun ? "" : "2^-20 <= ",
+                       longRun || k.negative ? "|x| <" : "x <", (double) bound);
+        std::printf ("%-5s %-24s %11llu inputs, %8llu differ from the C library, largest %lld ulp", k.name, range,
+                     (unsigned long long) t.compared, (unsigned long long) t.differing, (long long) t.largestUlp);
         if (t.differing != 0)
             std::printf (" (at %a)", (double) t.worstInput);
         std::printf ("; batch paths: %llu mismatches\n", (unsigned long long) t.pathMismatches);
         failed = failed || t.largestUlp > 1 || (! againstFma && t.differing != 0) || t.pathMismatches != 0;
     }
-    failed = ! compareDoubleKernels() || failed;
+    if (only.empty())
+        failed = ! compareDoubleKernels() || failed;
     std::printf (failed ? "FAILED\n" : "all kernels within bounds\n");
     return failed ? 1 : 0;
 }

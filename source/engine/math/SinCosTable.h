@@ -25,11 +25,12 @@ constexpr double s2 = 0x1.1107605230bc4p-7;
 constexpr double s3 = -0x1.994eb3774cf24p-13;
 
 // Reduces x (|x| < 120) to r = x - n pi / 2 with n the nearest quadrant count, in one multiply and subtract.
-// The quadrant count for the product x quadrantsPerRadianScaled. Products beyond +-2^30 (arguments far outside the
-// range) and NaN count as 0, a wrong quadrant rather than an undefined conversion.
+// The quadrant count for the product x quadrantsPerRadianScaled (below 1.3 10^9 in magnitude for |x| < 120).
+// Products outside the int32 range (arguments beyond about 200) and NaN count as 0, a wrong quadrant rather than an
+// undefined conversion.
 inline int quadrant (double scaled) noexcept
 {
-    const double bounded = scaled >= -0x1p30 && scaled <= 0x1p30 ? scaled : 0.0;
+    const double bounded = scaled > -0x1p31 && scaled < 0x1p31 ? scaled : 0.0;
     return (int) (((std::int32_t) bounded + 0x800000) >> 24);
 }
 

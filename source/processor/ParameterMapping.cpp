@@ -9,14 +9,6 @@
 
 namespace
 {
-// Per-voice settings go to all eight voices, in use or not, so a later voice-count change finds them set.
-template <typename Setting>
-void forEveryVoice (SynthEngine& engine, Setting&& setting)
-{
-    for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        setting (engine.voice (i));
-}
-
 // roundToInt(v) kept within lo..hi, also for values far outside the range or not a number (a hand-edited state may
 // hold anything); inside the range this is roundToInt itself, halfway values going to the even neighbour.
 int roundWithin (float v, int lo, int hi) noexcept
@@ -68,6 +60,10 @@ void applyParameter (SynthEngine& engine, int index, float value)
     // as 0), so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.
     const float x = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;
     const bool on = isOn (x);
+    // Settings every voice shares go into the patch; the envelopes' stage settings through the engine, to all
+    // eight voices in use or not, so a later voice-count change finds them set.
+    VoicePatch& patch = engine.patch();
+    using Stage = SynthEngine::EnvelopeStage;
 
     switch (index)
     {
@@ -78,45 +74,45 @@ void applyParameter (SynthEngine& engine, int index, float value)
             engine.setVoiceCount (voiceCountFor (x));
             break;
         case Tune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.tune = 2.0f * x - 1.0f; });
+            patch.oscillators.tune = 2.0f * x - 1.0f;
             break;
         case Octave:
-            forEveryVoice (engine, [n = octaveFor (x)] (SynthVoice& v) { v.oscillators.octave = n; });
+            patch.oscillators.octave = octaveFor (x);
             break;
         case BendRange:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendRange = on ? 12.0f : 2.0f; });
+            patch.bendRange = on ? 12.0f : 2.0f;
             break;
         case BendOsc2Only:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendOsc2Only = on; });
+            patch.bendOsc2Only = on;
             break;
         case LegatoMode:
-            forEveryVoice (engine, [n = legatoModeFor (x)] (SynthVoice& v) { v.legatoMode = n; });
+            patch.legatoMode = legatoModeFor (x);
             break;
         case VibratoRate:
             engine.vibratoLfo.setRate (expRange (x, 3.0, 10.0, 19.0));
             engine.setVibratoEnabled (vibratoEnabledFor (x));
             break;
         case VFltFactor:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.vFltFactor = x; });
+            patch.vFltFactor = x;
             break;
         case VAmpFactor:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.vAmpFactor = x; });
+            patch.vAmpFactor = x;
             break;
         case AsPlayedAllocation:
             engine.setAsPlayedAllocation (on);
             break;
         case Portamento:
             // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
-            forEveryVoice (engine, [r = expRange (1.0f - x, 0.14, 250.0, 150.0)] (SynthVoice& v) { v.portamentoRate = r; });
+            patch.portamentoRate = expRange (1.0f - x, 0.14, 250.0, 150.0);
             break;
         case Unison:
             engine.setUnison (on);
             break;
         case VoiceDetune:
-            forEveryVoice (engine, [d = expRange (x, 0.001, 0.9, 19.0)] (SynthVoice& v) { v.oscillators.voiceDetune = d; });
+            patch.oscillators.voiceDetune = expRange (x, 0.001, 0.9, 19.0);
             break;
         case Oscillator2detune:
-            forEveryVoice (engine, [d = expRange (x, 0.001, 0.6, 19.0)] (SynthVoice& v) { v.oscillators.osc2Detune = d; });
+            patch.oscillators.osc2Detune = expRange (x, 0.001, 0.6, 19.0);
             break;
         case LfoFrequency:
             engine.modLfo.setRate (expRange (x, 0.0, 50.0, 120.0));
@@ -132,129 +128,127 @@ void applyParameter (SynthEngine& engine, int index, float value)
             break;
         case LfoAmount1:
             // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
-            forEveryVoice (engine, [a = expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0)] (SynthVoice& v) {
-                v.lfoAmount1 = a;
-            });
+            patch.lfoAmount1 = expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0);
             break;
         case LfoAmount2:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.lfoAmount2 = 0.7f * x; });
+            patch.lfoAmount2 = 0.7f * x;
             break;
         case LfoOsc1:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc1 = on; });
+            patch.lfoToOsc1 = on;
             break;
         case LfoOsc2:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc2 = on; });
+            patch.lfoToOsc2 = on;
             break;
         case LfoFilter:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToFilter = on; });
+            patch.lfoToFilter = on;
             break;
         case LfoPw1:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw1 = on; });
+            patch.lfoToPw1 = on;
             break;
         case LfoPw2:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw2 = on; });
+            patch.lfoToPw2 = on;
             break;
         case Osc2HardSync:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.hardSync = on; });
+            patch.oscillators.hardSync = on;
             break;
         case Xmod:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.xmod = 24.0f * x; });
+            patch.oscillators.xmod = 24.0f * x;
             break;
         case Osc1Pitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Pitch = 48.0f * x; });
+            patch.oscillators.osc1Pitch = 48.0f * x;
             break;
         case Osc2Pitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Pitch = 48.0f * x; });
+            patch.oscillators.osc2Pitch = 48.0f * x;
             break;
         case PitchQuant:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.pitchQuant = on; });
+            patch.oscillators.pitchQuant = on;
             break;
         case Osc1Saw:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Saw = on; });
+            patch.oscillators.osc1Saw = on;
             break;
         case Osc1Pulse:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Pulse = on; });
+            patch.oscillators.osc1Pulse = on;
             break;
         case Osc2Saw:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Saw = on; });
+            patch.oscillators.osc2Saw = on;
             break;
         case Osc2Pulse:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Pulse = on; });
+            patch.oscillators.osc2Pulse = on;
             break;
         case PulseWidth:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.pulseWidth = 0.95f * x; });
+            patch.oscillators.pulseWidth = 0.95f * x;
             break;
         case Brightness:
-            forEveryVoice (engine, [hz = 16000.0f * x + 10000.0f] (SynthVoice& v) { v.setBrightness (hz); });
+            engine.setBrightness (16000.0f * x + 10000.0f);
             break;
         case EnvelopeToPitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.envToPitch = 36.0f * x; });
+            patch.envToPitch = 36.0f * x;
             break;
         case Osc1Mix:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Mix = x; });
+            patch.oscillators.osc1Mix = x;
             break;
         case Osc2Mix:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Mix = x; });
+            patch.oscillators.osc2Mix = x;
             break;
         case NoiseMix:
-            forEveryVoice (engine, [n = expRange (x, 0.0, 1.0, 35.0)] (SynthVoice& v) { v.oscillators.noiseMix = n; });
+            patch.oscillators.noiseMix = expRange (x, 0.0, 1.0, 35.0);
             break;
         case FilterKeyFollow:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.keyFollow = on; });
+            patch.keyFollow = on;
             break;
         case Cutoff:
             engine.setCutoff (120.0f * x);
             break;
         case Resonance:
-            forEveryVoice (engine, [r = resonanceFor (x)] (SynthVoice& v) { v.filter.setResonance (r); });
+            patch.filter.setResonance (resonanceFor (x));
             break;
         case Multimode:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filter.multimode = x; });
+            patch.filter.multimode = x;
             break;
         case Filter_Warm:
             engine.setOversampling (on);
             break;
         case BandpassBlend:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.filter.bandpassBlend = on; });
+            patch.filter.bandpassBlend = on;
             break;
         case FourPole:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.fourPole = on; });
+            patch.fourPole = on;
             break;
         case FilterEnvAmount:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvAmount = 140.0f * x; });
+            patch.filterEnvAmount = 140.0f * x;
             break;
         case Attack:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setAttack (ms); });
+            engine.setAmpEnvelope (Stage::attack, ampEnvelopeTime (x));
             break;
         case Decay:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setDecay (ms); });
+            engine.setAmpEnvelope (Stage::decay, ampEnvelopeTime (x));
             break;
         case Sustain:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.ampEnvelope.setSustain (x); });
+            engine.setAmpEnvelope (Stage::sustain, x);
             break;
         case Release:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setRelease (ms); });
+            engine.setAmpEnvelope (Stage::release, ampEnvelopeTime (x));
             break;
         case FilterAttack:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setAttack (ms); });
+            engine.setFilterEnvelope (Stage::attack, filterEnvelopeTime (x));
             break;
         case FilterDecay:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setDecay (ms); });
+            engine.setFilterEnvelope (Stage::decay, filterEnvelopeTime (x));
             break;
         case FilterSustain:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvelope.setSustain (x); });
+            engine.setFilterEnvelope (Stage::sustain, x);
             break;
         case FilterRelease:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setRelease (ms); });
+            engine.setFilterEnvelope (Stage::release, filterEnvelopeTime (x));
             break;
         case EnvelopeDetune:
             engine.setEnvelopeDetune (x);
             break;
         case FilterDetune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterDetune = 18.0f * x; });
+            patch.filterDetune = 18.0f * x;
             break;
         case PortamentoDetune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.portamentoDetune = 0.75f * x; });
+            patch.portamentoDetune = 0.75f * x;
             break;
         case Pan1:
         case Pan2:

@@ -7,6 +7,7 @@
 //   quon-kernel-check --fma      against the C library's own choice of variant on this processor (see below)
 //   --threads N                  worker threads (default 2)
 //   --only NAME                  just the kernel NAME (exp, sin, tan, atan, log)
+//   --stride N                   every Nth float of each range only (the sanitizer builds' quick pass)
 //
 // glibc on x86-64 picks, at load time, variants of some float functions compiled with fused multiply-adds when the
 // processor has them (expf, sinf, cosf, logf, ...); those answer differently on a few inputs. The kernels follow the
@@ -111,7 +112,9 @@ struct Path
     BatchPath run;
 };
 
-// Compares the floats with bits first .. last - 1 (both signs when asked), in blocks of 4096.
+std::uint32_t stride = 1;
+
+// Compares the floats with bits first, first + stride, ... below last (both signs when asked), in blocks of 4096.
 Tally compareBits (const KernelRange& k, const std::vector<Path>& paths, std::uint32_t first, std::uint32_t last,
                    bool negative)
 {
@@ -119,11 +122,12 @@ Tally compareBits (const KernelRange& k, const std::vector<Path>& paths, std::ui
     std::vector<float> in (block), ours (block), out (block);
     Tally t;
     for (int signBit = 0; signBit < (negative ? 2 : 1); ++signBit)
-        for (std::uint64_t start = first; start < last; start += block)
+        for (std::uint64_t start = first; start < last; start += block * stride)
         {
-            const std::size_t n = (std::size_t) std::min<std::uint64_t> (block, last - start);
+            const std::size_t n = (std::size_t) std::min<std::uint64_t> (block, (last - start + stride - 1) / stride);
             for (std::size_t i = 0; i < block; ++i) // the tail of a short block repeats its last input
-                in[i] = MathKernels::floatFromBits ((std::uint32_t) (start + std::min (i, n - 1)) | (signBit ? 0x80000000u : 0));
+                in[i] = MathKernels::floatFromBits ((std::uint32_t) (start + std::min (i, n - 1) * stride)
+                                                    | (signBit ? 0x80000000u : 0));
             for (std::size_t i = 0; i < n; ++i)
             {
                 ours[i] = k.ours (in[i]);
@@ -161,7 +165,8 @@ Tally compareKernel (const KernelRange& k, const std::vector<Path>& paths, bool 
     const bool negative = longRun || k.negative;
     const std::uint32_t first = longRun ? 0u : MathKernels::bitsOf (usualLowest);
     const std::uint32_t last = std::isinf (bound) ? 0x7f800000u : MathKernels::bitsOf (bound);
-    const std::uint32_t share = (last - first) / (std::uint32_t) threads + 1;
+    // Each thread's share a multiple of the stride, so that the threads together visit first + i stride.
+    const std::uint32_t share = ((last - first) / (std::uint32_t) threads / stride + 1) * stride;
     std::vector<Tally> tallies ((size_t) threads);
     std::vector<std::thread> workers;
     for (int w = 0; w < threads; ++w)
@@ -206,7 +211,7 @@ bool compareDoubleKernels()
         within = within && largest <= 1;
         compared = differing = largest = 0;
     };
-    for (std::uint32_t u = 0; u <= MathKernels::bitsOf (1.3f); ++u)
+    for (std::uint32_t u = 0; u <= MathKernels::bitsOf (1.3f); u += stride)
     {
         const double x = (double) MathKernels::floatFromBits (u) + 0.0001;
         compare (MathKernels::log (x), std::log (x));
@@ -245,11 +250,13 @@ int main (int argc, char** argv)
             againstFma = true;
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (a == "--stride" && i + 1 < argc)
+            stride = (std::uint32_t) std::max (1, std::atoi (argv[++i]));
         else if (a == "--threads" && i + 1 < argc)
             threads = std::max (1, std::atoi (argv[++i]));
         else
         {
-            std::fprintf (stderr, "usage: %s [--long] [--fma] [--threads N] [--only NAME]\n", argv[0]);
+            std::fprintf (stderr, "usage: %s [--long] [--fma] [--threads N] [--only NAME] [--stride N]\n", argv[0]);
             return 2;
         }
     }

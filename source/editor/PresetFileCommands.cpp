@@ -193,9 +193,11 @@ void PresetFileCommands::offerOwnBrowser (Kind kind, bool saving, const juce::St
 void PresetFileCommands::launch (Kind kind, bool saving, bool systemDialog)
 {
     const auto folder = WindowSettings().getPresetFolder();
-    const auto suggested = kind == Kind::bank ? juce::String ("Quon bank") : synth.getProgramName (synth.getCurrentProgram());
-    const auto start = saving ? folder.getChildFile (juce::File::createLegalFileName (suggested.trim() + extensionOf (kind)))
-                              : folder;
+    // A save suggests the program's name (or "Quon program" for a nameless one, "Quon bank" for the bank).
+    auto suggested = kind == Kind::bank ? juce::String() : juce::File::createLegalFileName (synth.getProgramName (synth.getCurrentProgram()).trim());
+    if (suggested.isEmpty())
+        suggested = kind == Kind::bank ? "Quon bank" : "Quon program";
+    const auto start = saving ? folder.getChildFile (suggested + extensionOf (kind)) : folder;
     chooser = std::make_unique<juce::FileChooser> (titleFor (kind, saving), start, "*" + extensionOf (kind), systemDialog);
 
     const int flags = juce::FileBrowserComponent::canSelectFiles

@@ -1,6 +1,8 @@
 // Reading a saved state document from bytes that may be damaged or hostile.
 #include "StateChunk.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <cstring>
 #include <limits>
 
@@ -20,6 +22,23 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBy
         || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
         return {};
     return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+}
+
+namespace
+{
+void removeTextElements (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+    for (auto* child : element.getChildIterator())
+        removeTextElements (*child);
+}
+} // namespace
+
+void writeStateChunk (const juce::XmlElement& document, juce::MemoryBlock& destination)
+{
+    juce::XmlElement elementsOnly (document);
+    removeTextElements (elementsOnly);
+    juce::AudioProcessor::copyXmlToBinary (elementsOnly, destination);
 }
 
 bool startsLikeStateChunk (const void* data, size_t sizeInBytes)

@@ -2,6 +2,7 @@
 #include "ProcessorFixture.h"
 
 #include "ParameterTable.h"
+#include "StateChunk.h"
 #include "StateValueText.h"
 
 #include <gtest/gtest.h>
@@ -366,4 +367,25 @@ TEST (SavedState, FiniteValuesOutsideTheRangeAreKeptAndTheEngineStaysSane)
     EXPECT_EQ (p.getEngine().voice (0).legatoMode, 3);
     // The engine hears the value limited to 0..1.
     EXPECT_EQ (p.getEngine().getCutoffControl().target, 120.0f);
+}
+
+TEST (SavedState, ChunkWriterWritesAnyDocumentOnOneLine)
+{
+    // The processor's own bank comes out as the same bytes as JUCE's writer gives.
+    QuonAudioProcessor processor;
+    const auto chunk = bankState (processor);
+    const auto bank = parseStateChunk (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (bank, nullptr);
+    juce::MemoryBlock written;
+    writeStateChunk (*bank, written);
+    EXPECT_EQ (written, chunk);
+
+    // An element after a text node, with more attributes than fit a line (JUCE's writer crashed on it).
+    const auto document = parseStateText ("<Fellworth>text<programs 0=\"0.25\" 1=\"0.5\" 2=\"0.75\" 3=\"1\" 4=\"0\" "
+                                          "5=\"0.125\" 6=\"0.375\" 7=\"0.625\"/></Fellworth>", 1000);
+    ASSERT_NE (document, nullptr);
+    writeStateChunk (*document, written);
+    const auto reread = parseStateChunk (written.getData(), (int) written.getSize());
+    ASSERT_NE (reread, nullptr);
+    EXPECT_TRUE (reread->isEquivalentTo (document.get(), false));
 }

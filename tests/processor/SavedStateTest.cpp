@@ -351,6 +351,12 @@ TEST (SavedState, ValuesThatAreNoFiniteFloatTakeTheDefault)
     loadProgram (p, chunkFromText ("<Fellworth 44=\"NaN\" 2=\"0.125\"/>"));
     EXPECT_EQ (p.getParameter (Cutoff), 0.5f);
     EXPECT_EQ (p.getParameter (Volume), 0.125f);
+
+    // An exponent of more than four digits is no float (JUCE's reader overflowed on it); leading zeros do not count.
+    loadProgram (p, chunkFromText ("<Fellworth 53=\"0.6E000002384185791016\" 16=\"1e-99999\" 9=\"2.5e-00001\"/>"));
+    EXPECT_EQ (p.getParameter (Sustain), 1.0f);
+    EXPECT_EQ (p.getParameter (Oscillator2detune), 0.4f);
+    EXPECT_EQ (p.getParameter (VibratoRate), 0.25f);
 }
 
 TEST (SavedState, FiniteValuesOutsideTheRangeAreKeptAndTheEngineStaysSane)
@@ -387,5 +393,18 @@ TEST (SavedState, ChunkWriterWritesAnyDocumentOnOneLine)
     writeStateChunk (*document, written);
     const auto reread = parseStateChunk (written.getData(), (int) written.getSize());
     ASSERT_NE (reread, nullptr);
-    EXPECT_TRUE (reread->isEquivalentTo (document.get(), false));
+    ASSERT_EQ (reread->getNumChildElements(), 1); // the element, without the text before it
+    const auto* programs = reread->getChildElement (0);
+    EXPECT_TRUE (programs->hasTagName ("programs"));
+    EXPECT_EQ (programs->getNumAttributes(), 8);
+    EXPECT_EQ (programs->getStringAttribute ("7"), "0.625");
+}
+
+TEST (SavedState, ProcessingInstructionsAfterTheDeclarationAreRefused)
+{
+    // JUCE's parser loops for ever on an instruction followed by text inside an element.
+    EXPECT_EQ (parseStateText ("<Fellworth><?x?>text</Fellworth>", 100), nullptr);
+    EXPECT_EQ (parseStateText ("<?xml version=\"1.0\"?><Fellworth/><?x?>", 100), nullptr);
+    EXPECT_NE (parseStateText ("  <?xml version=\"1.0\" encoding=\"UTF-8\"?> <Fellworth 0=\"0.5\"/>", 100), nullptr);
+    EXPECT_NE (parseStateText ("<Fellworth programName=\"a &lt;? b\"/>", 100), nullptr);
 }

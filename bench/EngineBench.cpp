@@ -65,54 +65,52 @@ void applyDefaultProgram (SynthEngine& engine)
     for (int i = 0; i < SynthEngine::maxVoices; ++i)
         engine.setPan (i, p.pan);
 
-    for (int i = 0; i < SynthEngine::maxVoices; ++i)
-    {
-        auto& v = engine.voice (i);
-        auto& osc = v.oscillators;
-        osc.tune = 2.0f * p.tune - 1.0f;
-        osc.octave = 12 * (juce::roundToInt (4.0f * p.octave) - 2);
-        v.bendRange = isOn (zero) ? 12.0f : 2.0f;
-        v.bendOsc2Only = isOn (zero);
-        v.legatoMode = juce::roundToInt (3.0f * zero + 1.0f) - 1;
-        v.vFltFactor = zero;
-        v.vAmpFactor = zero;
-        v.portamentoRate = expRange (1.0f - zero, 0.14f, 250.0f, 150.0f);
-        osc.voiceDetune = expRange (zero, 0.001f, 0.9f, 19.0f);
-        osc.osc2Detune = expRange (p.osc2Detune, 0.001f, 0.6f, 19.0f);
-        v.lfoAmount1 = expRange (expRange (zero, 0.0f, 1.0f, 60.0f), 0.0f, 60.0f, 10.0f);
-        v.lfoAmount2 = 0.7f * zero;
-        v.lfoToOsc1 = v.lfoToOsc2 = v.lfoToFilter = v.lfoToPw1 = v.lfoToPw2 = isOn (zero);
-        osc.hardSync = isOn (zero);
-        osc.xmod = 24.0f * zero;
-        osc.osc1Pitch = osc.osc2Pitch = 48.0f * zero;
-        osc.pitchQuant = isOn (zero);
-        osc.osc1Saw = isOn (p.osc1Saw);
-        osc.osc1Pulse = isOn (zero);
-        osc.osc2Saw = isOn (p.osc2Saw);
-        osc.osc2Pulse = isOn (zero);
-        osc.pulseWidth = 0.95f * zero;
-        v.setBrightness (16000.0f * p.brightness + 10000.0f);
-        v.envToPitch = 36.0f * zero;
-        osc.osc1Mix = p.osc1Mix;
-        osc.osc2Mix = p.osc2Mix;
-        osc.noiseMix = expRange (zero, 0.0f, 1.0f, 35.0f);
-        v.keyFollow = isOn (zero);
-        v.filter.setResonance (resonance);
-        v.filter.multimode = zero;
-        v.filter.bandpassBlend = isOn (zero);
-        v.fourPole = isOn (zero);
-        v.filterEnvAmount = 140.0f * zero;
-        v.ampEnvelope.setAttack (expRange (zero, 4.0f, 60000.0f, 900.0f));
-        v.ampEnvelope.setDecay (expRange (zero, 4.0f, 60000.0f, 900.0f));
-        v.ampEnvelope.setSustain (p.sustain);
-        v.ampEnvelope.setRelease (expRange (zero, 4.0f, 60000.0f, 900.0f));
-        v.filterEnvelope.setAttack (expRange (zero, 1.0f, 60000.0f, 900.0f));
-        v.filterEnvelope.setDecay (expRange (zero, 1.0f, 60000.0f, 900.0f));
-        v.filterEnvelope.setSustain (zero);
-        v.filterEnvelope.setRelease (expRange (zero, 1.0f, 60000.0f, 900.0f));
-        v.filterDetune = 18.0f * zero;
-        v.portamentoDetune = 0.75f * zero;
-    }
+    auto& v = engine.patch();
+    auto& osc = v.oscillators;
+    osc.tune = 2.0f * p.tune - 1.0f;
+    osc.octave = 12 * (juce::roundToInt (4.0f * p.octave) - 2);
+    v.bendRange = isOn (zero) ? 12.0f : 2.0f;
+    v.bendOsc2Only = isOn (zero);
+    v.legatoMode = juce::roundToInt (3.0f * zero + 1.0f) - 1;
+    v.vFltFactor = zero;
+    v.vAmpFactor = zero;
+    v.portamentoRate = expRange (1.0f - zero, 0.14f, 250.0f, 150.0f);
+    osc.voiceDetune = expRange (zero, 0.001f, 0.9f, 19.0f);
+    osc.osc2Detune = expRange (p.osc2Detune, 0.001f, 0.6f, 19.0f);
+    v.lfoAmount1 = expRange (expRange (zero, 0.0f, 1.0f, 60.0f), 0.0f, 60.0f, 10.0f);
+    v.lfoAmount2 = 0.7f * zero;
+    v.lfoToOsc1 = v.lfoToOsc2 = v.lfoToFilter = v.lfoToPw1 = v.lfoToPw2 = isOn (zero);
+    osc.hardSync = isOn (zero);
+    osc.xmod = 24.0f * zero;
+    osc.osc1Pitch = osc.osc2Pitch = 48.0f * zero;
+    osc.pitchQuant = isOn (zero);
+    osc.osc1Saw = isOn (p.osc1Saw);
+    osc.osc1Pulse = isOn (zero);
+    osc.osc2Saw = isOn (p.osc2Saw);
+    osc.osc2Pulse = isOn (zero);
+    osc.pulseWidth = 0.95f * zero;
+    engine.setBrightness (16000.0f * p.brightness + 10000.0f);
+    v.envToPitch = 36.0f * zero;
+    osc.osc1Mix = p.osc1Mix;
+    osc.osc2Mix = p.osc2Mix;
+    osc.noiseMix = expRange (zero, 0.0f, 1.0f, 35.0f);
+    v.keyFollow = isOn (zero);
+    v.filter.setResonance (resonance);
+    v.filter.multimode = zero;
+    v.filter.bandpassBlend = isOn (zero);
+    v.fourPole = isOn (zero);
+    v.filterEnvAmount = 140.0f * zero;
+    using Stage = SynthEngine::EnvelopeStage;
+    engine.setAmpEnvelope (Stage::attack, expRange (zero, 4.0f, 60000.0f, 900.0f));
+    engine.setAmpEnvelope (Stage::decay, expRange (zero, 4.0f, 60000.0f, 900.0f));
+    engine.setAmpEnvelope (Stage::sustain, p.sustain);
+    engine.setAmpEnvelope (Stage::release, expRange (zero, 4.0f, 60000.0f, 900.0f));
+    engine.setFilterEnvelope (Stage::attack, expRange (zero, 1.0f, 60000.0f, 900.0f));
+    engine.setFilterEnvelope (Stage::decay, expRange (zero, 1.0f, 60000.0f, 900.0f));
+    engine.setFilterEnvelope (Stage::sustain, zero);
+    engine.setFilterEnvelope (Stage::release, expRange (zero, 1.0f, 60000.0f, 900.0f));
+    v.filterDetune = 18.0f * zero;
+    v.portamentoDetune = 0.75f * zero;
 }
 
 enum class Variant
@@ -156,25 +154,19 @@ Result run (const Scenario& s, int frames)
         engine.setOversampling (true);
     if (s.variant == Variant::fourPolePulsesSync)
     {
-        for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        {
-            auto& v = engine.voice (i);
-            v.fourPole = true;
-            v.oscillators.osc1Pulse = v.oscillators.osc2Pulse = true;
-            v.oscillators.hardSync = true;
-        }
+        auto& v = engine.patch();
+        v.fourPole = true;
+        v.oscillators.osc1Pulse = v.oscillators.osc2Pulse = true;
+        v.oscillators.hardSync = true;
     }
     if (s.variant == Variant::modulated)
     {
         // A 5 Hz sine on both pitches and the cutoff: every exponential and the filter's tangent change each sample.
         engine.modLfo.setRate (5.0f);
         engine.modLfo.setWaveEnabled (ModLfo::Sine, true);
-        for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        {
-            auto& v = engine.voice (i);
-            v.lfoAmount1 = 1.0f;
-            v.lfoToOsc1 = v.lfoToOsc2 = v.lfoToFilter = true;
-        }
+        auto& v = engine.patch();
+        v.lfoAmount1 = 1.0f;
+        v.lfoToOsc1 = v.lfoToOsc2 = v.lfoToFilter = true;
     }
     for (int n = 0; n < s.notes; ++n)
         engine.pressKey (chordNotes[n], chordVelocity);

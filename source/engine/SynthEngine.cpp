@@ -33,50 +33,43 @@ void SynthEngine::renderSample (float& left, float& right)
     const float bendNow = pitchBendControl.advance();
     const float wheelNow = modWheelControl.advance();
 
-    for (auto& v : voices)
-    {
-        v.cutoff = cutoffNow;
-        v.pitchBend = bendNow;
-    }
+    inputs.cutoff = cutoffNow;
+    inputs.pitchBend = bendNow;
 
     modLfo.step();
     vibratoLfo.step();
-    const float lfo = modLfo.mix();
-    const float vib = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
+    inputs.lfoValue = modLfo.mix();
+    inputs.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
+    const VoicePatch& p = voicePatch;
 
     // Each stage runs for every voice in use before the next stage starts: the voices are independent, so
     // their chains of exponentials, tangents and arctangents overlap instead of waiting for one another.
     for (int i = 0; i < voiceCount; ++i)
-    {
-        auto& v = voices[i];
-        v.lfoValue = lfo;
-        v.vibratoValue = vib;
-        v.beginSample();
-    }
+        voices[i].beginSample (p, inputs);
     if (oversampling)
     {
         for (int i = 0; i < voiceCount; ++i)
-            voices[i].runEarlierPass();
+            voices[i].runEarlierPass (p);
         // The filter limiters' arctangents back to back, where they overlap best.
         for (int i = 0; i < voiceCount; ++i)
             voices[i].settleFilter();
     }
     for (int i = 0; i < voiceCount; ++i)
-        voices[i].runOscillators();
+        voices[i].runOscillators (p);
 
     float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
     for (int i = 0; i < voiceCount; ++i)
     {
         float out[2] = { 0.0f, 0.0f };
-        voices[i].finishSample (out);
+        voices[i].finishSample (p, out);
 
-        const float p = pans[i];
-        sumL += (1.0f - p) * out[0];
-        sumR += p * out[0];
+        const float pan = pans[i];
+        sumL += (1.0f - pan) * out[0];
+        sumR += pan * out[0];
         if (oversampling)
         {
-            sumL2 += (1.0f - p) * out[1];
-            sumR2 += p * out[1];
+            sumL2 += (1.0f - pan) * out[1];
+            sumR2 += pan * out[1];
         }
     }
     for (int i = 0; i < voiceCount; ++i)
@@ -119,7 +112,7 @@ void SynthEngine::pressKeyPolyphonic (int note, float velocity)
         auto& v = voices[visitNext()];
         if (! v.gate)
         {
-            v.startNote (note, velocity);
+            startNote (v, note, velocity);
             return;
         }
     }
@@ -143,7 +136,7 @@ void SynthEngine::pressKeyPolyphonic (int note, float velocity)
         return;
     }
     waitingNotes[victim.note] = true;
-    victim.startNote (note, keepVelocity);
+    startNote (victim, note, keepVelocity);
 }
 
 void SynthEngine::pressKeyUnison (int note, float velocity)
@@ -171,11 +164,11 @@ void SynthEngine::pressKeyUnison (int note, float velocity)
         if (v.gate && (asPlayedAllocation || v.note > note))
         {
             waitingNotes[v.note] = true;
-            v.startNote (note, keepVelocity);
+            startNote (v, note, keepVelocity);
         }
         else
         {
-            v.startNote (note, velocity);
+            startNote (v, note, velocity);
         }
     }
 }
@@ -210,7 +203,7 @@ void SynthEngine::releaseKey (int note)
             continue;
         if (handBack != noNote)
         {
-            v.startNote (handBack, keepVelocity);
+            startNote (v, handBack, keepVelocity);
             waitingNotes[handBack] = false;
         }
         else
@@ -255,6 +248,36 @@ void SynthEngine::seedCharacter (juce::int64 seed)
         v.seedCharacter (r.nextInt64(), r);
     modLfo.seedRandom (seed + 1);
     vibratoLfo.seedRandom (seed + 2);
+}
+
+void SynthEngine::setBrightness (float hz)
+{
+    voicePatch.brightnessHz = hz;
+    for (auto& v : voices)
+        v.setBrightness (hz);
+}
+
+void SynthEngine::setEnvelope (Envelope& e, EnvelopeStage stage, float value)
+{
+    switch (stage)
+    {
+        case EnvelopeStage::attack: e.setAttack (value); break;
+        case EnvelopeStage::decay: e.setDecay (value); break;
+        case EnvelopeStage::sustain: e.setSustain (value); break;
+        case EnvelopeStage::release: e.setRelease (value); break;
+    }
+}
+
+void SynthEngine::setAmpEnvelope (EnvelopeStage stage, float value)
+{
+    for (auto& v : voices)
+        setEnvelope (v.ampEnvelope, stage, value);
+}
+
+void SynthEngine::setFilterEnvelope (EnvelopeStage stage, float value)
+{
+    for (auto& v : voices)
+        setEnvelope (v.filterEnvelope, stage, value);
 }
 
 void SynthEngine::setPitchBend (float bend) { pitchBendControl.target = bend; }

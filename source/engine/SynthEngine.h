@@ -45,7 +45,28 @@ public:
     // that renders can be reproduced. The envelope detune must be applied again afterwards.
     void seedCharacter (juce::int64 seed);
 
-    // The voice at index 0..7, for per-voice settings.
+    // The settings all voices share, written by the parameter setter; they take effect from the next sample.
+    VoicePatch& patch() noexcept { return voicePatch; }
+    const VoicePatch& patch() const noexcept { return voicePatch; }
+    // Sets the patch's brightnessHz and every voice's brightness low-pass from it.
+    void setBrightness (float hz);
+
+    // Envelope stage settings: times in ms, the sustain level 0..1. Each voice's envelope scales the times by its
+    // own detune factor, so these go to all eight voices' envelopes rather than into the patch.
+    enum class EnvelopeStage
+    {
+        attack,
+        decay,
+        sustain,
+        release
+    };
+    void setAmpEnvelope (EnvelopeStage stage, float value);
+    void setFilterEnvelope (EnvelopeStage stage, float value);
+
+    // The per-sample inputs of the last frame: smoothed cutoff and bend, the LFO values.
+    const VoiceInputs& getInputs() const noexcept { return inputs; }
+
+    // The voice at index 0..7, for inspection and per-voice state.
     SynthVoice& voice (int index) { return voices[index]; }
     const SynthVoice& voice (int index) const { return voices[index]; }
 
@@ -69,6 +90,12 @@ private:
     void pressKeyPolyphonic (int note, float velocity);
     void pressKeyUnison (int note, float velocity);
     int chooseNoteToHandBack() const;
+    void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
+    static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
+
+    // The shared settings and this frame's inputs.
+    VoicePatch voicePatch;
+    VoiceInputs inputs;
 
     // The voice pool; voices 0..voiceCount-1 take notes and are rendered.
     SynthVoice voices[maxVoices];

@@ -32,7 +32,7 @@ void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRa
     portamentoDetuneRandom = randomOffset (characterRandom);
 }
 
-void SynthVoice::startNote (int newNote, float newVelocity)
+void SynthVoice::startNote (int newNote, float newVelocity, int legatoMode)
 {
     if (newVelocity != keepVelocity)
         velocity = newVelocity;

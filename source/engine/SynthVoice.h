@@ -5,6 +5,7 @@
 #include "Envelope.h"
 #include "VoiceFilter.h"
 #include "VoiceOscillators.h"
+#include "VoicePatch.h"
 
 #include <juce_core/juce_core.h>
 
@@ -21,21 +22,22 @@ public:
     SynthVoice();
 
     // Starts a note on a free voice, or moves a gated voice to a new note (legato); keepVelocity keeps the velocity.
-    void startNote (int newNote, float newVelocity);
+    // legatoMode bit 0 restarts the amplitude envelope of a gated voice, bit 1 the filter envelope.
+    void startNote (int newNote, float newVelocity, int legatoMode);
     // Starts the release of both envelopes and frees the voice.
     void releaseNote();
 
     // Renders one sample into out[0]; in warm mode also the sample half a host sample earlier into out[1].
-    void render (float out[2])
+    void render (const VoicePatch& patch, const VoiceInputs& inputs, float out[2])
     {
-        beginSample();
+        beginSample (patch, inputs);
         if (oversampled)
         {
-            runEarlierPass();
+            runEarlierPass (patch);
             settleFilter();
         }
-        runOscillators();
-        finishSample (out);
+        runOscillators (patch);
+        finishSample (patch, out);
         settleFilter();
     }
 
@@ -43,14 +45,17 @@ public:
     // voices' independent chains of exponentials and filters overlap in the processor. Each voice still
     // computes exactly the same values in the same order.
     // Glide, envelopes, cutoff and modulation inputs.
-    forcedinline void beginSample() noexcept;
+    forcedinline void beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept;
     // Warm mode: the sample half a host sample earlier, from the previous oscillator value at the mean cutoff.
     // It needs nothing from this sample's oscillators, so it runs before them.
-    forcedinline void runEarlierPass() noexcept;
+    forcedinline void runEarlierPass (const VoicePatch& patch) noexcept;
     // One sample of the oscillators.
-    forcedinline void runOscillators() noexcept { oscillatorOutput = oscillators.nextSample(); }
+    forcedinline void runOscillators (const VoicePatch& patch) noexcept
+    {
+        oscillatorOutput = oscillators.nextSample (patch.oscillators);
+    }
     // Filter and brightness of the main pass, the output gain and the previous-sample bookkeeping.
-    forcedinline void finishSample (float out[2]) noexcept;
+    forcedinline void finishSample (const VoicePatch& patch, float out[2]) noexcept;
     // The filter limiter's step that each filter pass leaves pending (see VoiceFilter::startTwoPole): after
     // runEarlierPass() and after finishSample().
     forcedinline void settleFilter() noexcept { filter.settleLimiter(); }
@@ -59,7 +64,8 @@ public:
     void setSampleRate (float hostRate);
     // Switches warm mode: the filter at twice the host rate with an intermediate half-sample pass.
     void setOversampled (bool on);
-    // Corner of the brightness low-pass in Hz, limited to the filter rate x 0.5 - 10 when the coefficient is formed.
+    // Corner of the brightness low-pass in Hz (the patch's brightnessHz), limited to the filter rate x 0.5 - 10 when
+    // the coefficient is formed.
     void setBrightness (float hz);
     // Spreads both envelope times by this voice's fixed random factors.
     void setEnvelopeDetune (float amount);
@@ -77,34 +83,6 @@ public:
     DelayLine<float, 32> ampEnvDelay;
     DelayLine<float, 32> filterEnvDelay;
 
-    // Parameter fields.
-    float vAmpFactor = 0.0f;         // velocity sensitivity of the amplitude envelope, 0..1
-    float vFltFactor = 0.0f;         // velocity sensitivity of the filter envelope, 0..1
-    float filterEnvAmount = 0.0f;    // cutoff shift in semitones at filter-envelope value 1
-    float envToPitch = 0.0f;         // oscillator 2 pitch shift in semitones at filter-envelope value 1
-    float filterDetune = 0.0f;       // scale of this voice's fixed cutoff deviation, semitones
-    float portamentoRate = 0.0f;     // corner frequency of the glide in Hz
-    float portamentoDetune = 0.0f;   // scale of this voice's fixed glide-speed deviation
-    bool keyFollow = false;          // the cutoff follows the played note
-    float bendRange = 0.0f;          // pitch-bend range in semitones
-    bool bendOsc2Only = false;       // bend only oscillator 2
-    float lfoAmount1 = 0.0f;         // LFO depth for pitch and cutoff, semitones
-    float lfoAmount2 = 0.0f;         // LFO depth for the pulse widths
-    bool lfoToOsc1 = false;          // LFO destinations
-    bool lfoToOsc2 = false;
-    bool lfoToFilter = false;
-    bool lfoToPw1 = false;
-    bool lfoToPw2 = false;
-    bool fourPole = false;           // four-pole ladder instead of the two-pole state-variable filter
-    int legatoMode = 0;              // bit 0: retrigger the amplitude envelope on a gated voice; bit 1: the filter's
-    float brightnessHz = 1.0f;       // corner of the brightness low-pass in Hz
-
-    // Per-sample inputs, written by the engine before each render().
-    float cutoff = 0.0f;             // smoothed cutoff in semitones
-    float pitchBend = 0.0f;          // smoothed pitch bend, -1..1
-    float lfoValue = 0.0f;           // the modulation LFO's summed waves
-    float vibratoValue = 0.0f;       // vibrato in semitones
-
     // Note state.
     int note = 30;                   // the MIDI note being played
     float velocity = 0.0f;           // 0..1
@@ -121,6 +99,7 @@ public:
     float sampleRate = 44000.0f;
     float invSampleRate = 1.0f / 44000.0f;
     bool oversampled = false;
+    float brightnessHz = 1.0f;       // corner of the brightness low-pass in Hz, as last set
     float brightnessCoef = 1.0f;     // tan-prewarped coefficient of the brightness low-pass
     float brightnessState = 0.0f;
     float allpassIn = 0.0f;          // previous input and output of the half-sample allpass
@@ -157,39 +136,45 @@ private:
 
     void updateBrightnessCoef();
     // The filter topology is chosen anew at every pass; the limiter is left to settleFilter().
-    forcedinline float applyFilter (float x, float cutoffHz)
+    static forcedinline float applyFilter (VoiceFilter& f, const VoicePatch& patch, float x, float cutoffHz)
     {
-        return fourPole ? filter.startFourPole (x, cutoffHz) : filter.startTwoPole (x, cutoffHz);
+        return patch.fourPole ? f.startFourPole (x, cutoffHz, patch.filter)
+                              : f.startTwoPole (x, cutoffHz, patch.filter);
     }
 };
 
-inline void SynthVoice::beginSample() noexcept
+inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept
 {
+    const float cutoff = inputs.cutoff, pitchBend = inputs.pitchBend;
+    const float lfoValue = inputs.lfoValue, vibratoValue = inputs.vibratoValue;
+
     // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
-    const float g = (portamentoDetune * portamentoDetuneRandom + 1.0f) * portamentoRate * invSampleRate * pi;
+    const float g
+        = (patch.portamentoDetune * portamentoDetuneRandom + 1.0f) * patch.portamentoRate * invSampleRate * pi;
     const float c = ((float) (note - referenceNote) - glidePitch) * g / (g + 1.0f);
     const float glided = (float) ((double) glidePitch + (double) c);
     glidePitch = (float) ((double) glidePitch + (double) (2.0f * c));
     oscillators.notePitch = glided;
 
-    const float fe = filterEnvelope.nextValue() * velocityScale (velocity, vFltFactor);
+    const float fe = filterEnvelope.nextValue() * velocityScale (velocity, patch.vFltFactor);
     const float fd = filterEnvDelay.process (fe);
 
-    const float lfoPitch = lfoValue * lfoAmount1;
-    const float semitones = filterDetune * filterDetuneRandom + ((lfoToFilter ? lfoPitch : 0.0f) + cutoff)
-                            + fd * filterEnvAmount - cutoffOffset + (keyFollow ? glided + keyFollowOffset : 0.0f);
+    const float lfoPitch = lfoValue * patch.lfoAmount1;
+    const float semitones = patch.filterDetune * filterDetuneRandom + ((patch.lfoToFilter ? lfoPitch : 0.0f) + cutoff)
+                            + fd * patch.filterEnvAmount - cutoffOffset
+                            + (patch.keyFollow ? glided + keyFollowOffset : 0.0f);
 
-    const float ae = ampEnvelope.nextValue() * velocityScale (velocity, vAmpFactor);
+    const float ae = ampEnvelope.nextValue() * velocityScale (velocity, patch.vAmpFactor);
     const float ad = ampEnvDelay.process (ae);
     delayedAmp = ad;
 
-    const float lfoWidth = lfoValue * lfoAmount2;
-    oscillators.pw1Mod = lfoToPw1 ? lfoWidth : 0.0f;
-    oscillators.pw2Mod = lfoToPw2 ? lfoWidth : 0.0f;
+    const float lfoWidth = lfoValue * patch.lfoAmount2;
+    oscillators.pw1Mod = patch.lfoToPw1 ? lfoWidth : 0.0f;
+    oscillators.pw2Mod = patch.lfoToPw2 ? lfoWidth : 0.0f;
 
-    const float bend = pitchBend * bendRange;
-    oscillators.pitch1Mod = (lfoToOsc1 ? lfoPitch : 0.0f) + (bendOsc2Only ? 0.0f : bend) + vibratoValue;
-    oscillators.pitch2Mod = bend + (lfoToOsc2 ? lfoPitch : 0.0f) + fe * envToPitch + vibratoValue;
+    const float bend = pitchBend * patch.bendRange;
+    oscillators.pitch1Mod = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
+    oscillators.pitch2Mod = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
 
     // The cutoff's exponential last, so that little has to be kept across the call; it is evaluated only when
     // the cutoff changes (a held note without modulation keeps it).
@@ -201,15 +186,15 @@ inline void SynthVoice::beginSample() noexcept
     currentCutoffHz = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
 }
 
-inline void SynthVoice::runEarlierPass() noexcept
+inline void SynthVoice::runEarlierPass (const VoicePatch& patch) noexcept
 {
-    const float y = applyFilter (prevOsc, (currentCutoffHz + prevCutoffHz) * 0.5f);
+    const float y = applyFilter (filter, patch, prevOsc, (currentCutoffHz + prevCutoffHz) * 0.5f);
     const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
     earlierOutput = (delayedAmp + prevAmp) * 0.5f * (float) ((double) brightnessState + (double) e);
     brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
 }
 
-inline void SynthVoice::finishSample (float out[2]) noexcept
+inline void SynthVoice::finishSample (const VoicePatch& patch, float out[2]) noexcept
 {
     const float o = oscillatorOutput;
     float x = o;
@@ -222,7 +207,7 @@ inline void SynthVoice::finishSample (float out[2]) noexcept
         allpassOut = x;
     }
 
-    const float y = applyFilter (x, currentCutoffHz);
+    const float y = applyFilter (filter, patch, x, currentCutoffHz);
     const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
     out[0] = (float) ((double) brightnessState + (double) e) * delayedAmp;
     brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));

@@ -1,4 +1,4 @@
-// Rate and resonance settings of the voice filter.
+// Rate setting and inspection of the voice filter.
 #include "VoiceFilter.h"
 
 namespace
@@ -7,8 +7,6 @@ namespace
 // larger integrator states.
 const double saturationScaleAt44k = 0.01090909090909091;
 const float saturationReferenceRate = 44000.0f;
-// Four-pole feedback per unit of resonance.
-const float feedbackPerResonance = 3.5f;
 } // namespace
 
 void VoiceFilter::setSampleRate (float hz)
@@ -17,12 +15,6 @@ void VoiceFilter::setSampleRate (float hz)
     invSampleRate = 1.0f / hz;
     saturationScale = (float) ((double) std::sqrt (invSampleRate * saturationReferenceRate) * saturationScaleAt44k);
     terms = CutoffTerms();
-}
-
-void VoiceFilter::setResonance (float r)
-{
-    damping = 1.0f - r;
-    feedback = feedbackPerResonance * r;
 }
 
 float VoiceFilter::getState (int index) const noexcept

@@ -2,6 +2,8 @@
 // zero-delay-feedback designs on trapezoidal integrators with an arctangent limiter on the first integrator.
 #pragma once
 
+#include "VoicePatch.h"
+
 #include <cmath>
 #include <limits>
 
@@ -11,19 +13,17 @@ public:
     // The filter's own rate (the host rate, or twice it when oversampled); sets the limiter's scale. Must run
     // before the first sample.
     void setSampleRate (float hz);
-    // r in 0..0.991: two-pole damping 1 - r, four-pole feedback 3.5 r.
-    void setResonance (float r);
-
-    // Filters one sample at the given cutoff; the cutoff must stay at or below getCutoffLimit().
-    float processTwoPole (float x, float cutoffHz) noexcept
+    // Filters one sample at the given cutoff under the shared settings; the cutoff must stay at or below
+    // getCutoffLimit().
+    float processTwoPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
     {
-        const float y = startTwoPole (x, cutoffHz);
+        const float y = startTwoPole (x, cutoffHz, patch);
         settleLimiter();
         return y;
     }
-    float processFourPole (float x, float cutoffHz) noexcept
+    float processFourPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
     {
-        const float y = startFourPole (x, cutoffHz);
+        const float y = startFourPole (x, cutoffHz, patch);
         settleLimiter();
         return y;
     }
@@ -32,8 +32,8 @@ public:
     // integrator's new state depends on it, so the output is ready before it: start...() filters and leaves that
     // state pending, settleLimiter() must follow before the next sample. A voice engine can so run the
     // arctangents of all its voices back to back, where they overlap.
-    inline float startTwoPole (float x, float cutoffHz) noexcept;
-    inline float startFourPole (float x, float cutoffHz) noexcept;
+    inline float startTwoPole (float x, float cutoffHz, const FilterPatch& patch) noexcept;
+    inline float startFourPole (float x, float cutoffHz, const FilterPatch& patch) noexcept;
     void settleLimiter() noexcept { s1 = limit (pendingS1); }
 
     // Highest cutoff the filter is run at: 120 Hz below half its rate.
@@ -41,15 +41,8 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     float getInvSampleRate() const noexcept { return invSampleRate; }
     float getSaturationScale() const noexcept { return saturationScale; }
-    float getDamping() const noexcept { return damping; }
-    float getFeedback() const noexcept { return feedback; }
     // Integrator state 1..4 (the two-pole filter uses 1 and 2).
     float getState (int index) const noexcept;
-
-    // Two-pole output morph: 0 low-pass, 1 high-pass.
-    float multimode = 0.0f;
-    // Route the morph through band-pass (band-pass at multimode 0.5).
-    bool bandpassBlend = false;
 
 private:
     static constexpr float pi = 3.1415927f;
@@ -83,8 +76,6 @@ private:
     // The first integrator's new state before the limiter.
     float pendingS1 = 0.0f;
 
-    float damping = 1.0f;
-    float feedback = 0.0f;
     // Matches the initial 44 kHz rate, so a filter run before setSampleRate() stays finite.
     float saturationScale = 0.01090909090909091f;
     float sampleRate = 44000.0f;
@@ -114,10 +105,10 @@ inline void VoiceFilter::updateLadderGains() noexcept
     terms.ladderValid = true;
 }
 
-inline float VoiceFilter::startTwoPole (float x, float cutoffHz) noexcept
+inline float VoiceFilter::startTwoPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
 {
     const float g = integratorGain (cutoffHz);
-    const float r = damping;
+    const float r = patch.damping;
     float z1 = s1, z2 = s2;
 
     const float hp = (x - z1 * r * 2.0f - z1 * g - z2) / (r * g * 2.0f + 1.0f + g * g) + twoPoleOffset;
@@ -129,20 +120,20 @@ inline float VoiceFilter::startTwoPole (float x, float cutoffHz) noexcept
     z2 = e2 + lp;
     s2 = z2;
 
-    const float m = multimode;
-    if (! bandpassBlend)
+    const float m = patch.multimode;
+    if (! patch.bandpassBlend)
         return (1.0f - m) * lp + m * hp;
     if (m < 0.5f)
         return (float) (((0.5 - (double) m) * (double) lp + (double) m * (double) bp) * 2.0);
     return (float) ((((double) m - 0.5) * (double) hp + (1.0 - (double) m) * (double) bp) * 2.0);
 }
 
-inline float VoiceFilter::startFourPole (float x, float cutoffHz) noexcept
+inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
 {
     const float g = integratorGain (cutoffHz);
     updateLadderGains();
     const float G = terms.G, a = terms.a, a2 = terms.a2, a3 = terms.a3, a4 = terms.a4;
-    const float k = feedback;
+    const float k = patch.feedback;
     float z1 = s1, z2 = s2, z3 = s3, z4 = s4;
 
     // The ladder's input with the feedback of its own output solved for in advance.

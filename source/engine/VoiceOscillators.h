@@ -6,6 +6,7 @@
 #include "SawGenerator.h"
 #include "SyncEvent.h"
 #include "TriangleGenerator.h"
+#include "VoicePatch.h"
 
 #include <juce_core/juce_core.h>
 
@@ -25,8 +26,8 @@ public:
     // Host rate in Hz; must be set before the first nextSample().
     void setSampleRate (float hz) noexcept;
 
-    // Advances both oscillators by one sample and returns the mixed signal.
-    float nextSample() noexcept;
+    // Advances both oscillators by one sample under the shared settings and returns the mixed signal.
+    float nextSample (const OscillatorPatch& patch) noexcept;
 
     // Inspection of the running state (frequencies in Hz, wrapped phases 0..1).
     float getFreq1() const noexcept { return freq1; }
@@ -34,25 +35,6 @@ public:
     float getPhase1() const noexcept { return phase1; }
     float getPhase2() const noexcept { return phase2; }
     float getInvSampleRate() const noexcept { return invSampleRate; }
-
-    // Parameter fields.
-    float tune = 0.0f;         // semitones added to both oscillators, -1..1
-    int octave = 0;            // semitones added to both: -24, -12, 0, 12 or 24
-    float voiceDetune = 0.0f;  // semitones: scale of this voice's fixed random pitch offsets
-    float osc2Detune = 0.0f;   // semitones added to oscillator 2 only
-    float osc1Pitch = 10.0f;   // oscillator pitch offsets in semitones, 0..48
-    float osc2Pitch = 10.0f;
-    bool pitchQuant = false;   // truncate osc1Pitch and osc2Pitch to whole semitones
-    float pulseWidth = 0.0f;   // pulse width offset, 0..0.95
-    bool osc1Saw = false;      // waveform switches; with both of an oscillator off it plays a triangle
-    bool osc1Pulse = false;
-    bool osc2Saw = false;
-    bool osc2Pulse = false;
-    bool hardSync = false;     // oscillator 1's wraps reset oscillator 2
-    float xmod = 0.0f;         // semitones of oscillator 2 pitch per unit of oscillator 1 output, 0..24
-    float osc1Mix = 0.0f;      // levels, 0..1
-    float osc2Mix = 0.0f;
-    float noiseMix = 0.0f;
 
     // Per-sample inputs, written by the voice before each nextSample().
     float notePitch = 30.0f;   // the voice's glided note minus 81, semitones
@@ -63,7 +45,7 @@ public:
 
     // This voice's white-noise source; it also drew the two detune offsets below.
     juce::Random noise;
-    // Fixed random pitch offsets in [-0.5, 0.5), scaled by voiceDetune.
+    // Fixed random pitch offsets in [-0.5, 0.5), scaled by the patch's voiceDetune.
     float osc1DetuneRandom = 0.0f;
     float osc2DetuneRandom = 0.0f;
 
@@ -99,7 +81,7 @@ private:
         float lastFrequency = 0.0f;
     };
 
-    float clampedWidth (float modulation) const noexcept
+    static float clampedWidth (float modulation, float pulseWidth) noexcept
     {
         const float w = (modulation + pulseWidth + 1.0f) * 0.5f;
         return w < minPulseWidth ? minPulseWidth : (w > maxPulseWidth ? maxPulseWidth : w);
@@ -155,54 +137,54 @@ private:
     DelayLine<float, 16> osc1OutDelay;
 };
 
-inline float VoiceOscillators::nextSample() noexcept
+inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
 {
     // The noise sample is drawn first: nothing below depends on it, so the draw overlaps the oscillators' work.
     const float n = noise.nextFloat() - 0.5f;
 
     // Oscillator 1: frequency, phase step and width.
-    const float q1 = pitchQuant ? std::trunc (osc1Pitch) : osc1Pitch;
-    freq1 = frequency1 (q1 + notePitch + pitch1Mod + tune + (float) octave + osc1DetuneRandom * voiceDetune);
+    const float q1 = p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch;
+    freq1 = frequency1 (q1 + notePitch + pitch1Mod + p.tune + (float) p.octave + osc1DetuneRandom * p.voiceDetune);
     if (freq1 > maxFrequency)
         freq1 = maxFrequency;
     const float d1 = invSampleRate * freq1;
     phase1 += d1;
-    const float w1 = clampedWidth (pw1Mod);
+    const float w1 = clampedWidth (pw1Mod, p.pulseWidth);
 
     // Oscillator 1's events, reporting its wrap for the sync.
     SyncEvent event;
-    if (osc1Pulse)
+    if (p.osc1Pulse)
         pulse1.advanceFree (phase1, d1, w1, prevPw1, event);
-    if (osc1Saw)
+    if (p.osc1Saw)
         saw1.advanceFree (phase1, d1, event);
-    else if (! osc1Pulse)
+    else if (! p.osc1Pulse)
         tri1.advanceFree (phase1, d1, event);
 
     wrapPhase (phase1);
     prevPw1 = w1;
 
     // Oscillator 2 hears the wraps 15 samples late, in step with oscillator 1's delayed naive wave.
-    const bool s2 = syncDelay.process (event.happened && hardSync);
+    const bool s2 = syncDelay.process (event.happened && p.hardSync);
     const float f2 = syncFractionDelay.process (event.fraction);
 
-    const float o1 = output (saw1, pulse1, tri1, osc1Saw, osc1Pulse, phase1, w1);
+    const float o1 = output (saw1, pulse1, tri1, p.osc1Saw, p.osc1Pulse, phase1, w1);
 
     // Oscillator 2: its frequency target, cross-modulated by oscillator 1's band-limited output, arrives 15 samples late.
-    const float q2 = pitchQuant ? std::trunc (osc2Pitch) : osc2Pitch;
-    const float target = targetFrequency2 (osc2Detune + notePitch + q2 + pitch2Mod + o1 * xmod + tune + (float) octave
-                                           + osc2DetuneRandom * voiceDetune);
+    const float q2 = p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch;
+    const float target = targetFrequency2 (p.osc2Detune + notePitch + q2 + pitch2Mod + o1 * p.xmod + p.tune
+                                           + (float) p.octave + osc2DetuneRandom * p.voiceDetune);
     freq2 = freq2Delay.process (target);
     if (freq2 > maxFrequency)
         freq2 = maxFrequency;
     const float d2 = invSampleRate * freq2;
-    const float w2 = clampedWidth (pw2Mod);
+    const float w2 = clampedWidth (pw2Mod, p.pulseWidth);
     phase2 += d2;
 
-    if (osc2Pulse)
+    if (p.osc2Pulse)
         pulse2.advanceSynced (phase2, d2, s2, f2, w2, prevPw2);
-    if (osc2Saw)
+    if (p.osc2Saw)
         saw2.advanceSynced (phase2, d2, s2, f2);
-    else if (! osc2Pulse)
+    else if (! p.osc2Pulse)
         tri2.advanceSynced (phase2, d2, s2, f2);
 
     wrapPhase (phase2);
@@ -212,10 +194,10 @@ inline float VoiceOscillators::nextSample() noexcept
 
     const float o1d = osc1OutDelay.process (o1);
 
-    const float o2 = output (saw2, pulse2, tri2, osc2Saw, osc2Pulse, phase2, w2);
+    const float o2 = output (saw2, pulse2, tri2, p.osc2Saw, p.osc2Pulse, phase2, w2);
 
     // Mix: the noise term and the sum in double precision, the final gain in single.
-    const float oscillators = o2 * osc2Mix + o1d * osc1Mix;
-    const double mixed = (double) n * ((double) noiseMix * noiseGain) + (double) oscillators;
+    const float oscillators = o2 * p.osc2Mix + o1d * p.osc1Mix;
+    const double mixed = (double) n * ((double) p.noiseMix * noiseGain) + (double) oscillators;
     return (float) mixed * outputGain;
 }

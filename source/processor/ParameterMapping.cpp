@@ -9,19 +9,18 @@
 
 namespace
 {
-// Per-voice settings go to all eight voices, in use or not, so a later voice-count change finds them set.
-template <typename Setting>
-void forEveryVoice (SynthEngine& engine, Setting&& setting)
-{
-    for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        setting (engine.voice (i));
-}
-
 // roundToInt(v) kept within lo..hi, also for values far outside the range or not a number (a hand-edited state may
 // hold anything); inside the range this is roundToInt itself, halfway values going to the even neighbour.
 int roundWithin (float v, int lo, int hi) noexcept
 {
     return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit ((float) lo, (float) hi, v)));
+}
+
+// The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number as 0),
+// so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.
+float limitedValue (float value) noexcept
+{
+    return value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;
 }
 
 // 1..8 voices from roundToInt(7x + 1): x = 0.5 gives 4.
@@ -62,64 +61,117 @@ float ampEnvelopeTime (float x) noexcept { return expRange (x, 4.0, 60000.0, 900
 float filterEnvelopeTime (float x) noexcept { return expRange (x, 1.0, 60000.0, 900.0); }
 } // namespace
 
+float engineSetting (int index, float value) noexcept
+{
+    const float x = limitedValue (value);
+
+    switch (index)
+    {
+        case Volume: return 0.3f * x;
+        case VoiceCount: return (float) voiceCountFor (x);
+        case Tune: return 2.0f * x - 1.0f;
+        case Octave: return (float) octaveFor (x);
+        case BendRange: return isOn (x) ? 12.0f : 2.0f;
+        case LegatoMode: return (float) legatoModeFor (x);
+        case VibratoRate: return expRange (x, 3.0, 10.0, 19.0);
+        // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
+        case Portamento: return expRange (1.0f - x, 0.14, 250.0, 150.0);
+        case VoiceDetune: return expRange (x, 0.001, 0.9, 19.0);
+        case Oscillator2detune: return expRange (x, 0.001, 0.6, 19.0);
+        case LfoFrequency: return expRange (x, 0.0, 50.0, 120.0);
+        // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
+        case LfoAmount1: return expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0);
+        case LfoAmount2: return 0.7f * x;
+        case Xmod: return 24.0f * x;
+        case Osc1Pitch:
+        case Osc2Pitch: return 48.0f * x;
+        case PulseWidth: return 0.95f * x;
+        case Brightness: return 16000.0f * x + 10000.0f;
+        case EnvelopeToPitch: return 36.0f * x;
+        case NoiseMix: return expRange (x, 0.0, 1.0, 35.0);
+        case Cutoff: return 120.0f * x;
+        case Resonance: return resonanceFor (x);
+        case FilterEnvAmount: return 140.0f * x;
+        case Attack:
+        case Decay:
+        case Release: return ampEnvelopeTime (x);
+        case FilterAttack:
+        case FilterDecay:
+        case FilterRelease: return filterEnvelopeTime (x);
+        case FilterDetune: return 18.0f * x;
+        case PortamentoDetune: return 0.75f * x;
+        default:
+            if (isParameterIndex (index) && parameterInfo (index).kind == ParameterKind::switched)
+                return isOn (x) ? 1.0f : 0.0f;
+            return x;
+    }
+}
+
+bool isVibratoOn (float value) noexcept
+{
+    return vibratoEnabledFor (limitedValue (value));
+}
+
 void applyParameter (SynthEngine& engine, int index, float value)
 {
-    // The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number
-    // as 0), so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.
-    const float x = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;
+    const float x = limitedValue (value);
     const bool on = isOn (x);
+    const float s = engineSetting (index, x);
+    // Settings every voice shares go into the patch; the envelopes' stage settings through the engine, to all
+    // eight voices in use or not, so a later voice-count change finds them set.
+    VoicePatch& patch = engine.patch();
+    using Stage = SynthEngine::EnvelopeStage;
 
     switch (index)
     {
         case Volume:
-            engine.setVolume (0.3f * x);
+            engine.setVolume (s);
             break;
         case VoiceCount:
-            engine.setVoiceCount (voiceCountFor (x));
+            engine.setVoiceCount ((int) s);
             break;
         case Tune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.tune = 2.0f * x - 1.0f; });
+            patch.oscillators.tune = s;
             break;
         case Octave:
-            forEveryVoice (engine, [n = octaveFor (x)] (SynthVoice& v) { v.oscillators.octave = n; });
+            patch.oscillators.octave = (int) s;
             break;
         case BendRange:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendRange = on ? 12.0f : 2.0f; });
+            patch.bendRange = s;
             break;
         case BendOsc2Only:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.bendOsc2Only = on; });
+            patch.bendOsc2Only = on;
             break;
         case LegatoMode:
-            forEveryVoice (engine, [n = legatoModeFor (x)] (SynthVoice& v) { v.legatoMode = n; });
+            patch.legatoMode = (int) s;
             break;
         case VibratoRate:
-            engine.vibratoLfo.setRate (expRange (x, 3.0, 10.0, 19.0));
+            engine.vibratoLfo.setRate (s);
             engine.setVibratoEnabled (vibratoEnabledFor (x));
             break;
         case VFltFactor:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.vFltFactor = x; });
+            patch.vFltFactor = x;
             break;
         case VAmpFactor:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.vAmpFactor = x; });
+            patch.vAmpFactor = x;
             break;
         case AsPlayedAllocation:
             engine.setAsPlayedAllocation (on);
             break;
         case Portamento:
-            // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
-            forEveryVoice (engine, [r = expRange (1.0f - x, 0.14, 250.0, 150.0)] (SynthVoice& v) { v.portamentoRate = r; });
+            patch.portamentoRate = s;
             break;
         case Unison:
             engine.setUnison (on);
             break;
         case VoiceDetune:
-            forEveryVoice (engine, [d = expRange (x, 0.001, 0.9, 19.0)] (SynthVoice& v) { v.oscillators.voiceDetune = d; });
+            patch.oscillators.voiceDetune = s;
             break;
         case Oscillator2detune:
-            forEveryVoice (engine, [d = expRange (x, 0.001, 0.6, 19.0)] (SynthVoice& v) { v.oscillators.osc2Detune = d; });
+            patch.oscillators.osc2Detune = s;
             break;
         case LfoFrequency:
-            engine.modLfo.setRate (expRange (x, 0.0, 50.0, 120.0));
+            engine.modLfo.setRate (s);
             break;
         case LfoSineWave:
             engine.modLfo.setWaveEnabled (ModLfo::Sine, on);
@@ -131,130 +183,127 @@ void applyParameter (SynthEngine& engine, int index, float value)
             engine.modLfo.setWaveEnabled (ModLfo::SampleHold, on);
             break;
         case LfoAmount1:
-            // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
-            forEveryVoice (engine, [a = expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0)] (SynthVoice& v) {
-                v.lfoAmount1 = a;
-            });
+            patch.lfoAmount1 = s;
             break;
         case LfoAmount2:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.lfoAmount2 = 0.7f * x; });
+            patch.lfoAmount2 = s;
             break;
         case LfoOsc1:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc1 = on; });
+            patch.lfoToOsc1 = on;
             break;
         case LfoOsc2:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToOsc2 = on; });
+            patch.lfoToOsc2 = on;
             break;
         case LfoFilter:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToFilter = on; });
+            patch.lfoToFilter = on;
             break;
         case LfoPw1:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw1 = on; });
+            patch.lfoToPw1 = on;
             break;
         case LfoPw2:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.lfoToPw2 = on; });
+            patch.lfoToPw2 = on;
             break;
         case Osc2HardSync:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.hardSync = on; });
+            patch.oscillators.hardSync = on;
             break;
         case Xmod:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.xmod = 24.0f * x; });
+            patch.oscillators.xmod = s;
             break;
         case Osc1Pitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Pitch = 48.0f * x; });
+            patch.oscillators.osc1Pitch = s;
             break;
         case Osc2Pitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Pitch = 48.0f * x; });
+            patch.oscillators.osc2Pitch = s;
             break;
         case PitchQuant:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.pitchQuant = on; });
+            patch.oscillators.pitchQuant = on;
             break;
         case Osc1Saw:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Saw = on; });
+            patch.oscillators.osc1Saw = on;
             break;
         case Osc1Pulse:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc1Pulse = on; });
+            patch.oscillators.osc1Pulse = on;
             break;
         case Osc2Saw:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Saw = on; });
+            patch.oscillators.osc2Saw = on;
             break;
         case Osc2Pulse:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.oscillators.osc2Pulse = on; });
+            patch.oscillators.osc2Pulse = on;
             break;
         case PulseWidth:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.pulseWidth = 0.95f * x; });
+            patch.oscillators.pulseWidth = s;
             break;
         case Brightness:
-            forEveryVoice (engine, [hz = 16000.0f * x + 10000.0f] (SynthVoice& v) { v.setBrightness (hz); });
+            engine.setBrightness (s);
             break;
         case EnvelopeToPitch:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.envToPitch = 36.0f * x; });
+            patch.envToPitch = s;
             break;
         case Osc1Mix:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc1Mix = x; });
+            patch.oscillators.osc1Mix = x;
             break;
         case Osc2Mix:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.oscillators.osc2Mix = x; });
+            patch.oscillators.osc2Mix = x;
             break;
         case NoiseMix:
-            forEveryVoice (engine, [n = expRange (x, 0.0, 1.0, 35.0)] (SynthVoice& v) { v.oscillators.noiseMix = n; });
+            patch.oscillators.noiseMix = s;
             break;
         case FilterKeyFollow:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.keyFollow = on; });
+            patch.keyFollow = on;
             break;
         case Cutoff:
-            engine.setCutoff (120.0f * x);
+            engine.setCutoff (s);
             break;
         case Resonance:
-            forEveryVoice (engine, [r = resonanceFor (x)] (SynthVoice& v) { v.filter.setResonance (r); });
+            patch.filter.setResonance (s);
             break;
         case Multimode:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filter.multimode = x; });
+            patch.filter.multimode = x;
             break;
         case Filter_Warm:
             engine.setOversampling (on);
             break;
         case BandpassBlend:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.filter.bandpassBlend = on; });
+            patch.filter.bandpassBlend = on;
             break;
         case FourPole:
-            forEveryVoice (engine, [on] (SynthVoice& v) { v.fourPole = on; });
+            patch.fourPole = on;
             break;
         case FilterEnvAmount:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvAmount = 140.0f * x; });
+            patch.filterEnvAmount = s;
             break;
         case Attack:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setAttack (ms); });
+            engine.setAmpEnvelope (Stage::attack, s);
             break;
         case Decay:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setDecay (ms); });
+            engine.setAmpEnvelope (Stage::decay, s);
             break;
         case Sustain:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.ampEnvelope.setSustain (x); });
+            engine.setAmpEnvelope (Stage::sustain, x);
             break;
         case Release:
-            forEveryVoice (engine, [ms = ampEnvelopeTime (x)] (SynthVoice& v) { v.ampEnvelope.setRelease (ms); });
+            engine.setAmpEnvelope (Stage::release, s);
             break;
         case FilterAttack:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setAttack (ms); });
+            engine.setFilterEnvelope (Stage::attack, s);
             break;
         case FilterDecay:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setDecay (ms); });
+            engine.setFilterEnvelope (Stage::decay, s);
             break;
         case FilterSustain:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterEnvelope.setSustain (x); });
+            engine.setFilterEnvelope (Stage::sustain, x);
             break;
         case FilterRelease:
-            forEveryVoice (engine, [ms = filterEnvelopeTime (x)] (SynthVoice& v) { v.filterEnvelope.setRelease (ms); });
+            engine.setFilterEnvelope (Stage::release, s);
             break;
         case EnvelopeDetune:
             engine.setEnvelopeDetune (x);
             break;
         case FilterDetune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.filterDetune = 18.0f * x; });
+            patch.filterDetune = s;
             break;
         case PortamentoDetune:
-            forEveryVoice (engine, [x] (SynthVoice& v) { v.portamentoDetune = 0.75f * x; });
+            patch.portamentoDetune = s;
             break;
         case Pan1:
         case Pan2:

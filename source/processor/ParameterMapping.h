@@ -9,3 +9,15 @@ class SynthEngine;
     the range its parameter spans, whatever a state document held.
 */
 void applyParameter (SynthEngine& engine, int index, float x);
+
+/** The number applyParameter hands the engine for row `index` at value x (limited to 0..1 as there), in the engine's
+    own unit: Volume the output gain; VoiceCount the voices (1..8); LegatoMode 0..3; Tune, Octave, BendRange, the two
+    oscillator pitches, VoiceDetune, Oscillator2detune, Xmod, EnvelopeToPitch, LfoAmount1, FilterEnvAmount,
+    FilterDetune and Cutoff semitones; VibratoRate, LfoFrequency, Brightness and Portamento (the glide's corner) Hz;
+    the envelope times milliseconds; Resonance the filter's feedback 0..0.991; PulseWidth, LfoAmount2, NoiseMix and
+    PortamentoDetune their scale factors; a switch 1 or 0; every other row x itself.
+*/
+float engineSetting (int index, float x) noexcept;
+
+/** Whether the vibrato runs at VibratoRate value x: it switches off at and below 0.05. */
+bool isVibratoOn (float x) noexcept;

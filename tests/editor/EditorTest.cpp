@@ -1,6 +1,7 @@
 // The plug-in window over a real processor: the 70 controls of the table, what each sends to the host, and how
 // the window follows parameter changes made elsewhere.
 #include "EditorLayout.h"
+#include "EditorFixture.h"
 #include "EditorTestSupport.h"
 #include "QuonAudioProcessorEditor.h"
 #include "SkinImages.h"
@@ -43,52 +44,6 @@ const ExpectedControl expectedControls[] = {
     { 'S', 172, 321, 38, 32, 3 }, { 'S', 65, 321, 95, 32, 8 },
 };
 
-struct EditorFixture : ::testing::Test
-{
-    EditorFixture()
-    {
-        processor.addListener (&host);
-    }
-
-    ~EditorFixture() override
-    {
-        editor.reset();
-        processor.removeListener (&host);
-    }
-
-    // Opens the window as a host does and lets its first messages arrive; what they sent is forgotten.
-    void open()
-    {
-        editor.reset (dynamic_cast<QuonAudioProcessorEditor*> (processor.createEditor()));
-        ASSERT_NE (editor, nullptr);
-        deliverMessages();
-        host.sent.clear();
-    }
-
-    // The control of table row `parameter`; the children are in table order.
-    template <typename Control>
-    Control* control (ParameterIndex parameter)
-    {
-        for (size_t row = 0; row < EditorLayout::controls.size(); ++row)
-            if (EditorLayout::controls[row].parameter == parameter)
-                return dynamic_cast<Control*> (editor->getChildComponent ((int) row));
-        return nullptr;
-    }
-
-    std::vector<std::pair<int, float>> sentFor (int index) const
-    {
-        std::vector<std::pair<int, float>> result;
-        for (const auto& s : host.sent)
-            if (s.first == index)
-                result.push_back (s);
-        return result;
-    }
-
-    QuonAudioProcessor processor;
-    HostRecorder host;
-    std::unique_ptr<QuonAudioProcessorEditor> editor;
-};
-
 using Sent = std::vector<std::pair<int, float>>;
 } // namespace
 
@@ -97,7 +52,11 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
     open();
     EXPECT_EQ (editor->getWidth(), 1087);
     EXPECT_EQ (editor->getHeight(), 442);
-    ASSERT_EQ (editor->getNumChildComponents(), 70);
+    // The 70 controls first, then the program display and the (hidden) value readout.
+    ASSERT_EQ (editor->getNumChildComponents(), 72);
+    EXPECT_EQ (editor->getChildComponent (70), &editor->getProgramDisplay());
+    EXPECT_EQ (editor->getChildComponent (71), &editor->getValueReadout());
+    EXPECT_FALSE (editor->getValueReadout().isVisible());
 
     int knobs = 0, smallKnobs = 0, buttons = 0, selectors = 0;
     std::set<int> indices;

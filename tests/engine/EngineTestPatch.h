@@ -3,14 +3,20 @@
 
 #include "SynthEngine.h"
 
-inline void applyTestPatch (SynthVoice& v)
+inline void applyTestPatch (VoicePatch& patch)
 {
-    v.oscillators.osc1Saw = true;
-    v.oscillators.osc2Saw = true;
-    v.oscillators.osc1Mix = 1.0f;
-    v.oscillators.osc2Mix = 1.0f;
-    v.portamentoRate = 250.0f;
-    v.bendRange = 2.0f;
+    patch.oscillators.osc1Saw = true;
+    patch.oscillators.osc2Saw = true;
+    patch.oscillators.osc1Mix = 1.0f;
+    patch.oscillators.osc2Mix = 1.0f;
+    patch.portamentoRate = 250.0f;
+    patch.bendRange = 2.0f;
+    patch.brightnessHz = 26000.0f;
+}
+
+// The test patch's brightness and envelope settings in one voice.
+inline void applyTestSettings (SynthVoice& v)
+{
     v.setBrightness (26000.0f);
     v.ampEnvelope.setAttack (4.0f);
     v.ampEnvelope.setDecay (4.0f);
@@ -26,8 +32,9 @@ inline void applyTestPatch (SynthVoice& v)
 inline void prepareTestEngine (SynthEngine& engine, double sampleRate = 44000.0)
 {
     engine.prepare (sampleRate);
+    applyTestPatch (engine.patch());
     for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        applyTestPatch (engine.voice (i));
+        applyTestSettings (engine.voice (i));
     engine.setCutoff (60.0f);
     engine.setVolume (0.15f);
 }

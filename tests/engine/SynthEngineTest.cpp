@@ -49,8 +49,8 @@ TEST (ControlSmoothing, CoversPointThreePercentOfTheDistancePerSampleAt44k)
     EXPECT_NEAR (engine.getCutoffControl().current, 0.3f + 99.7f * 0.003f, 1e-5f);
 
     // Every voice receives the smoothed values as its inputs.
-    EXPECT_EQ (engine.voice (7).cutoff, expectedCutoff);
-    EXPECT_EQ (engine.voice (7).pitchBend, engine.getPitchBendControl().current);
+    EXPECT_EQ (engine.getInputs().cutoff, expectedCutoff);
+    EXPECT_EQ (engine.getInputs().pitchBend, engine.getPitchBendControl().current);
 }
 
 TEST (ControlSmoothing, AddsTheDenormalGuardEvenAtTheTargetAndScalesWithTheRate)
@@ -135,18 +135,21 @@ TEST_P (EngineFrame, IsTheVolumeTimesThePannedSumOfTheVoicesInUse)
         engine.setPan (i, pans[i]);
 
     SynthVoice twins[SynthEngine::maxVoices];
+    VoicePatch twinPatch;
+    applyTestPatch (twinPatch);
+    VoiceInputs twinInputs;
     juce::Random r (seed);
     for (auto& twin : twins)
     {
         twin.seedCharacter (r.nextInt64(), r);
         twin.setSampleRate (48000.0f);
         twin.setOversampled (warm);
-        applyTestPatch (twin);
+        applyTestSettings (twin);
     }
     for (const auto& n : notes)
     {
         engine.pressKey (n[1], 0.9f);
-        twins[n[0]].startNote (n[1], 0.9f);
+        twins[n[0]].startNote (n[1], 0.9f, twinPatch.legatoMode);
         ASSERT_TRUE (engine.voice (n[0]).gate);
     }
 
@@ -162,12 +165,10 @@ TEST_P (EngineFrame, IsTheVolumeTimesThePannedSumOfTheVoicesInUse)
         for (int i = 0; i < 3; ++i)
         {
             auto& twin = twins[i];
-            twin.cutoff = c;
-            twin.pitchBend = b;
-            twin.lfoValue = 0.0f;
-            twin.vibratoValue = 0.0f;
+            twinInputs.cutoff = c;
+            twinInputs.pitchBend = b;
             float out[2] = { 0.0f, 0.0f };
-            twin.render (out);
+            twin.render (twinPatch, twinInputs, out);
             sumL += (1.0f - pans[i]) * out[0];
             sumR += pans[i] * out[0];
             sumL2 += (1.0f - pans[i]) * out[1];
@@ -323,17 +324,14 @@ std::vector<float> renderCharacterPatch (juce::int64 seed)
     prepareTestEngine (engine, 48000.0);
     engine.modLfo.setRate (7.0f);
     engine.modLfo.setWaveEnabled (ModLfo::SampleHold, true);
-    for (int i = 0; i < SynthEngine::maxVoices; ++i)
-    {
-        auto& v = engine.voice (i);
-        v.oscillators.noiseMix = 0.3f;
-        v.oscillators.voiceDetune = 0.9f;
-        v.filterDetune = 18.0f;
-        v.portamentoRate = 5.0f;
-        v.portamentoDetune = 0.75f;
-        v.lfoAmount1 = 5.0f;
-        v.lfoToFilter = true;
-    }
+    auto& patch = engine.patch();
+    patch.oscillators.noiseMix = 0.3f;
+    patch.oscillators.voiceDetune = 0.9f;
+    patch.filterDetune = 18.0f;
+    patch.portamentoRate = 5.0f;
+    patch.portamentoDetune = 0.75f;
+    patch.lfoAmount1 = 5.0f;
+    patch.lfoToFilter = true;
     engine.setEnvelopeDetune (1.0f);
     for (int note : { 40, 47, 52, 59 })
         engine.pressKey (note, 0.7f);

@@ -17,16 +17,19 @@ struct PreparedVoice
     explicit PreparedVoice (float rate = 44000.0f)
     {
         voice.setSampleRate (rate);
-        applyTestPatch (voice);
+        applyTestPatch (patch);
+        applyTestSettings (voice);
     }
 
     float render()
     {
         float out[2] = { 0.0f, 0.0f };
-        voice.render (out);
+        voice.render (patch, inputs, out);
         return out[0];
     }
 
+    VoicePatch patch;
+    VoiceInputs inputs;
     SynthVoice voice;
 };
 
@@ -34,7 +37,7 @@ TEST (VoiceGlide, StartsAtNote81AndMovesTowardNote30BeforeAnyNote)
 {
     PreparedVoice p;
     auto& v = p.voice;
-    v.portamentoRate = 20.0f;
+    p.patch.portamentoRate = 20.0f;
     EXPECT_EQ (v.note, 30);
     EXPECT_EQ (v.glidePitch, 0.0f);
 
@@ -54,7 +57,7 @@ TEST (VoiceGlide, StartsAtNote81AndMovesTowardNote30BeforeAnyNote)
     EXPECT_GT (previous, -51.0f);
 
     // The first note glides from wherever the pitch has got to.
-    v.startNote (60, 1.0f);
+    v.startNote (60, 1.0f, 0);
     p.render();
     EXPECT_NEAR (v.oscillators.notePitch, previous, 0.1f);
     for (int i = 0; i < 44000; ++i)
@@ -80,9 +83,9 @@ TEST_P (VoiceCutoff, FollowsTheKeyOnlyWhenAsked)
     const auto& c = GetParam();
     PreparedVoice p;
     auto& v = p.voice;
-    v.keyFollow = c.keyFollow;
-    v.cutoff = c.cutoff;
-    v.startNote (c.note, 1.0f);
+    p.patch.keyFollow = c.keyFollow;
+    p.inputs.cutoff = c.cutoff;
+    v.startNote (c.note, 1.0f, 0);
     for (int i = 0; i < 20000; ++i)
         p.render();
 
@@ -102,9 +105,9 @@ TEST (VoiceCutoff, EnvelopeReachesTheCutoff31SamplesLater)
 {
     PreparedVoice p;
     auto& v = p.voice;
-    v.filterEnvAmount = 24.0f;
+    p.patch.filterEnvAmount = 24.0f;
     v.filterEnvelope.setAttack (1000.0f);
-    v.startNote (81, 1.0f);
+    v.startNote (81, 1.0f, 0);
     for (int i = 0; i < 31; ++i)
     {
         p.render();
@@ -120,7 +123,7 @@ TEST (VoiceAmplitude, EnvelopeReachesTheOutput31SamplesLater)
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ (p.render(), 0.0f) << "no note yet, sample " << i;
 
-    p.voice.startNote (60, 1.0f);
+    p.voice.startNote (60, 1.0f, 0);
     for (int i = 0; i < 31; ++i)
         ASSERT_EQ (p.render(), 0.0f) << "sample " << i;
     EXPECT_NE (p.render(), 0.0f);
@@ -130,8 +133,8 @@ TEST (VoiceAmplitude, EnvelopeReachesTheOutput31SamplesLater)
 TEST (VoiceVelocity, ZeroVelocityWithFullSensitivityIsSilent)
 {
     PreparedVoice p;
-    p.voice.vAmpFactor = 1.0f;
-    p.voice.startNote (60, 0.0f);
+    p.patch.vAmpFactor = 1.0f;
+    p.voice.startNote (60, 0.0f, 0);
     for (int i = 0; i < 5000; ++i)
         ASSERT_EQ (p.render(), 0.0f) << "sample " << i;
 }
@@ -167,7 +170,7 @@ TEST (VoiceVelocity, HalfSensitivityScalesTheLevel)
         engine->seedCharacter (5);
         prepareTestEngine (*engine);
         engine->setVoiceCount (1);
-        engine->voice (0).vAmpFactor = 0.5f;
+        engine->patch().vAmpFactor = 0.5f;
     }
     soft.pressKey (60, 0.0f);
     loud.pressKey (60, 1.0f);
@@ -207,11 +210,11 @@ TEST (VoiceWarmMode, PlainModeLeavesTheSecondSampleAndTheAllpassAlone)
 {
     PreparedVoice p;
     auto& v = p.voice;
-    v.startNote (57, 1.0f);
+    v.startNote (57, 1.0f, 0);
     for (int i = 0; i < 200; ++i)
     {
         float out[2] = { 0.0f, 0.0f };
-        v.render (out);
+        v.render (p.patch, p.inputs, out);
         ASSERT_EQ (out[1], 0.0f);
     }
     EXPECT_EQ (v.allpassIn, 0.0f);
@@ -223,7 +226,7 @@ TEST (VoiceWarmMode, PlainModeLeavesTheSecondSampleAndTheAllpassAlone)
     v.setOversampled (true);
     float out[2] = { 0.0f, 0.0f };
     const float lastOsc = v.prevOsc;
-    v.render (out);
+    v.render (p.patch, p.inputs, out);
     EXPECT_NE (out[1], 0.0f);
     EXPECT_EQ (v.allpassIn, v.prevOsc);
     EXPECT_EQ (v.allpassOut, 0.0f + (v.prevOsc - 0.0f) * 0.33333334f);
@@ -233,11 +236,11 @@ TEST (VoiceWarmMode, PlainModeLeavesTheSecondSampleAndTheAllpassAlone)
 TEST (VoiceNotes, StartAndReleaseGateTheVoiceAndKeepTheVelocityOnRequest)
 {
     SynthVoice v;
-    v.startNote (64, 0.7f);
+    v.startNote (64, 0.7f, 0);
     EXPECT_TRUE (v.gate);
     EXPECT_EQ (v.ampEnvelope.getState(), EnvelopeState::Attack);
     EXPECT_EQ (v.filterEnvelope.getState(), EnvelopeState::Attack);
-    v.startNote (65, SynthEngine::keepVelocity);
+    v.startNote (65, SynthEngine::keepVelocity, 0);
     EXPECT_EQ (v.note, 65);
     EXPECT_FLOAT_EQ (v.velocity, 0.7f);
     v.releaseNote();

@@ -133,7 +133,7 @@ TEST (VoiceAllocationDetails, ANoteEqualToTheHighestStealsIt)
     prepareTestEngine (engine);
     engine.setVoiceCount (1);
     auto& v = engine.voice (0);
-    v.legatoMode = 3;
+    engine.patch().legatoMode = 3;
     engine.pressKey (60, 1.0f);
     float left = 0.0f, right = 0.0f;
     for (int i = 0; i < 4000; ++i)
@@ -186,7 +186,7 @@ TEST_P (LegatoHandBack, RestartsOnlyTheEnvelopesTheModeNames)
     prepareTestEngine (engine);
     engine.setVoiceCount (1);
     auto& v = engine.voice (0);
-    v.legatoMode = c.legatoMode;
+    engine.patch().legatoMode = c.legatoMode;
     v.filterEnvelope.setSustain (0.5f);
 
     engine.pressKey (64, 1.0f);

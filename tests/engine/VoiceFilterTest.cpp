@@ -11,15 +11,22 @@ namespace
 {
 constexpr float rate = 44100.0f;
 
+// A filter with its own settings, as one voice of the engine sees them.
+struct PatchedFilter : FilterPatch, VoiceFilter
+{
+    float processTwoPole (float x, float hz) noexcept { return VoiceFilter::processTwoPole (x, hz, *this); }
+    float processFourPole (float x, float hz) noexcept { return VoiceFilter::processFourPole (x, hz, *this); }
+};
+
 enum class Topology
 {
     TwoPole,
     FourPole
 };
 
-VoiceFilter makeFilter (float resonance, float multimode = 0.0f, bool blend = false)
+PatchedFilter makeFilter (float resonance, float multimode = 0.0f, bool blend = false)
 {
-    VoiceFilter f;
+    PatchedFilter f;
     f.setSampleRate (rate);
     f.setResonance (resonance);
     f.multimode = multimode;
@@ -27,13 +34,13 @@ VoiceFilter makeFilter (float resonance, float multimode = 0.0f, bool blend = fa
     return f;
 }
 
-float process (VoiceFilter& f, Topology topology, float x, float cutoffHz)
+float process (PatchedFilter& f, Topology topology, float x, float cutoffHz)
 {
     return topology == Topology::TwoPole ? f.processTwoPole (x, cutoffHz) : f.processFourPole (x, cutoffHz);
 }
 
 // Steady-state gain for a sine of the given frequency and amplitude: RMS over the second half of one second.
-double gainAt (VoiceFilter f, Topology topology, double hz, float cutoffHz, double amplitude = 0.01)
+double gainAt (PatchedFilter f, Topology topology, double hz, float cutoffHz, double amplitude = 0.01)
 {
     const int length = (int) rate;
     double sumSquares = 0.0;
@@ -47,7 +54,7 @@ double gainAt (VoiceFilter f, Topology topology, double hz, float cutoffHz, doub
     return std::sqrt (sumSquares / (length - length / 2)) * std::sqrt (2.0) / amplitude;
 }
 
-double dcGain (VoiceFilter f, Topology topology, float cutoffHz)
+double dcGain (PatchedFilter f, Topology topology, float cutoffHz)
 {
     float y = 0.0f;
     for (int i = 0; i < 40000; ++i)
@@ -65,7 +72,7 @@ TEST (VoiceFilter, SaturationScaleFollowsTheRate)
     };
     for (auto c : { Case { 44000.0f, 0.0109091 }, Case { 44100.0f, 0.0108967 }, Case { 88200.0f, 0.0077051 } })
     {
-        VoiceFilter f;
+        PatchedFilter f;
         f.setSampleRate (c.hz);
         EXPECT_NEAR (f.getSaturationScale(), c.scale, 5e-8) << c.hz;
         EXPECT_FLOAT_EQ (f.getInvSampleRate(), 1.0f / c.hz);
@@ -74,18 +81,18 @@ TEST (VoiceFilter, SaturationScaleFollowsTheRate)
 
 TEST (VoiceFilter, ResonanceSetsDampingAndFeedback)
 {
-    VoiceFilter f;
+    PatchedFilter f;
     f.setResonance (0.0f);
-    EXPECT_EQ (f.getDamping(), 1.0f);
-    EXPECT_EQ (f.getFeedback(), 0.0f);
+    EXPECT_EQ (f.damping, 1.0f);
+    EXPECT_EQ (f.feedback, 0.0f);
     f.setResonance (0.991f);
-    EXPECT_NEAR (f.getDamping(), 0.009, 1e-6);
-    EXPECT_NEAR (f.getFeedback(), 3.4685, 1e-6);
+    EXPECT_NEAR (f.damping, 0.009, 1e-6);
+    EXPECT_NEAR (f.feedback, 3.4685, 1e-6);
 }
 
 TEST (VoiceFilter, CutoffLimitIsHalfTheRateLessOneHundredTwenty)
 {
-    VoiceFilter f;
+    PatchedFilter f;
     f.setSampleRate (44100.0f);
     EXPECT_EQ (f.getCutoffLimit(), 21930.0f);
     f.setSampleRate (88200.0f);
@@ -156,13 +163,13 @@ TEST (VoiceFilter, BandpassBlendAtHalfIsExactlyTheBandPass)
     // The state-variable identity x = hp + 2 R bp + lp gives bp from the other two.
     const float r = 0.5f;
     const float damping = 1.0f - r;
-    VoiceFilter lowPass = makeFilter (r, 0.0f, true);
-    VoiceFilter highPass = makeFilter (r, 1.0f, true);
-    VoiceFilter plainHighPass = makeFilter (r, 1.0f, false);
-    VoiceFilter bandPass = makeFilter (r, 0.5f, true);
-    VoiceFilter lowToBand = makeFilter (r, 0.25f, true);
-    VoiceFilter bandToHigh = makeFilter (r, 0.75f, true);
-    VoiceFilter plainLowPass = makeFilter (r, 0.0f, false);
+    PatchedFilter lowPass = makeFilter (r, 0.0f, true);
+    PatchedFilter highPass = makeFilter (r, 1.0f, true);
+    PatchedFilter plainHighPass = makeFilter (r, 1.0f, false);
+    PatchedFilter bandPass = makeFilter (r, 0.5f, true);
+    PatchedFilter lowToBand = makeFilter (r, 0.25f, true);
+    PatchedFilter bandToHigh = makeFilter (r, 0.75f, true);
+    PatchedFilter plainLowPass = makeFilter (r, 0.0f, false);
 
     juce::Random random (7);
     for (int i = 0; i < 5000; ++i)
@@ -185,8 +192,8 @@ TEST (VoiceFilter, BandpassBlendAtHalfIsExactlyTheBandPass)
 
 TEST (VoiceFilter, FourPoleIgnoresTheMorph)
 {
-    VoiceFilter plain = makeFilter (0.6f, 0.0f, false);
-    VoiceFilter morphed = makeFilter (0.6f, 0.5f, true);
+    PatchedFilter plain = makeFilter (0.6f, 0.0f, false);
+    PatchedFilter morphed = makeFilter (0.6f, 0.5f, true);
     juce::Random random (3);
     for (int i = 0; i < 2000; ++i)
     {
@@ -197,7 +204,7 @@ TEST (VoiceFilter, FourPoleIgnoresTheMorph)
 
 TEST (VoiceFilter, TopologiesShareTheirStates)
 {
-    VoiceFilter f = makeFilter (0.4f);
+    PatchedFilter f = makeFilter (0.4f);
     for (int i = 0; i < 500; ++i)
         f.processFourPole (0.5f, 2000.0f);
     const float s3 = f.getState (3);
@@ -205,7 +212,7 @@ TEST (VoiceFilter, TopologiesShareTheirStates)
     ASSERT_NE (s3, 0.0f);
 
     // The two-pole filter starts from the four-pole's first two states, not from rest...
-    VoiceFilter fresh = makeFilter (0.4f);
+    PatchedFilter fresh = makeFilter (0.4f);
     EXPECT_NE (f.processTwoPole (0.5f, 2000.0f), fresh.processTwoPole (0.5f, 2000.0f));
     for (int i = 0; i < 500; ++i)
         f.processTwoPole (0.5f, 2000.0f);
@@ -220,7 +227,7 @@ TEST (VoiceFilter, LimiterBoundsTheFirstIntegrator)
     // and the outputs stay finite, in both topologies and at the highest resonance.
     for (auto topology : { Topology::TwoPole, Topology::FourPole })
     {
-        VoiceFilter f = makeFilter (0.991f);
+        PatchedFilter f = makeFilter (0.991f);
         const double bound = juce::MathConstants<double>::halfPi / f.getSaturationScale() * (1.0 + 1e-6);
         EXPECT_NEAR (bound, 144.15, 0.1);
         juce::Random random (11);
@@ -303,7 +310,7 @@ TEST (VoiceFilter, MatchesTheLiteralFormulasBitForBit)
 {
     // Random settings, inputs from quiet to far beyond the limiter, cutoffs held for a while or moving every sample,
     // topology switches and a rate change: every output must equal the step-by-step form exactly.
-    VoiceFilter filter;
+    PatchedFilter filter;
     LiteralFilter literal;
     juce::Random random (2024);
     float rateHz = 44100.0f;

@@ -27,22 +27,23 @@ struct WaveCase
 double measure (const WaveCase& c)
 {
     VoiceOscillators osc;
+    OscillatorPatch patch;
     osc.setSampleRate ((float) sampleRate);
     osc.notePitch = c.notePitch;
-    osc.osc1Pitch = 0.0f;
-    osc.osc2Pitch = c.synced ? c.osc2Pitch : 0.0f;
-    osc.pulseWidth = c.pulseWidth;
-    osc.hardSync = c.synced;
-    osc.osc1Saw = c.synced ? true : c.saw;
-    osc.osc1Pulse = c.synced ? false : c.pulse;
-    osc.osc2Saw = c.saw;
-    osc.osc2Pulse = c.pulse;
-    osc.osc1Mix = c.synced ? 0.0f : 1.0f;
-    osc.osc2Mix = c.synced ? 1.0f : 0.0f;
+    patch.osc1Pitch = 0.0f;
+    patch.osc2Pitch = c.synced ? c.osc2Pitch : 0.0f;
+    patch.pulseWidth = c.pulseWidth;
+    patch.hardSync = c.synced;
+    patch.osc1Saw = c.synced ? true : c.saw;
+    patch.osc1Pulse = c.synced ? false : c.pulse;
+    patch.osc2Saw = c.saw;
+    patch.osc2Pulse = c.pulse;
+    patch.osc1Mix = c.synced ? 0.0f : 1.0f;
+    patch.osc2Mix = c.synced ? 1.0f : 0.0f;
 
     std::vector<float> out ((size_t) oneSecond);
     for (auto& o : out)
-        o = osc.nextSample();
+        o = osc.nextSample (patch);
     // A synced oscillator 2 repeats with oscillator 1's period.
     return aliasRejectionDb (out, osc.getFreq1(), sampleRate);
 }

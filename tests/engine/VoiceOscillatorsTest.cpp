@@ -13,9 +13,11 @@ constexpr float semitoneLog = 0.057762265f;
 
 float frequencyOf (float semitones) { return 440.0f * std::exp (semitones * semitoneLog); }
 
-// A section at 44.1 kHz with no detune and only what a test switches on heard.
-struct Oscillators : VoiceOscillators
+// A section at 44.1 kHz with its own settings, no detune and only what a test switches on heard.
+struct Oscillators : OscillatorPatch, VoiceOscillators
 {
+    float nextSample() noexcept { return VoiceOscillators::nextSample (*this); }
+
     Oscillators()
     {
         setSampleRate (testRate);

@@ -234,7 +234,7 @@ TEST (Midi, ModulationWheelBoundToResonance)
     renderBlock (*p, 4, { { controller (1, 127), 0 } });
     EXPECT_EQ (p->getEngine().getModWheelControl().target, 1.0f);
     EXPECT_EQ (p->getParameter (Resonance), 1.0f);
-    EXPECT_EQ (p->getEngine().voice (0).filter.getFeedback(), 3.5f * 0.991f);
+    EXPECT_EQ (p->getEngine().patch().filter.feedback, 3.5f * 0.991f);
 }
 
 TEST (Midi, BytesOutsideSevenBitsIndexNothing)

@@ -26,16 +26,8 @@ std::unique_ptr<SynthEngine> makeEngine()
     return engine;
 }
 
-// Reads one per-voice quantity.
-using VoiceField = std::function<float (const SynthVoice&)>;
-
-// Every one of the eight voices, in use or not, holds the expected value.
-void expectInEveryVoice (const SynthEngine& engine, const VoiceField& field, float expected, float tolerance,
-                         const char* what)
-{
-    for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        EXPECT_NEAR (field (engine.voice (i)), expected, tolerance) << what << " voice " << i;
-}
+// Reads one setting of the patch all voices share.
+using VoiceField = std::function<float (const VoicePatch&)>;
 } // namespace
 
 TEST (ExpRange, EndsAndQuotedFigures)
@@ -86,8 +78,7 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
     for (const auto& c : octaveCases)
     {
         applyParameter (*engine, Octave, c.x);
-        for (int i = 0; i < SynthEngine::maxVoices; ++i)
-            EXPECT_EQ (engine->voice (i).oscillators.octave, c.semitones) << c.x << " voice " << i;
+        EXPECT_EQ (engine->patch().oscillators.octave, c.semitones) << c.x;
     }
 
     // 3 * 0.5 + 1 = 2.5 rounds to the even 2: mode 1.
@@ -97,53 +88,52 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
     for (const auto& c : legatoCases)
     {
         applyParameter (*engine, LegatoMode, c.x);
-        for (int i = 0; i < SynthEngine::maxVoices; ++i)
-            EXPECT_EQ (engine->voice (i).legatoMode, c.mode) << c.x << " voice " << i;
+        EXPECT_EQ (engine->patch().legatoMode, c.mode) << c.x;
     }
 }
 
-TEST (ParameterMapping, PerVoiceSettingsReachAllEightVoices)
+TEST (ParameterMapping, SharedVoiceSettingsReachThePatch)
 {
     auto engine = makeEngine();
-    // With one voice in use the other seven still take every setting.
+    // With one voice in use the patch still takes every setting, for all eight voices.
     applyParameter (*engine, VoiceCount, 0.0f);
 
     struct Case { int index; float x; VoiceField field; float expected; float tolerance; };
     const Case cases[] = {
-        { Tune, 0.25f, [] (const SynthVoice& v) { return v.oscillators.tune; }, -0.5f, 0.0f },
-        { BendRange, 0.5f, [] (const SynthVoice& v) { return v.bendRange; }, 2.0f, 0.0f },
-        { BendRange, 0.5000001f, [] (const SynthVoice& v) { return v.bendRange; }, 12.0f, 0.0f },
-        { VFltFactor, 0.3f, [] (const SynthVoice& v) { return v.vFltFactor; }, 0.3f, 0.0f },
-        { VAmpFactor, 0.7f, [] (const SynthVoice& v) { return v.vAmpFactor; }, 0.7f, 0.0f },
-        { Portamento, 0.0f, [] (const SynthVoice& v) { return v.portamentoRate; }, 250.0f, 1e-3f },
-        { Portamento, 1.0f, [] (const SynthVoice& v) { return v.portamentoRate; }, 0.14f, 1e-6f },
-        { Portamento, 0.5f, [] (const SynthVoice& v) { return v.portamentoRate; }, 18.94f, 0.005f },
-        { VoiceDetune, 0.0f, [] (const SynthVoice& v) { return v.oscillators.voiceDetune; }, 0.001f, 0.0f },
-        { VoiceDetune, 1.0f, [] (const SynthVoice& v) { return v.oscillators.voiceDetune; }, 0.9f, 1e-6f },
-        { Oscillator2detune, 1.0f, [] (const SynthVoice& v) { return v.oscillators.osc2Detune; }, 0.6f, 1e-6f },
-        { LfoAmount1, 0.0f, [] (const SynthVoice& v) { return v.lfoAmount1; }, 0.0f, 0.0f },
-        { LfoAmount1, 1.0f, [] (const SynthVoice& v) { return v.lfoAmount1; }, 60.0f, 1e-4f },
-        { LfoAmount2, 1.0f, [] (const SynthVoice& v) { return v.lfoAmount2; }, 0.7f, 0.0f },
-        { Xmod, 0.5f, [] (const SynthVoice& v) { return v.oscillators.xmod; }, 12.0f, 0.0f },
-        { Osc1Pitch, 0.25f, [] (const SynthVoice& v) { return v.oscillators.osc1Pitch; }, 12.0f, 0.0f },
-        { Osc2Pitch, 1.0f, [] (const SynthVoice& v) { return v.oscillators.osc2Pitch; }, 48.0f, 0.0f },
-        { PulseWidth, 1.0f, [] (const SynthVoice& v) { return v.oscillators.pulseWidth; }, 0.95f, 0.0f },
-        { Brightness, 0.0f, [] (const SynthVoice& v) { return v.brightnessHz; }, 10000.0f, 0.0f },
-        { Brightness, 1.0f, [] (const SynthVoice& v) { return v.brightnessHz; }, 26000.0f, 0.0f },
-        { EnvelopeToPitch, 1.0f, [] (const SynthVoice& v) { return v.envToPitch; }, 36.0f, 0.0f },
-        { Osc1Mix, 0.2f, [] (const SynthVoice& v) { return v.oscillators.osc1Mix; }, 0.2f, 0.0f },
-        { Osc2Mix, 0.8f, [] (const SynthVoice& v) { return v.oscillators.osc2Mix; }, 0.8f, 0.0f },
-        { NoiseMix, 0.0f, [] (const SynthVoice& v) { return v.oscillators.noiseMix; }, 0.0f, 0.0f },
-        { NoiseMix, 1.0f, [] (const SynthVoice& v) { return v.oscillators.noiseMix; }, 1.0f, 1e-6f },
-        { Multimode, 0.4f, [] (const SynthVoice& v) { return v.filter.multimode; }, 0.4f, 0.0f },
-        { FilterEnvAmount, 0.5f, [] (const SynthVoice& v) { return v.filterEnvAmount; }, 70.0f, 0.0f },
-        { FilterDetune, 1.0f, [] (const SynthVoice& v) { return v.filterDetune; }, 18.0f, 0.0f },
-        { PortamentoDetune, 1.0f, [] (const SynthVoice& v) { return v.portamentoDetune; }, 0.75f, 0.0f },
+        { Tune, 0.25f, [] (const VoicePatch& v) { return v.oscillators.tune; }, -0.5f, 0.0f },
+        { BendRange, 0.5f, [] (const VoicePatch& v) { return v.bendRange; }, 2.0f, 0.0f },
+        { BendRange, 0.5000001f, [] (const VoicePatch& v) { return v.bendRange; }, 12.0f, 0.0f },
+        { VFltFactor, 0.3f, [] (const VoicePatch& v) { return v.vFltFactor; }, 0.3f, 0.0f },
+        { VAmpFactor, 0.7f, [] (const VoicePatch& v) { return v.vAmpFactor; }, 0.7f, 0.0f },
+        { Portamento, 0.0f, [] (const VoicePatch& v) { return v.portamentoRate; }, 250.0f, 1e-3f },
+        { Portamento, 1.0f, [] (const VoicePatch& v) { return v.portamentoRate; }, 0.14f, 1e-6f },
+        { Portamento, 0.5f, [] (const VoicePatch& v) { return v.portamentoRate; }, 18.94f, 0.005f },
+        { VoiceDetune, 0.0f, [] (const VoicePatch& v) { return v.oscillators.voiceDetune; }, 0.001f, 0.0f },
+        { VoiceDetune, 1.0f, [] (const VoicePatch& v) { return v.oscillators.voiceDetune; }, 0.9f, 1e-6f },
+        { Oscillator2detune, 1.0f, [] (const VoicePatch& v) { return v.oscillators.osc2Detune; }, 0.6f, 1e-6f },
+        { LfoAmount1, 0.0f, [] (const VoicePatch& v) { return v.lfoAmount1; }, 0.0f, 0.0f },
+        { LfoAmount1, 1.0f, [] (const VoicePatch& v) { return v.lfoAmount1; }, 60.0f, 1e-4f },
+        { LfoAmount2, 1.0f, [] (const VoicePatch& v) { return v.lfoAmount2; }, 0.7f, 0.0f },
+        { Xmod, 0.5f, [] (const VoicePatch& v) { return v.oscillators.xmod; }, 12.0f, 0.0f },
+        { Osc1Pitch, 0.25f, [] (const VoicePatch& v) { return v.oscillators.osc1Pitch; }, 12.0f, 0.0f },
+        { Osc2Pitch, 1.0f, [] (const VoicePatch& v) { return v.oscillators.osc2Pitch; }, 48.0f, 0.0f },
+        { PulseWidth, 1.0f, [] (const VoicePatch& v) { return v.oscillators.pulseWidth; }, 0.95f, 0.0f },
+        { Brightness, 0.0f, [] (const VoicePatch& v) { return v.brightnessHz; }, 10000.0f, 0.0f },
+        { Brightness, 1.0f, [] (const VoicePatch& v) { return v.brightnessHz; }, 26000.0f, 0.0f },
+        { EnvelopeToPitch, 1.0f, [] (const VoicePatch& v) { return v.envToPitch; }, 36.0f, 0.0f },
+        { Osc1Mix, 0.2f, [] (const VoicePatch& v) { return v.oscillators.osc1Mix; }, 0.2f, 0.0f },
+        { Osc2Mix, 0.8f, [] (const VoicePatch& v) { return v.oscillators.osc2Mix; }, 0.8f, 0.0f },
+        { NoiseMix, 0.0f, [] (const VoicePatch& v) { return v.oscillators.noiseMix; }, 0.0f, 0.0f },
+        { NoiseMix, 1.0f, [] (const VoicePatch& v) { return v.oscillators.noiseMix; }, 1.0f, 1e-6f },
+        { Multimode, 0.4f, [] (const VoicePatch& v) { return v.filter.multimode; }, 0.4f, 0.0f },
+        { FilterEnvAmount, 0.5f, [] (const VoicePatch& v) { return v.filterEnvAmount; }, 70.0f, 0.0f },
+        { FilterDetune, 1.0f, [] (const VoicePatch& v) { return v.filterDetune; }, 18.0f, 0.0f },
+        { PortamentoDetune, 1.0f, [] (const VoicePatch& v) { return v.portamentoDetune; }, 0.75f, 0.0f },
     };
     for (const auto& c : cases)
     {
         applyParameter (*engine, c.index, c.x);
-        expectInEveryVoice (*engine, c.field, c.expected, c.tolerance, parameterName (c.index).toRawUTF8());
+        EXPECT_NEAR (c.field (engine->patch()), c.expected, c.tolerance) << parameterName (c.index);
     }
 }
 
@@ -151,23 +141,23 @@ TEST (ParameterMapping, SwitchesAreOnStrictlyAboveOneHalf)
 {
     auto engine = makeEngine();
 
-    struct Case { int index; std::function<bool (const SynthVoice&)> field; };
+    struct Case { int index; std::function<bool (const VoicePatch&)> field; };
     const Case cases[] = {
-        { BendOsc2Only, [] (const SynthVoice& v) { return v.bendOsc2Only; } },
-        { LfoOsc1, [] (const SynthVoice& v) { return v.lfoToOsc1; } },
-        { LfoOsc2, [] (const SynthVoice& v) { return v.lfoToOsc2; } },
-        { LfoFilter, [] (const SynthVoice& v) { return v.lfoToFilter; } },
-        { LfoPw1, [] (const SynthVoice& v) { return v.lfoToPw1; } },
-        { LfoPw2, [] (const SynthVoice& v) { return v.lfoToPw2; } },
-        { Osc2HardSync, [] (const SynthVoice& v) { return v.oscillators.hardSync; } },
-        { PitchQuant, [] (const SynthVoice& v) { return v.oscillators.pitchQuant; } },
-        { Osc1Saw, [] (const SynthVoice& v) { return v.oscillators.osc1Saw; } },
-        { Osc1Pulse, [] (const SynthVoice& v) { return v.oscillators.osc1Pulse; } },
-        { Osc2Saw, [] (const SynthVoice& v) { return v.oscillators.osc2Saw; } },
-        { Osc2Pulse, [] (const SynthVoice& v) { return v.oscillators.osc2Pulse; } },
-        { FilterKeyFollow, [] (const SynthVoice& v) { return v.keyFollow; } },
-        { BandpassBlend, [] (const SynthVoice& v) { return v.filter.bandpassBlend; } },
-        { FourPole, [] (const SynthVoice& v) { return v.fourPole; } },
+        { BendOsc2Only, [] (const VoicePatch& v) { return v.bendOsc2Only; } },
+        { LfoOsc1, [] (const VoicePatch& v) { return v.lfoToOsc1; } },
+        { LfoOsc2, [] (const VoicePatch& v) { return v.lfoToOsc2; } },
+        { LfoFilter, [] (const VoicePatch& v) { return v.lfoToFilter; } },
+        { LfoPw1, [] (const VoicePatch& v) { return v.lfoToPw1; } },
+        { LfoPw2, [] (const VoicePatch& v) { return v.lfoToPw2; } },
+        { Osc2HardSync, [] (const VoicePatch& v) { return v.oscillators.hardSync; } },
+        { PitchQuant, [] (const VoicePatch& v) { return v.oscillators.pitchQuant; } },
+        { Osc1Saw, [] (const VoicePatch& v) { return v.oscillators.osc1Saw; } },
+        { Osc1Pulse, [] (const VoicePatch& v) { return v.oscillators.osc1Pulse; } },
+        { Osc2Saw, [] (const VoicePatch& v) { return v.oscillators.osc2Saw; } },
+        { Osc2Pulse, [] (const VoicePatch& v) { return v.oscillators.osc2Pulse; } },
+        { FilterKeyFollow, [] (const VoicePatch& v) { return v.keyFollow; } },
+        { BandpassBlend, [] (const VoicePatch& v) { return v.filter.bandpassBlend; } },
+        { FourPole, [] (const VoicePatch& v) { return v.fourPole; } },
     };
     for (const auto& c : cases)
     {
@@ -175,8 +165,7 @@ TEST (ParameterMapping, SwitchesAreOnStrictlyAboveOneHalf)
                                      std::pair { 1.0f, true }, std::pair { 0.0f, false } })
         {
             applyParameter (*engine, c.index, x);
-            for (int i = 0; i < SynthEngine::maxVoices; ++i)
-                EXPECT_EQ (c.field (engine->voice (i)), on) << parameterName (c.index) << " x " << x << " voice " << i;
+            EXPECT_EQ (c.field (engine->patch()), on) << parameterName (c.index) << " x " << x;
         }
     }
 
@@ -235,7 +224,7 @@ TEST (ParameterMapping, VibratoThresholdIsComparedInDoublePrecision)
         for (int i = 0; i < 2000; ++i)
         {
             engine->renderSample (left, right);
-            peak = std::max (peak, std::abs (engine->voice (0).vibratoValue));
+            peak = std::max (peak, std::abs (engine->getInputs().vibratoValue));
         }
         EXPECT_EQ (peak > 0.0f, enabled) << x;
     }
@@ -262,19 +251,16 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
         applyParameter (*engine, Resonance, x);
         const float r = mixed (x);
         differsFromSingle += r != single (x) ? 1 : 0;
-        for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        {
-            EXPECT_EQ (engine->voice (i).filter.getDamping(), 1.0f - r) << x;
-            EXPECT_EQ (engine->voice (i).filter.getFeedback(), 3.5f * r) << x;
-        }
+        EXPECT_EQ (engine->patch().filter.damping, 1.0f - r) << x;
+        EXPECT_EQ (engine->patch().filter.feedback, 3.5f * r) << x;
     }
     // The grid is fine enough to tell the two precisions apart.
     EXPECT_GT (differsFromSingle, 0);
 
     applyParameter (*engine, Resonance, 1.0f);
-    EXPECT_EQ (engine->voice (3).filter.getFeedback(), 3.5f * 0.991f);
+    EXPECT_EQ (engine->patch().filter.feedback, 3.5f * 0.991f);
     applyParameter (*engine, Resonance, 0.0f);
-    EXPECT_NEAR (engine->voice (3).filter.getFeedback(), 0.0f, 1e-5f);
+    EXPECT_NEAR (engine->patch().filter.feedback, 0.0f, 1e-5f);
 }
 
 TEST (ParameterMapping, EnvelopeTimesGoToTheirOwnEnvelope)
@@ -323,16 +309,15 @@ TEST (ParameterMapping, ValuesOutsideTheRangeMapLikeTheNearestEnd)
     auto engine = makeEngine();
     struct Case { int index; float x; VoiceField field; float expected; };
     const Case cases[] = {
-        { Tune, 5.0f, [] (const SynthVoice& v) { return v.oscillators.tune; }, 1.0f },
-        { Tune, -5.0f, [] (const SynthVoice& v) { return v.oscillators.tune; }, -1.0f },
-        { Tune, std::numeric_limits<float>::quiet_NaN(), [] (const SynthVoice& v) { return v.oscillators.tune; }, -1.0f },
-        { VoiceDetune, 1e30f, [] (const SynthVoice& v) { return v.oscillators.voiceDetune; }, expRange (1.0f, 0.001, 0.9, 19.0) },
-        { Portamento, -1e30f, [] (const SynthVoice& v) { return v.portamentoRate; }, expRange (1.0f, 0.14, 250.0, 150.0) },
+        { Tune, 5.0f, [] (const VoicePatch& v) { return v.oscillators.tune; }, 1.0f },
+        { Tune, -5.0f, [] (const VoicePatch& v) { return v.oscillators.tune; }, -1.0f },
+        { Tune, std::numeric_limits<float>::quiet_NaN(), [] (const VoicePatch& v) { return v.oscillators.tune; }, -1.0f },
+        { VoiceDetune, 1e30f, [] (const VoicePatch& v) { return v.oscillators.voiceDetune; }, expRange (1.0f, 0.001, 0.9, 19.0) },
+        { Portamento, -1e30f, [] (const VoicePatch& v) { return v.portamentoRate; }, expRange (1.0f, 0.14, 250.0, 150.0) },
     };
     for (const auto& c : cases)
     {
         applyParameter (*engine, c.index, c.x);
-        for (int i = 0; i < SynthEngine::maxVoices; ++i)
-            EXPECT_EQ (c.field (engine->voice (i)), c.expected) << "index " << c.index << " x " << c.x;
+        EXPECT_EQ (c.field (engine->patch()), c.expected) << "index " << c.index << " x " << c.x;
     }
 }

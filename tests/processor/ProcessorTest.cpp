@@ -115,7 +115,7 @@ TEST (Processor, SelectingTheCurrentProgramSilencesVoicesAboveTheCountAgain)
     ASSERT_EQ (p.getEngine().getVoiceCount(), 2);
 
     auto& stray = p.getEngine().voice (5);
-    stray.startNote (60, 1.0f);
+    stray.startNote (60, 1.0f, p.getEngine().patch().legatoMode);
     ASSERT_TRUE (stray.gate);
 
     p.setCurrentProgram (p.getCurrentProgram());

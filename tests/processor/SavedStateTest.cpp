@@ -369,8 +369,8 @@ TEST (SavedState, FiniteValuesOutsideTheRangeAreKeptAndTheEngineStaysSane)
     EXPECT_EQ (p.getParameter (LegatoMode), 9.0f);
     EXPECT_EQ (p.getParameter (Cutoff), 1.5f);
     EXPECT_EQ (p.getEngine().getVoiceCount(), 8);
-    EXPECT_EQ (p.getEngine().voice (0).oscillators.octave, -24);
-    EXPECT_EQ (p.getEngine().voice (0).legatoMode, 3);
+    EXPECT_EQ (p.getEngine().patch().oscillators.octave, -24);
+    EXPECT_EQ (p.getEngine().patch().legatoMode, 3);
     // The engine hears the value limited to 0..1.
     EXPECT_EQ (p.getEngine().getCutoffControl().target, 120.0f);
 }

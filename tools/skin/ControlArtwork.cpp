@@ -144,11 +144,12 @@ void fillDisplay (juce::Graphics& g, juce::Rectangle<float> area)
     g.fillRect (area.withHeight (4.0f));
 }
 
-juce::Image knobStrip (int frameSize)
+juce::Image knobStrip (int frameSize, int scale)
 {
     const int frames = SkinGeometry::knobFrameCount;
-    juce::Image strip (juce::Image::ARGB, frameSize, frameSize * frames, true);
+    juce::Image strip (juce::Image::ARGB, frameSize * scale, frameSize * frames * scale, true);
     juce::Graphics g (strip);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
     const float size = (float) frameSize;
     const float bodyRadius = size * 0.355f;
     const float scaleRadius = 0.5f * size - 2.3f;
@@ -166,11 +167,12 @@ juce::Image knobStrip (int frameSize)
     return strip;
 }
 
-juce::Image buttonStrip()
+juce::Image buttonStrip (int scale)
 {
     const int w = SkinGeometry::buttonWidth, h = SkinGeometry::buttonFrameHeight;
-    juce::Image strip (juce::Image::ARGB, w, 2 * h, true);
+    juce::Image strip (juce::Image::ARGB, w * scale, 2 * h * scale, true);
     juce::Graphics g (strip);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
     // The dark collar fills the whole frame, so the button sits on any shade of the panel's gradient.
     g.fillAll (juce::Colour (0xff0b0c0e));
 
@@ -220,11 +222,12 @@ juce::Image buttonStrip()
     return strip;
 }
 
-juce::Image voiceCountStrip()
+juce::Image voiceCountStrip (int scale)
 {
     const int w = SkinGeometry::voiceCountWidth, h = SkinGeometry::selectorFrameHeight;
-    juce::Image strip (juce::Image::ARGB, w, h * SkinGeometry::voiceCountFrameCount, true);
+    juce::Image strip (juce::Image::ARGB, w * scale, h * SkinGeometry::voiceCountFrameCount * scale, true);
     juce::Graphics g (strip);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
     for (int k = 0; k < SkinGeometry::voiceCountFrameCount; ++k)
     {
         const juce::Rectangle<float> frame { 0.0f, (float) (k * h), (float) w, (float) h };
@@ -234,12 +237,13 @@ juce::Image voiceCountStrip()
     return strip;
 }
 
-juce::Image legatoStrip (const SkinFonts& fonts)
+juce::Image legatoStrip (const SkinFonts& fonts, int scale)
 {
     static const char* const settings[] = { "KEEP ALL", "KEEP FENV", "KEEP AENV", "RETRIG" };
     const int w = SkinGeometry::legatoWidth, h = SkinGeometry::selectorFrameHeight;
-    juce::Image strip (juce::Image::ARGB, w, h * SkinGeometry::legatoFrameCount, true);
+    juce::Image strip (juce::Image::ARGB, w * scale, h * SkinGeometry::legatoFrameCount * scale, true);
     juce::Graphics g (strip);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
     auto font = fonts.display (16.0f);
     font.setExtraKerningFactor (0.06f);
     g.setFont (font);

@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     QuonAudioProcessor processor;
     processor.setStateInformation (data, (int) size);
-    quon::fuzz::checkProcessor (processor);
+    quon::fuzz::checkProcessor (processor, quon::fuzz::wantsFullChecks (data, size));
     return 0;
 }

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // A program other than 0, so that a loader writing the wrong entry shows.
     processor.setCurrentProgram (5);
     processor.setCurrentProgramStateInformation (data, (int) size);
-    quon::fuzz::checkProcessor (processor);
+    quon::fuzz::checkProcessor (processor, quon::fuzz::wantsFullChecks (data, size));
     return 0;
 }

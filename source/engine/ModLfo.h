@@ -1,6 +1,8 @@
 // Free-running low-frequency oscillator with sine, square and sample-and-hold outputs that can be summed.
 #pragma once
 
+#include "MathKernels.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -61,7 +63,7 @@ inline void ModLfo::step() noexcept
     float p = phase + rate * inverseSampleRate * pi * 2.0f;
     // Square and sine come from the phase before the wrap: at the wrapping step the square is still +1.
     square = p > 0.0f ? 1.0f : -1.0f;
-    sine = std::sin (p);
+    sine = MathKernels::sin (p);
     if (p > pi)
     {
         p -= twoPi;

@@ -3,6 +3,7 @@
 
 #include "DelayLine.h"
 #include "Envelope.h"
+#include "MathKernels.h"
 #include "VoiceFilter.h"
 #include "VoiceOscillators.h"
 #include "VoicePatch.h"
@@ -185,7 +186,7 @@ inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs&
     if (semitones != cutoffSemitones)
     {
         cutoffSemitones = semitones;
-        unlimitedCutoffHz = 440.0f * std::exp (semitones * semitoneLog);
+        unlimitedCutoffHz = 440.0f * MathKernels::exp (semitones * semitoneLog);
     }
     currentCutoffHz = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
 }

@@ -2,6 +2,7 @@
 // zero-delay-feedback designs on trapezoidal integrators with an arctangent limiter on the first integrator.
 #pragma once
 
+#include "MathKernels.h"
 #include "VoicePatch.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ private:
     static constexpr double feedbackCompensation = 0.67;
 
     // Bounds the first integrator to +-(pi / 2) / saturationScale, nearly transparent far below that.
-    float limit (float state) const noexcept { return std::atan (state * saturationScale) / saturationScale; }
+    float limit (float state) const noexcept { return MathKernels::atan (state * saturationScale) / saturationScale; }
 
     // The pre-warped integrator gain g = tan(pi fc / fs) and, for the ladder, the gain of one stage and its powers.
     // They depend on the cutoff alone and are kept until it changes, which it does only under modulation.
@@ -91,7 +92,7 @@ inline float VoiceFilter::integratorGain (float cutoffHz) noexcept
     if (cutoffHz != terms.cutoffHz)
     {
         terms.cutoffHz = cutoffHz;
-        terms.g = std::tan (cutoffHz * invSampleRate * pi);
+        terms.g = MathKernels::tan (cutoffHz * invSampleRate * pi);
         terms.ladderValid = false;
     }
     return terms.g;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DelayLine.h"
+#include "MathKernels.h"
 #include "PulseGenerator.h"
 #include "SawGenerator.h"
 #include "SyncEvent.h"
@@ -72,7 +73,7 @@ private:
             if (! (semitones == lastSemitones))
             {
                 lastSemitones = semitones;
-                lastFrequency = referenceHz * std::exp (semitones * semitoneLog);
+                lastFrequency = referenceHz * MathKernels::exp (semitones * semitoneLog);
             }
             return lastFrequency;
         }

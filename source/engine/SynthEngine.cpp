@@ -10,6 +10,8 @@ constexpr float smoothingRatePerHz = 2.27272722e-5f;
 SynthEngine::SynthEngine()
 {
     vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
+    for (int i = 0; i < maxVoices; ++i)
+        voices[i].useLane (laneState, i);
 }
 
 void SynthEngine::setRenderPath (RenderPath path) noexcept
@@ -114,12 +116,12 @@ void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, f
     for (int i = 0; i < voiceCount; ++i)
         voices[i].beginSample (p, inputs);
     if (oversampling)
-        lanes->runEarlierPass (voices, voiceCount, p);
+        lanes->runEarlierPass (voices, laneState, voiceCount, p);
     for (int i = 0; i < voiceCount; ++i)
         voices[i].runOscillators (p);
 
-    float out0[maxVoices], out1[maxVoices];
-    lanes->finishSample (voices, voiceCount, p, out0, out1);
+    alignas (32) float out0[maxVoices], out1[maxVoices];
+    lanes->finishSample (voices, laneState, voiceCount, p, oversampling, out0, out1);
     // Summed in voice order, as the scalar path does.
     for (int i = 0; i < voiceCount; ++i)
         pan (i, out0[i], out1[i], sumL, sumR, sumL2, sumR2);

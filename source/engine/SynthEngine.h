@@ -5,6 +5,7 @@
 #include "ModLfo.h"
 #include "SmoothedControl.h"
 #include "SynthVoice.h"
+#include "VoiceLaneState.h"
 #include "VoiceLanes.h"
 
 #include <juce_core/juce_core.h>
@@ -112,7 +113,9 @@ private:
     VoicePatch voicePatch;
     VoiceInputs inputs;
 
-    // The voice pool; voices 0..voiceCount-1 take notes and are rendered.
+    // The voice pool; voices 0..voiceCount-1 take notes and are rendered. Voice i keeps its filter path's state in
+    // lane i of laneState.
+    VoiceLaneState laneState;
     SynthVoice voices[maxVoices];
     int voiceCount = maxVoices;
     int ringCursor = 0;

@@ -19,6 +19,8 @@ struct PathCase
     double rate;
     int voiceCount;
     std::function<void (SynthEngine&)> setUp;
+    // Called before each frame, if set.
+    std::function<void (SynthEngine&, int frame)> duringPhrase = {};
 };
 
 void PrintTo (const PathCase& c, std::ostream* os) { *os << c.name; }
@@ -50,6 +52,8 @@ std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
             engine.setCutoff (100.0f);
         if (frame == 9000)
             engine.setCutoff (20.0f);
+        if (c.duringPhrase)
+            c.duringPhrase (engine, frame);
         engine.renderSample (left, right);
         out.push_back (left);
         out.push_back (right);
@@ -110,6 +114,14 @@ const PathCase cases[] = {
     { "unison", 48000.0, 6, [] (SynthEngine& e) { e.setUnison (true); e.patch().legatoMode = 3; } },
     { "one voice", 44100.0, 1, [] (SynthEngine& e) { e.setAsPlayedAllocation (true); } },
     { "three voices, warm", 22050.0, 3, [] (SynthEngine& e) { e.setOversampling (true); modulate (e); } },
+    // Voices left out keep their state untouched, and take up where they stopped when they come back.
+    { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },
+      [] (SynthEngine& e, int frame) {
+          if (frame == 4500)
+              e.setVoiceCount (3);
+          if (frame == 8000)
+              e.setVoiceCount (6);
+      } },
 };
 
 class RenderPaths : public ::testing::TestWithParam<PathCase>

@@ -14,12 +14,14 @@ const float saturationReferenceRate = 44000.0f;
 void VoiceFilter::setSampleRate (float hz)
 {
     sampleRate = hz;
-    invSampleRate = 1.0f / hz;
-    st->saturationScale[lane]
-        = (float) ((double) std::sqrt (invSampleRate * saturationReferenceRate) * saturationScaleAt44k);
+    auto& t = *st;
+    const int n = lane;
+    t.filterInvRate[n] = 1.0f / hz;
+    t.saturationScale[n]
+        = (float) ((double) std::sqrt (t.filterInvRate[n] * saturationReferenceRate) * saturationScaleAt44k);
     // The terms are formed anew at the next sample.
-    termsCutoffHz = std::numeric_limits<float>::quiet_NaN();
-    ladderValid = false;
+    t.termsCutoffHz[n] = std::numeric_limits<float>::quiet_NaN();
+    t.ladderValid[n] = 0.0f;
 }
 
 void VoiceFilter::copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept
@@ -27,7 +29,8 @@ void VoiceFilter::copyState (const VoiceLaneState& from, int fromLane, VoiceLane
     for (auto field : { &VoiceLaneState::s1, &VoiceLaneState::s2, &VoiceLaneState::s3, &VoiceLaneState::s4,
                         &VoiceLaneState::pendingS1, &VoiceLaneState::g, &VoiceLaneState::G, &VoiceLaneState::a,
                         &VoiceLaneState::a2, &VoiceLaneState::a3, &VoiceLaneState::a4,
-                        &VoiceLaneState::saturationScale })
+                        &VoiceLaneState::termsCutoffHz, &VoiceLaneState::ladderValid,
+                        &VoiceLaneState::saturationScale, &VoiceLaneState::filterInvRate })
         (to.*field)[toLane] = (from.*field)[fromLane];
 }
 
@@ -35,10 +38,7 @@ VoiceFilter& VoiceFilter::operator= (const VoiceFilter& other) noexcept
 {
     if (this != &other)
     {
-        termsCutoffHz = other.termsCutoffHz;
-        ladderValid = other.ladderValid;
         sampleRate = other.sampleRate;
-        invSampleRate = other.invSampleRate;
         copyState (*other.st, other.lane, *st, lane);
     }
     return *this;

@@ -50,7 +50,7 @@ public:
     // Highest cutoff the filter is run at: 120 Hz below half its rate.
     float getCutoffLimit() const noexcept { return sampleRate * 0.5f - 120.0f; }
     float getSampleRate() const noexcept { return sampleRate; }
-    float getInvSampleRate() const noexcept { return invSampleRate; }
+    float getInvSampleRate() const noexcept { return st->filterInvRate[lane]; }
     float getSaturationScale() const noexcept { return st->saturationScale[lane]; }
     // Integrator state 1..4 (the two-pole filter uses 1 and 2).
     float getState (int index) const noexcept;
@@ -79,46 +79,42 @@ private:
     inline float integratorGain (float cutoffHz) noexcept;
     inline void updateLadderGains() noexcept;
 
-    // The cutoff the terms g, G, a, a2, a3 and a4 in the state block belong to (NaN: none yet), and whether the
-    // ladder's G and powers of a belong to g.
-    float termsCutoffHz = std::numeric_limits<float>::quiet_NaN();
-    bool ladderValid = false;
-
     // The integrator states s1..s4 (shared by both topologies), the first one's new value before the limiter
-    // (pendingS1), the cutoff terms and the limiter's scale, which matches the initial 44 kHz rate so that a filter
-    // run before setSampleRate() stays finite.
+    // (pendingS1), the cutoff terms with the cutoff they belong to, the limiter's scale, which matches the initial
+    // 44 kHz rate so that a filter run before setSampleRate() stays finite, and the rate's reciprocal.
     VoiceLaneState own;
     VoiceLaneState* st = &own;
     int lane = 0;
 
     static void copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept;
     float sampleRate = 44000.0f;
-    float invSampleRate = 1.0f / 44000.0f;
 };
 
 inline float VoiceFilter::integratorGain (float cutoffHz) noexcept
 {
-    if (cutoffHz != termsCutoffHz)
+    auto& t = *st;
+    const int n = lane;
+    if (cutoffHz != t.termsCutoffHz[n])
     {
-        termsCutoffHz = cutoffHz;
-        st->g[lane] = MathKernels::tan (cutoffHz * invSampleRate * pi);
-        ladderValid = false;
+        t.termsCutoffHz[n] = cutoffHz;
+        t.g[n] = MathKernels::tan (cutoffHz * t.filterInvRate[n] * pi);
+        t.ladderValid[n] = 0.0f;
     }
     return st->g[lane];
 }
 
 inline void VoiceFilter::updateLadderGains() noexcept
 {
-    if (ladderValid)
-        return;
     auto& t = *st;
     const int n = lane;
+    if (t.ladderValid[n] != 0.0f)
+        return;
     t.G[n] = 1.0f / (t.g[n] + 1.0f);
     t.a[n] = t.G[n] * t.g[n];
     t.a2[n] = t.a[n] * t.a[n];
     t.a3[n] = t.a2[n] * t.a[n];
     t.a4[n] = t.a3[n] * t.a[n];
-    ladderValid = true;
+    t.ladderValid[n] = 1.0f;
 }
 
 inline float VoiceFilter::startTwoPole (float x, float cutoffHz, const FilterPatch& patch) noexcept

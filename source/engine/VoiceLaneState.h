@@ -3,6 +3,8 @@
 // one lane per voice.
 #pragma once
 
+#include <limits>
+
 struct VoiceLaneState
 {
     static constexpr int lanes = 8;
@@ -14,11 +16,15 @@ struct VoiceLaneState
             G[i] = 1.0f;
             saturationScale[i] = 0.01090909090909091f; // the limiter's scale at the initial 44 kHz rate
             brightnessCoef[i] = 1.0f;
+            termsCutoffHz[i] = std::numeric_limits<float>::quiet_NaN();
+            filterInvRate[i] = 1.0f / 44000.0f;
         }
     }
 
     // VoiceFilter: the integrator states, the first one's new value before the limiter, the cached cutoff terms
-    // (g = tan (pi fc / fs); for the ladder G = 1 / (g + 1), a = G g and its powers) and the limiter's scale.
+    // (g = tan (pi fc / fs); for the ladder G = 1 / (g + 1), a = G g and its powers), the cutoff they belong to
+    // (NaN: none yet), whether the ladder's terms belong to g (1) or not (0), the limiter's scale and the
+    // reciprocal of the filter's rate.
     alignas (32) float s1[lanes] {};
     alignas (32) float s2[lanes] {};
     alignas (32) float s3[lanes] {};
@@ -30,7 +36,10 @@ struct VoiceLaneState
     alignas (32) float a2[lanes] {};
     alignas (32) float a3[lanes] {};
     alignas (32) float a4[lanes] {};
+    alignas (32) float termsCutoffHz[lanes];
+    alignas (32) float ladderValid[lanes] {};
     alignas (32) float saturationScale[lanes];
+    alignas (32) float filterInvRate[lanes];
 
     // SynthVoice: the brightness low-pass, the half-sample allpass, the previous sample's oscillator output, cutoff
     // and delayed amplitude, and the values carried from one rendering stage to the next within a sample.

@@ -21,8 +21,7 @@
 // settleFilter, and of VoiceFilter's two topologies for its voice, in the same order and precision, so the results
 // equal the scalar path bit for bit. The state lives in the engine's VoiceLaneState, one aligned array per field,
 // and a stage moves it with vector loads and stores; lanes past the voices in use are computed and dropped, their
-// state kept as it was. Per voice remain the filters' cached tangent and ladder gains (formed anew only when a
-// cutoff changes).
+// state kept as it was.
 template <class Arch>
 struct VoiceLaneKernels
 {
@@ -56,16 +55,46 @@ struct VoiceLaneKernels
         store (p, xsimd::select (use, v, load (p)));
     }
 
-    // The filter's cached tangent (and ladder gains) for each voice's cutoff: formed anew only where it changed.
-    forcedinline static void updateCutoffTerms (SynthVoice* voices, int count, const float* cutoffHz,
-                                                const VoicePatch& patch) noexcept
+    // The filters' cached tangent (and ladder gains) for each voice's cutoff, as VoiceFilter::integratorGain and
+    // updateLadderGains form them: anew only in the lanes whose cutoff changed (or whose ladder gains are stale),
+    // with the vector tangent where any did.
+    forcedinline static void updateCutoffTerms (VoiceLaneState& st, int count, const float* cutoffHz,
+                                                bool fourPole) noexcept
     {
-        for (int i = 0; i < count; ++i)
+        const Floats zero (0.0f), one (1.0f);
+        for (int j = 0; j < usedLanes (count); j += width)
         {
-            auto& f = voices[i].filter;
-            f.integratorGain (cutoffHz[i]);
-            if (patch.fourPole)
-                f.updateLadderGains();
+            const Mask use = inUse (count, j);
+            const Floats cutoff = load (cutoffHz + j);
+            const Floats before = load (st.termsCutoffHz + j);
+            // Not "!=": AVX's unequal is false where a lane is NaN, as the cached cutoff is before the first sample.
+            const Mask changed = use && ! (cutoff == before);
+            Floats g = load (st.g + j);
+            if (xsimd::any (changed))
+            {
+                const Floats fresh = MathKernels::tan (cutoff * load (st.filterInvRate + j) * Floats (VoiceFilter::pi));
+                g = xsimd::select (changed, fresh, g);
+                store (st.g + j, g);
+                store (st.termsCutoffHz + j, xsimd::select (changed, cutoff, before));
+                store (st.ladderValid + j, xsimd::select (changed, zero, load (st.ladderValid + j)));
+            }
+            if (! fourPole)
+                continue;
+            const Floats valid = load (st.ladderValid + j);
+            const Mask stale = use && (valid == zero);
+            if (! xsimd::any (stale))
+                continue;
+            const Floats G = one / (g + one);
+            const Floats a = G * g;
+            const Floats a2 = a * a;
+            const Floats a3 = a2 * a;
+            const Floats a4 = a3 * a;
+            store (st.G + j, xsimd::select (stale, G, load (st.G + j)));
+            store (st.a + j, xsimd::select (stale, a, load (st.a + j)));
+            store (st.a2 + j, xsimd::select (stale, a2, load (st.a2 + j)));
+            store (st.a3 + j, xsimd::select (stale, a3, load (st.a3 + j)));
+            store (st.a4 + j, xsimd::select (stale, a4, load (st.a4 + j)));
+            store (st.ladderValid + j, xsimd::select (stale, one, valid));
         }
     }
 
@@ -168,7 +197,7 @@ struct VoiceLaneKernels
         alignas (32) float meanCutoff[lanes];
         for (int j = 0; j < usedLanes (count); j += width)
             store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
-        updateCutoffTerms (voices, count, meanCutoff, patch);
+        updateCutoffTerms (st, count, meanCutoff, patch.fourPole);
 
         for (int j = 0; j < usedLanes (count); j += width)
         {
@@ -182,7 +211,7 @@ struct VoiceLaneKernels
     static void finishSample (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
                               bool warm, float* out0, float* out1) noexcept
     {
-        updateCutoffTerms (voices, count, st.currentCutoffHz, patch);
+        updateCutoffTerms (st, count, st.currentCutoffHz, patch.fourPole);
 
         for (int j = 0; j < usedLanes (count); j += width)
         {

@@ -109,12 +109,14 @@ void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, fl
         voices[i].settleFilter();
 }
 
-// The same stages with the filter path of all voices in lanes; oscillators and envelopes stay per voice.
+// The same stages with the cutoff's frequency and the filter path of all voices in lanes; oscillators, envelopes
+// and modulation routing stay per voice.
 void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
 {
     const VoicePatch& p = voicePatch;
     for (int i = 0; i < voiceCount; ++i)
-        voices[i].beginSample (p, inputs);
+        voices[i].routeModulation (p, inputs);
+    lanes->updateCutoffs (laneState, voiceCount);
     if (oversampling)
         lanes->runEarlierPass (voices, laneState, voiceCount, p);
     for (int i = 0; i < voiceCount; ++i)

@@ -29,7 +29,9 @@ void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
     for (auto field : { &VoiceLaneState::brightnessState, &VoiceLaneState::brightnessCoef, &VoiceLaneState::allpassIn,
                         &VoiceLaneState::allpassOut, &VoiceLaneState::prevOsc, &VoiceLaneState::prevCutoffHz,
                         &VoiceLaneState::prevAmp, &VoiceLaneState::currentCutoffHz, &VoiceLaneState::delayedAmp,
-                        &VoiceLaneState::earlierOutput, &VoiceLaneState::oscillatorOutput })
+                        &VoiceLaneState::earlierOutput, &VoiceLaneState::oscillatorOutput,
+                        &VoiceLaneState::nextSemitones, &VoiceLaneState::cutoffSemitones,
+                        &VoiceLaneState::unlimitedCutoffHz })
         (shared.*field)[newLane] = (from.*field)[n];
     filter.useLane (shared, newLane);
     st = &shared;

@@ -54,7 +54,15 @@ public:
     // voices' independent chains of exponentials and filters overlap in the processor. Each voice still
     // computes exactly the same values in the same order.
     // Glide, envelopes, cutoff and modulation inputs.
-    forcedinline void beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept;
+    forcedinline void beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept
+    {
+        routeModulation (patch, inputs);
+        updateCutoff();
+    }
+    // beginSample() in two steps: glide, envelopes and modulation inputs, leaving the cutoff in semitones; then the
+    // cutoff's frequency, which the lane paths form for all voices at once.
+    forcedinline void routeModulation (const VoicePatch& patch, const VoiceInputs& inputs) noexcept;
+    forcedinline void updateCutoff() noexcept;
     // Warm mode: the sample half a host sample earlier, from the previous oscillator value at the mean cutoff.
     // It needs nothing from this sample's oscillators, so it runs before them.
     forcedinline void runEarlierPass (const VoicePatch& patch) noexcept;
@@ -133,9 +141,6 @@ private:
     // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
     static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
 
-    // The last cutoff in semitones and its frequency before the limit; NaN: none yet.
-    float cutoffSemitones = std::numeric_limits<float>::quiet_NaN();
-    float unlimitedCutoffHz = 0.0f;
 
     // The filter path's state (brightness, allpass, previous-sample values and the values carried from one
     // rendering stage to the next within a sample): lane `lane` of a shared block, or of the voice's own.
@@ -152,7 +157,7 @@ private:
     }
 };
 
-inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept
+inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInputs& inputs) noexcept
 {
     const float cutoff = inputs.cutoff, pitchBend = inputs.pitchBend;
     const float lfoValue = inputs.lfoValue, vibratoValue = inputs.vibratoValue;
@@ -185,14 +190,21 @@ inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs&
     oscillators.pitch1Mod = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
     oscillators.pitch2Mod = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
 
-    // The cutoff's exponential last, so that little has to be kept across the call; it is evaluated only when
-    // the cutoff changes (a held note without modulation keeps it).
-    if (semitones != cutoffSemitones)
+    st->nextSemitones[lane] = semitones;
+}
+
+inline void SynthVoice::updateCutoff() noexcept
+{
+    // The exponential is evaluated only when the cutoff changes (a held note without modulation keeps it).
+    auto& t = *st;
+    const int n = lane;
+    const float semitones = t.nextSemitones[n];
+    if (semitones != t.cutoffSemitones[n])
     {
-        cutoffSemitones = semitones;
-        unlimitedCutoffHz = 440.0f * MathKernels::exp (semitones * semitoneLog);
+        t.cutoffSemitones[n] = semitones;
+        t.unlimitedCutoffHz[n] = 440.0f * MathKernels::exp (semitones * semitoneLog);
     }
-    st->currentCutoffHz[lane] = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
+    t.currentCutoffHz[n] = std::min (t.cutoffLimit[n], t.unlimitedCutoffHz[n]);
 }
 
 inline void SynthVoice::runEarlierPass (const VoicePatch& patch) noexcept

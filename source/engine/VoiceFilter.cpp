@@ -17,6 +17,7 @@ void VoiceFilter::setSampleRate (float hz)
     auto& t = *st;
     const int n = lane;
     t.filterInvRate[n] = 1.0f / hz;
+    t.cutoffLimit[n] = hz * 0.5f - 120.0f;
     t.saturationScale[n]
         = (float) ((double) std::sqrt (t.filterInvRate[n] * saturationReferenceRate) * saturationScaleAt44k);
     // The terms are formed anew at the next sample.
@@ -30,7 +31,8 @@ void VoiceFilter::copyState (const VoiceLaneState& from, int fromLane, VoiceLane
                         &VoiceLaneState::pendingS1, &VoiceLaneState::g, &VoiceLaneState::G, &VoiceLaneState::a,
                         &VoiceLaneState::a2, &VoiceLaneState::a3, &VoiceLaneState::a4,
                         &VoiceLaneState::termsCutoffHz, &VoiceLaneState::ladderValid,
-                        &VoiceLaneState::saturationScale, &VoiceLaneState::filterInvRate })
+                        &VoiceLaneState::saturationScale, &VoiceLaneState::filterInvRate,
+                        &VoiceLaneState::cutoffLimit })
         (to.*field)[toLane] = (from.*field)[fromLane];
 }
 

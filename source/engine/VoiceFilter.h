@@ -48,7 +48,7 @@ public:
     void settleLimiter() noexcept { st->s1[lane] = limit (st->pendingS1[lane]); }
 
     // Highest cutoff the filter is run at: 120 Hz below half its rate.
-    float getCutoffLimit() const noexcept { return sampleRate * 0.5f - 120.0f; }
+    float getCutoffLimit() const noexcept { return st->cutoffLimit[lane]; }
     float getSampleRate() const noexcept { return sampleRate; }
     float getInvSampleRate() const noexcept { return st->filterInvRate[lane]; }
     float getSaturationScale() const noexcept { return st->saturationScale[lane]; }

@@ -26,6 +26,10 @@ struct VoiceLanes
     using Finish = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch, bool warm,
                              float* out0, float* out1) noexcept;
 
+    // SynthVoice::updateCutoff() for lanes 0 .. count-1 of state.
+    using Cutoffs = void (*) (VoiceLaneState& state, int count) noexcept;
+
+    Cutoffs updateCutoffs;
     EarlierPass runEarlierPass;
     Finish finishSample;
 

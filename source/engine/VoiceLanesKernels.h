@@ -239,5 +239,29 @@ struct VoiceLaneKernels
         }
     }
 
-    static constexpr VoiceLanes stages { &runEarlierPass, &finishSample };
+    static void updateCutoffs (VoiceLaneState& st, int count) noexcept
+    {
+        for (int j = 0; j < usedLanes (count); j += width)
+        {
+            const Mask use = inUse (count, j);
+            const Floats semitones = load (st.nextSemitones + j);
+            const Floats before = load (st.cutoffSemitones + j);
+            // Not "!=", which is false for NaN lanes under AVX (see updateCutoffTerms).
+            const Mask changed = use && ! (semitones == before);
+            Floats hz = load (st.unlimitedCutoffHz + j);
+            if (xsimd::any (changed))
+            {
+                const Floats fresh
+                    = Floats (440.0f) * MathKernels::exp (semitones * Floats (SynthVoice::semitoneLog));
+                hz = xsimd::select (changed, fresh, hz);
+                store (st.unlimitedCutoffHz + j, hz);
+                store (st.cutoffSemitones + j, xsimd::select (changed, semitones, before));
+            }
+            // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
+            const Floats limit = load (st.cutoffLimit + j);
+            storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
+        }
+    }
+
+    static constexpr VoiceLanes stages { &updateCutoffs, &runEarlierPass, &finishSample };
 };

@@ -12,6 +12,7 @@ SynthEngine::SynthEngine()
     vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
     for (int i = 0; i < maxVoices; ++i)
         voices[i].useLane (laneState, i);
+    setRenderPath (fastestRenderPath());
 }
 
 void SynthEngine::setRenderPath (RenderPath path) noexcept
@@ -52,7 +53,7 @@ void SynthEngine::renderSample (float& left, float& right)
     inputs.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
 
     float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
-    if (lanes != nullptr)
+    if (lanes != nullptr && voiceCount >= minLaneVoices)
         renderVoicesInLanes (sumL, sumR, sumL2, sumR2);
     else
         renderVoicesScalar (sumL, sumR, sumL2, sumR2);

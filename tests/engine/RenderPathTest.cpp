@@ -113,14 +113,17 @@ const PathCase cases[] = {
       } },
     { "unison", 48000.0, 6, [] (SynthEngine& e) { e.setUnison (true); e.patch().legatoMode = 3; } },
     { "one voice", 44100.0, 1, [] (SynthEngine& e) { e.setAsPlayedAllocation (true); } },
-    { "three voices, warm", 22050.0, 3, [] (SynthEngine& e) { e.setOversampling (true); modulate (e); } },
-    // Voices left out keep their state untouched, and take up where they stopped when they come back.
+    { "seven voices, warm", 22050.0, 7, [] (SynthEngine& e) { e.setOversampling (true); modulate (e); } },
+    // Voices left out keep their state untouched, and take up where they stopped when they come back; below
+    // five voices the lane paths render voice by voice.
     { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },
       [] (SynthEngine& e, int frame) {
           if (frame == 4500)
-              e.setVoiceCount (3);
+              e.setVoiceCount (5);
+          if (frame == 6500)
+              e.setVoiceCount (2);
           if (frame == 8000)
-              e.setVoiceCount (6);
+              e.setVoiceCount (8);
       } },
 };
 
@@ -157,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P (Patches, RenderPaths, ::testing::ValuesIn (cases),
                               return name;
                           });
 
-TEST (RenderPaths, TheEngineStartsOnTheScalarPathAndIgnoresMissingOnes)
+TEST (RenderPaths, TheEngineStartsOnTheWidestPathAndIgnoresMissingOnes)
 {
     SynthEngine engine;
-    EXPECT_EQ (engine.getRenderPath(), RenderPath::scalar);
+    EXPECT_EQ (engine.getRenderPath(), fastestRenderPath());
     EXPECT_TRUE (isRenderPathAvailable (RenderPath::scalar));
     EXPECT_TRUE (isRenderPathAvailable (fastestRenderPath()));
     for (auto path : { RenderPath::sse2, RenderPath::avx2 })

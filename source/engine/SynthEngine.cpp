@@ -10,6 +10,9 @@ constexpr float smoothingRatePerHz = 2.27272722e-5f;
 SynthEngine::SynthEngine()
 {
     vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
+    for (int i = 0; i < maxVoices; ++i)
+        voices[i].useLane (laneState, i);
+    setRenderPath (fastestRenderPath());
 }
 
 void SynthEngine::setRenderPath (RenderPath path) noexcept
@@ -50,7 +53,7 @@ void SynthEngine::renderSample (float& left, float& right)
     inputs.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
 
     float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
-    if (lanes != nullptr)
+    if (lanes != nullptr && voiceCount >= minLaneVoices)
         renderVoicesInLanes (sumL, sumR, sumL2, sumR2);
     else
         renderVoicesScalar (sumL, sumR, sumL2, sumR2);
@@ -107,19 +110,21 @@ void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, fl
         voices[i].settleFilter();
 }
 
-// The same stages with the filter path of all voices in lanes; oscillators and envelopes stay per voice.
+// The same stages with the cutoff's frequency and the filter path of all voices in lanes; oscillators, envelopes
+// and modulation routing stay per voice.
 void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
 {
     const VoicePatch& p = voicePatch;
     for (int i = 0; i < voiceCount; ++i)
-        voices[i].beginSample (p, inputs);
+        voices[i].routeModulation (p, inputs);
+    lanes->updateCutoffs (laneState, voiceCount);
     if (oversampling)
-        lanes->runEarlierPass (voices, voiceCount, p);
+        lanes->runEarlierPass (voices, laneState, voiceCount, p);
     for (int i = 0; i < voiceCount; ++i)
         voices[i].runOscillators (p);
 
-    float out0[maxVoices], out1[maxVoices];
-    lanes->finishSample (voices, voiceCount, p, out0, out1);
+    alignas (32) float out0[maxVoices], out1[maxVoices];
+    lanes->finishSample (voices, laneState, voiceCount, p, oversampling, out0, out1);
     // Summed in voice order, as the scalar path does.
     for (int i = 0; i < voiceCount; ++i)
         pan (i, out0[i], out1[i], sumL, sumR, sumL2, sumR2);

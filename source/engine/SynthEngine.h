@@ -5,6 +5,7 @@
 #include "ModLfo.h"
 #include "SmoothedControl.h"
 #include "SynthVoice.h"
+#include "VoiceLaneState.h"
 #include "VoiceLanes.h"
 
 #include <juce_core/juce_core.h>
@@ -43,9 +44,10 @@ public:
     void setVibratoEnabled (bool on);
 
     // How the voices are rendered. Every path gives the same output bit for bit, so the path may change at any
-    // time; a path this build or processor lacks is ignored. The engine starts on the scalar path: with the
-    // oscillators and envelopes still voice by voice, the lane paths cost as much as it or more (scripts/bench
-    // measures both), so a caller chooses them explicitly, e.g. setRenderPath (fastestRenderPath()).
+    // time; a path this build or processor lacks is ignored. The engine starts on the widest path the processor
+    // has (fastestRenderPath()). A lane path renders fewer than minLaneVoices voices in use voice by voice, as
+    // the scalar path does: so few fill too little of a vector to repay moving their state (scripts/bench
+    // measures both).
     void setRenderPath (RenderPath path) noexcept;
     RenderPath getRenderPath() const noexcept { return renderPath; }
 
@@ -105,6 +107,7 @@ private:
     void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
+    static constexpr int minLaneVoices = 5;
     RenderPath renderPath = RenderPath::scalar;
     const VoiceLanes* lanes = nullptr;
 
@@ -112,7 +115,9 @@ private:
     VoicePatch voicePatch;
     VoiceInputs inputs;
 
-    // The voice pool; voices 0..voiceCount-1 take notes and are rendered.
+    // The voice pool; voices 0..voiceCount-1 take notes and are rendered. Voice i keeps its filter path's state in
+    // lane i of laneState.
+    VoiceLaneState laneState;
     SynthVoice voices[maxVoices];
     int voiceCount = maxVoices;
     int ringCursor = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -19,6 +20,22 @@ SynthVoice::SynthVoice()
     filterEnvDetuneRandom = randomOffset (systemRandom);
     filterDetuneRandom = randomOffset (systemRandom);
     portamentoDetuneRandom = randomOffset (systemRandom);
+}
+
+void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
+{
+    const auto& from = *st;
+    const int n = lane;
+    for (auto field : { &VoiceLaneState::brightnessState, &VoiceLaneState::brightnessCoef, &VoiceLaneState::allpassIn,
+                        &VoiceLaneState::allpassOut, &VoiceLaneState::prevOsc, &VoiceLaneState::prevCutoffHz,
+                        &VoiceLaneState::prevAmp, &VoiceLaneState::currentCutoffHz, &VoiceLaneState::delayedAmp,
+                        &VoiceLaneState::earlierOutput, &VoiceLaneState::oscillatorOutput,
+                        &VoiceLaneState::nextSemitones, &VoiceLaneState::cutoffSemitones,
+                        &VoiceLaneState::unlimitedCutoffHz })
+        (shared.*field)[newLane] = (from.*field)[n];
+    filter.useLane (shared, newLane);
+    st = &shared;
+    lane = newLane;
 }
 
 void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRandom)
@@ -78,7 +95,7 @@ void SynthVoice::setBrightness (float hz)
 void SynthVoice::updateBrightnessCoef()
 {
     const float corner = std::min (brightnessHz, filter.getSampleRate() * 0.5f - brightnessMargin);
-    brightnessCoef = MathKernels::tan (corner * pi * filter.getInvSampleRate());
+    st->brightnessCoef[lane] = MathKernels::tan (corner * pi * filter.getInvSampleRate());
 }
 
 void SynthVoice::setEnvelopeDetune (float amount)

@@ -5,6 +5,7 @@
 #include "Envelope.h"
 #include "MathKernels.h"
 #include "VoiceFilter.h"
+#include "VoiceLaneState.h"
 #include "VoiceOscillators.h"
 #include "VoicePatch.h"
 
@@ -21,6 +22,13 @@ public:
     static constexpr float keepVelocity = -0.5f;
 
     SynthVoice();
+    // The filter path's state may live in a shared block, which a copy would not follow.
+    SynthVoice (const SynthVoice&) = delete;
+    SynthVoice& operator= (const SynthVoice&) = delete;
+
+    // Moves the filter path's state (this voice's and its filter's) into lane `lane` of a block shared with other
+    // voices, where the engine's lane paths run them all at once; until then the voice keeps it in its own block.
+    void useLane (VoiceLaneState& shared, int lane) noexcept;
 
     // Starts a note on a free voice, or moves a gated voice to a new note (legato); keepVelocity keeps the velocity.
     // legatoMode bit 0 restarts the amplitude envelope of a gated voice, bit 1 the filter envelope.
@@ -46,14 +54,22 @@ public:
     // voices' independent chains of exponentials and filters overlap in the processor. Each voice still
     // computes exactly the same values in the same order.
     // Glide, envelopes, cutoff and modulation inputs.
-    forcedinline void beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept;
+    forcedinline void beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept
+    {
+        routeModulation (patch, inputs);
+        updateCutoff();
+    }
+    // beginSample() in two steps: glide, envelopes and modulation inputs, leaving the cutoff in semitones; then the
+    // cutoff's frequency, which the lane paths form for all voices at once.
+    forcedinline void routeModulation (const VoicePatch& patch, const VoiceInputs& inputs) noexcept;
+    forcedinline void updateCutoff() noexcept;
     // Warm mode: the sample half a host sample earlier, from the previous oscillator value at the mean cutoff.
     // It needs nothing from this sample's oscillators, so it runs before them.
     forcedinline void runEarlierPass (const VoicePatch& patch) noexcept;
     // One sample of the oscillators.
     forcedinline void runOscillators (const VoicePatch& patch) noexcept
     {
-        oscillatorOutput = oscillators.nextSample (patch.oscillators);
+        st->oscillatorOutput[lane] = oscillators.nextSample (patch.oscillators);
     }
     // Filter and brightness of the main pass, the output gain and the previous-sample bookkeeping.
     forcedinline void finishSample (const VoicePatch& patch, float out[2]) noexcept;
@@ -101,13 +117,9 @@ public:
     float invSampleRate = 1.0f / 44000.0f;
     bool oversampled = false;
     float brightnessHz = 1.0f;       // corner of the brightness low-pass in Hz, as last set
-    float brightnessCoef = 1.0f;     // tan-prewarped coefficient of the brightness low-pass
-    float brightnessState = 0.0f;
-    float allpassIn = 0.0f;          // previous input and output of the half-sample allpass
-    float allpassOut = 0.0f;
-    float prevOsc = 0.0f;            // oscillator output, cutoff and delayed amplitude of the previous sample
-    float prevCutoffHz = 0.0f;
-    float prevAmp = 0.0f;
+
+    // One of the filter path's state values of this voice, for inspection: laneValue (&VoiceLaneState::prevOsc).
+    float laneValue (float (VoiceLaneState::*field)[VoiceLaneState::lanes]) const noexcept { return (st->*field)[lane]; }
 
 private:
     // The lane paths run this voice's filter stages together with the other voices'.
@@ -129,15 +141,12 @@ private:
     // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
     static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
 
-    // The last cutoff in semitones and its frequency before the limit; NaN: none yet.
-    float cutoffSemitones = std::numeric_limits<float>::quiet_NaN();
-    float unlimitedCutoffHz = 0.0f;
 
-    // Values carried from one rendering stage to the next within a sample.
-    float currentCutoffHz = 0.0f;
-    float delayedAmp = 0.0f;
-    float earlierOutput = 0.0f;
-    float oscillatorOutput = 0.0f;
+    // The filter path's state (brightness, allpass, previous-sample values and the values carried from one
+    // rendering stage to the next within a sample): lane `lane` of a shared block, or of the voice's own.
+    VoiceLaneState own;
+    VoiceLaneState* st = &own;
+    int lane = 0;
 
     void updateBrightnessCoef();
     // The filter topology is chosen anew at every pass; the limiter is left to settleFilter().
@@ -148,7 +157,7 @@ private:
     }
 };
 
-inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs& inputs) noexcept
+inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInputs& inputs) noexcept
 {
     const float cutoff = inputs.cutoff, pitchBend = inputs.pitchBend;
     const float lfoValue = inputs.lfoValue, vibratoValue = inputs.vibratoValue;
@@ -171,7 +180,7 @@ inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs&
 
     const float ae = ampEnvelope.nextValue() * velocityScale (velocity, patch.vAmpFactor);
     const float ad = ampEnvDelay.process (ae);
-    delayedAmp = ad;
+    st->delayedAmp[lane] = ad;
 
     const float lfoWidth = lfoValue * patch.lfoAmount2;
     oscillators.pw1Mod = patch.lfoToPw1 ? lfoWidth : 0.0f;
@@ -181,43 +190,56 @@ inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs&
     oscillators.pitch1Mod = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
     oscillators.pitch2Mod = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
 
-    // The cutoff's exponential last, so that little has to be kept across the call; it is evaluated only when
-    // the cutoff changes (a held note without modulation keeps it).
-    if (semitones != cutoffSemitones)
+    st->nextSemitones[lane] = semitones;
+}
+
+inline void SynthVoice::updateCutoff() noexcept
+{
+    // The exponential is evaluated only when the cutoff changes (a held note without modulation keeps it).
+    auto& t = *st;
+    const int n = lane;
+    const float semitones = t.nextSemitones[n];
+    if (semitones != t.cutoffSemitones[n])
     {
-        cutoffSemitones = semitones;
-        unlimitedCutoffHz = 440.0f * MathKernels::exp (semitones * semitoneLog);
+        t.cutoffSemitones[n] = semitones;
+        t.unlimitedCutoffHz[n] = 440.0f * MathKernels::exp (semitones * semitoneLog);
     }
-    currentCutoffHz = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
+    t.currentCutoffHz[n] = std::min (t.cutoffLimit[n], t.unlimitedCutoffHz[n]);
 }
 
 inline void SynthVoice::runEarlierPass (const VoicePatch& patch) noexcept
 {
-    const float y = applyFilter (filter, patch, prevOsc, (currentCutoffHz + prevCutoffHz) * 0.5f);
-    const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
-    earlierOutput = (delayedAmp + prevAmp) * 0.5f * (float) ((double) brightnessState + (double) e);
-    brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
+    auto& t = *st;
+    const int n = lane;
+    const float y = applyFilter (filter, patch, t.prevOsc[n], (t.currentCutoffHz[n] + t.prevCutoffHz[n]) * 0.5f);
+    const float state = t.brightnessState[n], coef = t.brightnessCoef[n];
+    const float e = (y - state) * coef / (coef + 1.0f);
+    t.earlierOutput[n] = (t.delayedAmp[n] + t.prevAmp[n]) * 0.5f * (float) ((double) state + (double) e);
+    t.brightnessState[n] = (float) ((double) state + (double) (2.0f * e));
 }
 
 inline void SynthVoice::finishSample (const VoicePatch& patch, float out[2]) noexcept
 {
-    const float o = oscillatorOutput;
+    auto& t = *st;
+    const int n = lane;
+    const float o = t.oscillatorOutput[n];
     float x = o;
     if (oversampled)
     {
-        out[1] = earlierOutput;
+        out[1] = t.earlierOutput[n];
         // The main pass's input, delayed by half a sample to line up with the earlier pass.
-        x = allpassIn + (o - allpassOut) * halfSampleAllpass;
-        allpassIn = o;
-        allpassOut = x;
+        x = t.allpassIn[n] + (o - t.allpassOut[n]) * halfSampleAllpass;
+        t.allpassIn[n] = o;
+        t.allpassOut[n] = x;
     }
 
-    const float y = applyFilter (filter, patch, x, currentCutoffHz);
-    const float e = (y - brightnessState) * brightnessCoef / (brightnessCoef + 1.0f);
-    out[0] = (float) ((double) brightnessState + (double) e) * delayedAmp;
-    brightnessState = (float) ((double) brightnessState + (double) (2.0f * e));
+    const float y = applyFilter (filter, patch, x, t.currentCutoffHz[n]);
+    const float state = t.brightnessState[n], coef = t.brightnessCoef[n];
+    const float e = (y - state) * coef / (coef + 1.0f);
+    out[0] = (float) ((double) state + (double) e) * t.delayedAmp[n];
+    t.brightnessState[n] = (float) ((double) state + (double) (2.0f * e));
 
-    prevOsc = o;
-    prevCutoffHz = currentCutoffHz;
-    prevAmp = delayedAmp;
+    t.prevOsc[n] = o;
+    t.prevCutoffHz[n] = t.currentCutoffHz[n];
+    t.prevAmp[n] = t.delayedAmp[n];
 }

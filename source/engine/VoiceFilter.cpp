@@ -1,6 +1,8 @@
 // Rate setting and inspection of the voice filter.
 #include "VoiceFilter.h"
 
+#include <initializer_list>
+
 namespace
 {
 // Limiter scale at 44 kHz (0.12 / 11); it shrinks with the square root of the rate, so faster filters allow
@@ -12,19 +14,53 @@ const float saturationReferenceRate = 44000.0f;
 void VoiceFilter::setSampleRate (float hz)
 {
     sampleRate = hz;
-    invSampleRate = 1.0f / hz;
-    saturationScale = (float) ((double) std::sqrt (invSampleRate * saturationReferenceRate) * saturationScaleAt44k);
-    terms = CutoffTerms();
+    auto& t = *st;
+    const int n = lane;
+    t.filterInvRate[n] = 1.0f / hz;
+    t.cutoffLimit[n] = hz * 0.5f - 120.0f;
+    t.saturationScale[n]
+        = (float) ((double) std::sqrt (t.filterInvRate[n] * saturationReferenceRate) * saturationScaleAt44k);
+    // The terms are formed anew at the next sample.
+    t.termsCutoffHz[n] = std::numeric_limits<float>::quiet_NaN();
+    t.ladderValid[n] = 0.0f;
+}
+
+void VoiceFilter::copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept
+{
+    for (auto field : { &VoiceLaneState::s1, &VoiceLaneState::s2, &VoiceLaneState::s3, &VoiceLaneState::s4,
+                        &VoiceLaneState::pendingS1, &VoiceLaneState::g, &VoiceLaneState::G, &VoiceLaneState::a,
+                        &VoiceLaneState::a2, &VoiceLaneState::a3, &VoiceLaneState::a4,
+                        &VoiceLaneState::termsCutoffHz, &VoiceLaneState::ladderValid,
+                        &VoiceLaneState::saturationScale, &VoiceLaneState::filterInvRate,
+                        &VoiceLaneState::cutoffLimit })
+        (to.*field)[toLane] = (from.*field)[fromLane];
+}
+
+VoiceFilter& VoiceFilter::operator= (const VoiceFilter& other) noexcept
+{
+    if (this != &other)
+    {
+        sampleRate = other.sampleRate;
+        copyState (*other.st, other.lane, *st, lane);
+    }
+    return *this;
+}
+
+void VoiceFilter::useLane (VoiceLaneState& shared, int newLane) noexcept
+{
+    copyState (*st, lane, shared, newLane);
+    st = &shared;
+    lane = newLane;
 }
 
 float VoiceFilter::getState (int index) const noexcept
 {
     switch (index)
     {
-        case 1: return s1;
-        case 2: return s2;
-        case 3: return s3;
-        case 4: return s4;
+        case 1: return st->s1[lane];
+        case 2: return st->s2[lane];
+        case 3: return st->s3[lane];
+        case 4: return st->s4[lane];
         default: return 0.0f;
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MathKernels.h"
+#include "VoiceLaneState.h"
 #include "VoicePatch.h"
 
 #include <cmath>
@@ -11,6 +12,15 @@
 class VoiceFilter
 {
 public:
+    VoiceFilter() = default;
+    // A copy keeps the state in a block of its own; assignment copies the state into this filter's lane.
+    VoiceFilter (const VoiceFilter& other) noexcept { *this = other; }
+    VoiceFilter& operator= (const VoiceFilter& other) noexcept;
+
+    // Moves the filter's state into lane `lane` of a block shared with other filters (a voice engine's, whose lane
+    // paths run all its voices' filters at once); until then the filter keeps it in a block of its own.
+    void useLane (VoiceLaneState& shared, int lane) noexcept;
+
     // The filter's own rate (the host rate, or twice it when oversampled); sets the limiter's scale. Must run
     // before the first sample.
     void setSampleRate (float hz);
@@ -35,13 +45,13 @@ public:
     // arctangents of all its voices back to back, where they overlap.
     inline float startTwoPole (float x, float cutoffHz, const FilterPatch& patch) noexcept;
     inline float startFourPole (float x, float cutoffHz, const FilterPatch& patch) noexcept;
-    void settleLimiter() noexcept { s1 = limit (pendingS1); }
+    void settleLimiter() noexcept { st->s1[lane] = limit (st->pendingS1[lane]); }
 
     // Highest cutoff the filter is run at: 120 Hz below half its rate.
-    float getCutoffLimit() const noexcept { return sampleRate * 0.5f - 120.0f; }
+    float getCutoffLimit() const noexcept { return st->cutoffLimit[lane]; }
     float getSampleRate() const noexcept { return sampleRate; }
-    float getInvSampleRate() const noexcept { return invSampleRate; }
-    float getSaturationScale() const noexcept { return saturationScale; }
+    float getInvSampleRate() const noexcept { return st->filterInvRate[lane]; }
+    float getSaturationScale() const noexcept { return st->saturationScale[lane]; }
     // Integrator state 1..4 (the two-pole filter uses 1 and 2).
     float getState (int index) const noexcept;
 
@@ -58,72 +68,71 @@ private:
     static constexpr double feedbackCompensation = 0.67;
 
     // Bounds the first integrator to +-(pi / 2) / saturationScale, nearly transparent far below that.
-    float limit (float state) const noexcept { return MathKernels::atan (state * saturationScale) / saturationScale; }
+    float limit (float state) const noexcept
+    {
+        const float scale = st->saturationScale[lane];
+        return MathKernels::atan (state * scale) / scale;
+    }
 
     // The pre-warped integrator gain g = tan(pi fc / fs) and, for the ladder, the gain of one stage and its powers.
     // They depend on the cutoff alone and are kept until it changes, which it does only under modulation.
     inline float integratorGain (float cutoffHz) noexcept;
     inline void updateLadderGains() noexcept;
 
-    struct CutoffTerms
-    {
-        float cutoffHz = std::numeric_limits<float>::quiet_NaN(); // cutoff the terms belong to; NaN: none yet
-        float g = 0.0f;
-        bool ladderValid = false;  // G and the powers of a belong to g
-        float G = 1.0f;            // 1 / (g + 1)
-        float a = 0.0f;            // G g, the gain of one trapezoidal one-pole stage
-        float a2 = 0.0f, a3 = 0.0f, a4 = 0.0f;
-    };
-    CutoffTerms terms;
+    // The integrator states s1..s4 (shared by both topologies), the first one's new value before the limiter
+    // (pendingS1), the cutoff terms with the cutoff they belong to, the limiter's scale, which matches the initial
+    // 44 kHz rate so that a filter run before setSampleRate() stays finite, and the rate's reciprocal.
+    VoiceLaneState own;
+    VoiceLaneState* st = &own;
+    int lane = 0;
 
-    // Filter state, shared by both topologies.
-    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
-    // The first integrator's new state before the limiter.
-    float pendingS1 = 0.0f;
-
-    // Matches the initial 44 kHz rate, so a filter run before setSampleRate() stays finite.
-    float saturationScale = 0.01090909090909091f;
+    static void copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept;
     float sampleRate = 44000.0f;
-    float invSampleRate = 1.0f / 44000.0f;
 };
 
 inline float VoiceFilter::integratorGain (float cutoffHz) noexcept
 {
-    if (cutoffHz != terms.cutoffHz)
+    auto& t = *st;
+    const int n = lane;
+    if (cutoffHz != t.termsCutoffHz[n])
     {
-        terms.cutoffHz = cutoffHz;
-        terms.g = MathKernels::tan (cutoffHz * invSampleRate * pi);
-        terms.ladderValid = false;
+        t.termsCutoffHz[n] = cutoffHz;
+        t.g[n] = MathKernels::tan (cutoffHz * t.filterInvRate[n] * pi);
+        t.ladderValid[n] = 0.0f;
     }
-    return terms.g;
+    return st->g[lane];
 }
 
 inline void VoiceFilter::updateLadderGains() noexcept
 {
-    if (terms.ladderValid)
+    auto& t = *st;
+    const int n = lane;
+    if (t.ladderValid[n] != 0.0f)
         return;
-    terms.G = 1.0f / (terms.g + 1.0f);
-    terms.a = terms.G * terms.g;
-    terms.a2 = terms.a * terms.a;
-    terms.a3 = terms.a2 * terms.a;
-    terms.a4 = terms.a3 * terms.a;
-    terms.ladderValid = true;
+    t.G[n] = 1.0f / (t.g[n] + 1.0f);
+    t.a[n] = t.G[n] * t.g[n];
+    t.a2[n] = t.a[n] * t.a[n];
+    t.a3[n] = t.a2[n] * t.a[n];
+    t.a4[n] = t.a3[n] * t.a[n];
+    t.ladderValid[n] = 1.0f;
 }
 
 inline float VoiceFilter::startTwoPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
 {
     const float g = integratorGain (cutoffHz);
     const float r = patch.damping;
-    float z1 = s1, z2 = s2;
+    auto& t = *st;
+    const int n = lane;
+    float z1 = t.s1[n], z2 = t.s2[n];
 
     const float hp = (x - z1 * r * 2.0f - z1 * g - z2) / (r * g * 2.0f + 1.0f + g * g) + twoPoleOffset;
     const float e1 = hp * g;
     const float bp = e1 + z1;
-    pendingS1 = e1 + bp;
+    t.pendingS1[n] = e1 + bp;
     const float e2 = bp * g;
     const float lp = e2 + z2;
     z2 = e2 + lp;
-    s2 = z2;
+    t.s2[n] = z2;
 
     const float m = patch.multimode;
     if (! patch.bandpassBlend)
@@ -137,9 +146,11 @@ inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPa
 {
     const float g = integratorGain (cutoffHz);
     updateLadderGains();
-    const float G = terms.G, a = terms.a, a2 = terms.a2, a3 = terms.a3, a4 = terms.a4;
+    auto& t = *st;
+    const int n = lane;
+    const float G = t.G[n], a = t.a[n], a2 = t.a2[n], a3 = t.a3[n], a4 = t.a4[n];
     const float k = patch.feedback;
-    float z1 = s1, z2 = s2, z3 = s3, z4 = s4;
+    float z1 = t.s1[n], z2 = t.s2[n], z3 = t.s3[n], z4 = t.s4[n];
 
     // The ladder's input with the feedback of its own output solved for in advance.
     float u = (x - (z2 * a2 + z1 * a3 + z3 * a + z4) * G * k) / (a4 * k + 1.0f);
@@ -150,7 +161,7 @@ inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPa
     // changes the result; the single-precision form keeps the conversions off the recursion.
     float v = (u - z1) * g * G;
     const float y1 = z1 + v;
-    pendingS1 = z1 + 2.0f * v;
+    t.pendingS1[n] = z1 + 2.0f * v;
 
     v = (y1 - z2) * g * G;
     const float y2 = z2 + v;
@@ -164,8 +175,8 @@ inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPa
     const float y4 = z4 + v;
     z4 = z4 + 2.0f * v;
 
-    s2 = z2;
-    s3 = z3;
-    s4 = z4;
+    t.s2[n] = z2;
+    t.s3[n] = z3;
+    t.s4[n] = z4;
     return (float) (((double) k * feedbackCompensation + 1.0) * (double) y4);
 }

@@ -13,17 +13,23 @@
 #endif
 
 class SynthVoice;
+struct VoiceLaneState;
 
 // One instantiation per instruction set, each compiled in its own file with that set's flags.
 struct VoiceLanes
 {
-    // The stages of SynthVoice, for voices[0 .. count-1] (count 1..8): runEarlierPass() and finishSample(), each
-    // followed by settleFilter(). finish writes each voice's out[0] to out0[i] and its out[1] to out1[i] (0
-    // unless the voice is warm).
-    using EarlierPass = void (*) (SynthVoice* voices, int count, const VoicePatch& patch) noexcept;
-    using Finish
-        = void (*) (SynthVoice* voices, int count, const VoicePatch& patch, float* out0, float* out1) noexcept;
+    // The stages of SynthVoice, for voices[0 .. count-1] (count 1..8) whose filter path state is lanes 0 .. count-1
+    // of state: runEarlierPass() and finishSample(), each followed by settleFilter(). warm: the voices are
+    // oversampled. finish writes each voice's out[0] to out0[i] and its out[1] to out1[i] (0 unless warm); both
+    // hold eight floats, aligned to 32 bytes.
+    using EarlierPass = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch) noexcept;
+    using Finish = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch, bool warm,
+                             float* out0, float* out1) noexcept;
 
+    // SynthVoice::updateCutoff() for lanes 0 .. count-1 of state.
+    using Cutoffs = void (*) (VoiceLaneState& state, int count) noexcept;
+
+    Cutoffs updateCutoffs;
     EarlierPass runEarlierPass;
     Finish finishSample;
 

@@ -7,13 +7,8 @@
 
 #include <xsimd/xsimd.hpp>
 
-// The project's vector arctangent, where the build has it; without it the limiter runs voice by voice.
-#if __has_include("MathKernels.h")
 #include "MathKernels.h"
-#define QUON_VECTOR_MATH 1
-#else
-#define QUON_VECTOR_MATH 0
-#endif
+#include "VoiceLaneState.h"
 
 #include <immintrin.h>
 
@@ -24,16 +19,17 @@
 
 // Each lane performs exactly the operations of SynthVoice::runEarlierPass and finishSample, each followed by
 // settleFilter, and of VoiceFilter's two topologies for its voice, in the same order and precision, so the results
-// equal the scalar path bit for bit. The voices keep their state; a stage reads what it needs into lanes, computes
-// and stores it back. Per lane remain the filters' cached tangent and ladder gains (formed anew only when a cutoff
-// changes).
+// equal the scalar path bit for bit. The state lives in the engine's VoiceLaneState, one aligned array per field,
+// and a stage moves it with vector loads and stores; lanes past the voices in use are computed and dropped, their
+// state kept as it was.
 template <class Arch>
 struct VoiceLaneKernels
 {
     using Floats = xsimd::batch<float, Arch>;
     using Doubles = xsimd::batch<double, Arch>;
+    using Mask = xsimd::batch_bool<float, Arch>;
     static constexpr int width = (int) Floats::size;
-    static constexpr int lanes = 8;
+    static constexpr int lanes = VoiceLaneState::lanes;
     static_assert (lanes % width == 0, "the voices fill whole vectors");
 
     // The exact double-precision value of each lane: the low and the high half of the floats.
@@ -47,99 +43,95 @@ struct VoiceLaneKernels
     // The lanes holding voices in use, in whole vectors.
     static int usedLanes (int count) noexcept { return (count + width - 1) / width * width; }
 
-    // One value per voice for lanes j .. j + width - 1, read straight into a register (a vector load after single
-    // stores would wait for them). Lanes past the voices in use repeat the last voice; their results are dropped.
-    template <class Read, std::size_t... lane>
-    forcedinline static Floats gather (const SynthVoice* voices, int last, int j, Read read,
-                                       std::index_sequence<lane...>) noexcept
+    // Lanes j .. j + width - 1 that hold a voice in use.
+    forcedinline static Mask inUse (int count, int j) noexcept
     {
-        if constexpr (width == 8)
-            return _mm256_setr_ps (read (voices[std::min (j + (int) lane, last)])...);
-        else
-            return _mm_setr_ps (read (voices[std::min (j + (int) lane, last)])...);
+        alignas (32) static constexpr float index[lanes] = { 0, 1, 2, 3, 4, 5, 6, 7 };
+        return load (index + j) < Floats ((float) count);
     }
-    template <class Read>
-    forcedinline static Floats gather (const SynthVoice* voices, int count, int j, Read read) noexcept
+    // Stores v into the lanes in use, keeping the others.
+    forcedinline static void storeInUse (float* p, Floats v, Mask use) noexcept
     {
-        return gather (voices, count - 1, j, read, std::make_index_sequence<(std::size_t) width> {});
+        store (p, xsimd::select (use, v, load (p)));
     }
 
-    // The filter's cached tangent (and ladder gains) for each voice's cutoff: formed anew only where it changed.
-    forcedinline static void updateCutoffTerms (SynthVoice* voices, int count, const float* cutoffHz,
-                                                const VoicePatch& patch) noexcept
+    // The filters' cached tangent (and ladder gains) for each voice's cutoff, as VoiceFilter::integratorGain and
+    // updateLadderGains form them: anew only in the lanes whose cutoff changed (or whose ladder gains are stale),
+    // with the vector tangent where any did.
+    forcedinline static void updateCutoffTerms (VoiceLaneState& st, int count, const float* cutoffHz,
+                                                bool fourPole) noexcept
     {
-        for (int i = 0; i < count; ++i)
+        const Floats zero (0.0f), one (1.0f);
+        for (int j = 0; j < usedLanes (count); j += width)
         {
-            auto& f = voices[i].filter;
-            f.integratorGain (cutoffHz[i]);
-            if (patch.fourPole)
-                f.updateLadderGains();
+            const Mask use = inUse (count, j);
+            const Floats cutoff = load (cutoffHz + j);
+            const Floats before = load (st.termsCutoffHz + j);
+            // Not "!=": AVX's unequal is false where a lane is NaN, as the cached cutoff is before the first sample.
+            const Mask changed = use && ! (cutoff == before);
+            Floats g = load (st.g + j);
+            if (xsimd::any (changed))
+            {
+                const Floats fresh = MathKernels::tan (cutoff * load (st.filterInvRate + j) * Floats (VoiceFilter::pi));
+                g = xsimd::select (changed, fresh, g);
+                store (st.g + j, g);
+                store (st.termsCutoffHz + j, xsimd::select (changed, cutoff, before));
+                store (st.ladderValid + j, xsimd::select (changed, zero, load (st.ladderValid + j)));
+            }
+            if (! fourPole)
+                continue;
+            const Floats valid = load (st.ladderValid + j);
+            const Mask stale = use && (valid == zero);
+            if (! xsimd::any (stale))
+                continue;
+            const Floats G = one / (g + one);
+            const Floats a = G * g;
+            const Floats a2 = a * a;
+            const Floats a3 = a2 * a;
+            const Floats a4 = a3 * a;
+            store (st.G + j, xsimd::select (stale, G, load (st.G + j)));
+            store (st.a + j, xsimd::select (stale, a, load (st.a + j)));
+            store (st.a2 + j, xsimd::select (stale, a2, load (st.a2 + j)));
+            store (st.a3 + j, xsimd::select (stale, a3, load (st.a3 + j)));
+            store (st.a4 + j, xsimd::select (stale, a4, load (st.a4 + j)));
+            store (st.ladderValid + j, xsimd::select (stale, one, valid));
         }
     }
 
-    // Filters x in lanes j.. with the patch's topology, then the brightness low-pass. Leaves the new filter states
-    // (the first integrator's before the limiter in pending and, with the vector arctangent, after it in s1) and
-    // the brightness state in the voices' places of the results arrays.
-    struct Results
+    // Filters x in lanes j.. with the patch's topology, runs the limiter, then the brightness low-pass; stores the
+    // new filter and brightness states and returns the brightness output.
+    forcedinline static Floats filterAndBrighten (VoiceLaneState& st, int j, Mask use, Floats x,
+                                                  const VoicePatch& patch) noexcept
     {
-        alignas (32) float pending[lanes], s1[lanes], s2[lanes], s3[lanes], s4[lanes];
-        alignas (32) float brightnessState[lanes], out[lanes];
-    };
-
-    forcedinline static Floats filterAndBrighten (const SynthVoice* voices, int count, int j, Floats x,
-                                                  const VoicePatch& patch, Results& r) noexcept
-    {
-        const Floats z1 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s1; });
-        Floats z2 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s2; });
-        Floats z3 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s3; });
-        Floats z4 = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.s4; });
-        const Floats g = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.g; });
+        const Floats z1 = load (st.s1 + j);
+        Floats z2 = load (st.s2 + j), z3, z4;
+        const Floats g = load (st.g + j);
         Floats pending, y;
         if (patch.fourPole)
-            y = fourPole (x, g, gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.G; }),
-                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a; }),
-                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a2; }),
-                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a3; }),
-                          gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.terms.a4; }), z1, z2,
-                          z3, z4, pending, patch.filter.feedback);
+        {
+            z3 = load (st.s3 + j);
+            z4 = load (st.s4 + j);
+            y = fourPole (x, g, load (st.G + j), load (st.a + j), load (st.a2 + j), load (st.a3 + j),
+                          load (st.a4 + j), z1, z2, z3, z4, pending, patch.filter.feedback);
+            storeInUse (st.s3 + j, z3, use);
+            storeInUse (st.s4 + j, z4, use);
+        }
         else
+        {
             y = twoPole (x, g, z1, z2, pending, patch.filter);
-#if QUON_VECTOR_MATH
-        // The limiter in lanes: the same arctangent as VoiceFilter::settleLimiter, lane by lane.
-        const Floats scale = gather (voices, count, j, [] (const SynthVoice& v) { return v.filter.saturationScale; });
-        store (r.s1 + j, MathKernels::atan (pending * scale) / scale);
-#endif
-        store (r.pending + j, pending);
-        store (r.s2 + j, z2);
-        store (r.s3 + j, z3);
-        store (r.s4 + j, z4);
+        }
+        storeInUse (st.pendingS1 + j, pending, use);
+        storeInUse (st.s2 + j, z2, use);
+        // The limiter: the same arctangent as VoiceFilter::settleLimiter, lane by lane.
+        const Floats scale = load (st.saturationScale + j);
+        storeInUse (st.s1 + j, MathKernels::atan (pending * scale) / scale, use);
 
         // The brightness low-pass: a one-pole on a trapezoidal integrator.
-        const Floats state = gather (voices, count, j, [] (const SynthVoice& v) { return v.brightnessState; });
-        const Floats coef = gather (voices, count, j, [] (const SynthVoice& v) { return v.brightnessCoef; });
+        const Floats state = load (st.brightnessState + j);
+        const Floats coef = load (st.brightnessCoef + j);
         const Floats e = (y - state) * coef / (coef + Floats (1.0f));
-        store (r.brightnessState + j, state + Floats (2.0f) * e);
+        storeInUse (st.brightnessState + j, state + Floats (2.0f) * e, use);
         return state + e;
-    }
-
-    // Stores the filter states back and runs each voice's limiter (VoiceFilter::settleLimiter, which may follow
-    // each pass at once: it touches only its own voice).
-    forcedinline static void storeFilterStates (SynthVoice* voices, int count, const Results& r) noexcept
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            auto& f = voices[i].filter;
-            f.pendingS1 = r.pending[i];
-#if QUON_VECTOR_MATH
-            f.s1 = r.s1[i];
-#else
-            f.settleLimiter();
-#endif
-            f.s2 = r.s2[i];
-            f.s3 = r.s3[i];
-            f.s4 = r.s4[i];
-            voices[i].brightnessState = r.brightnessState[i];
-        }
     }
 
     forcedinline static Floats twoPole (Floats x, Floats g, Floats z1, Floats& z2, Floats& pending,
@@ -199,71 +191,77 @@ struct VoiceLaneKernels
         return fromHalves (gain * lowHalf (y4), gain * highHalf (y4));
     }
 
-    static void runEarlierPass (SynthVoice* voices, int count, const VoicePatch& patch) noexcept
+    static void runEarlierPass (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch) noexcept
     {
         // The earlier sample's cutoff is the mean of this sample's and the previous one's.
         alignas (32) float meanCutoff[lanes];
         for (int j = 0; j < usedLanes (count); j += width)
-        {
-            const Floats now = gather (voices, count, j, [] (const SynthVoice& v) { return v.currentCutoffHz; });
-            const Floats before = gather (voices, count, j, [] (const SynthVoice& v) { return v.prevCutoffHz; });
-            store (meanCutoff + j, (now + before) * Floats (0.5f));
-        }
-        updateCutoffTerms (voices, count, meanCutoff, patch);
+            store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
+        updateCutoffTerms (st, count, meanCutoff, patch.fourPole);
 
-        Results r;
         for (int j = 0; j < usedLanes (count); j += width)
         {
-            const Floats x = gather (voices, count, j, [] (const SynthVoice& v) { return v.prevOsc; });
-            const Floats bright = filterAndBrighten (voices, count, j, x, patch, r);
-            const Floats amp = gather (voices, count, j, [] (const SynthVoice& v) { return v.delayedAmp; });
-            const Floats prevAmp = gather (voices, count, j, [] (const SynthVoice& v) { return v.prevAmp; });
-            store (r.out + j, (amp + prevAmp) * Floats (0.5f) * bright);
+            const Mask use = inUse (count, j);
+            const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
+            const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
+            storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
         }
-        storeFilterStates (voices, count, r);
-        for (int i = 0; i < count; ++i)
-            voices[i].earlierOutput = r.out[i];
     }
 
-    static void finishSample (SynthVoice* voices, int count, const VoicePatch& patch, float* out0,
-                              float* out1) noexcept
+    static void finishSample (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
+                              bool warm, float* out0, float* out1) noexcept
     {
-        alignas (32) float cutoffHz[lanes], input[lanes];
-        for (int i = 0; i < count; ++i)
-            cutoffHz[i] = voices[i].currentCutoffHz;
-        updateCutoffTerms (voices, count, cutoffHz, patch);
+        updateCutoffTerms (st, count, st.currentCutoffHz, patch.fourPole);
 
-        Results r;
         for (int j = 0; j < usedLanes (count); j += width)
         {
-            // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
-            const Floats o = gather (voices, count, j, [] (const SynthVoice& v) { return v.oscillatorOutput; });
-            const Floats in = gather (voices, count, j, [] (const SynthVoice& v) { return v.allpassIn; });
-            const Floats out = gather (voices, count, j, [] (const SynthVoice& v) { return v.allpassOut; });
-            const Floats warm
-                = gather (voices, count, j, [] (const SynthVoice& v) { return v.oversampled ? 1.0f : 0.0f; });
-            const Floats delayed = in + (o - out) * Floats (SynthVoice::halfSampleAllpass);
-            const Floats x = xsimd::select (warm != Floats (0.0f), delayed, o);
-            store (input + j, x);
-            const Floats bright = filterAndBrighten (voices, count, j, x, patch, r);
-            store (r.out + j, bright * gather (voices, count, j, [] (const SynthVoice& v) { return v.delayedAmp; }));
-        }
-        storeFilterStates (voices, count, r);
-        for (int i = 0; i < count; ++i)
-        {
-            auto& v = voices[i];
-            out0[i] = r.out[i];
-            out1[i] = v.oversampled ? v.earlierOutput : 0.0f;
-            if (v.oversampled)
+            const Mask use = inUse (count, j);
+            const Floats o = load (st.oscillatorOutput + j);
+            Floats x = o;
+            if (warm)
             {
-                v.allpassIn = v.oscillatorOutput;
-                v.allpassOut = input[i];
+                // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
+                x = load (st.allpassIn + j) + (o - load (st.allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
+                storeInUse (st.allpassIn + j, o, use);
+                storeInUse (st.allpassOut + j, x, use);
+                store (out1 + j, load (st.earlierOutput + j));
             }
-            v.prevOsc = v.oscillatorOutput;
-            v.prevCutoffHz = v.currentCutoffHz;
-            v.prevAmp = v.delayedAmp;
+            else
+            {
+                store (out1 + j, Floats (0.0f));
+            }
+            const Floats bright = filterAndBrighten (st, j, use, x, patch);
+            const Floats amp = load (st.delayedAmp + j);
+            store (out0 + j, bright * amp);
+            storeInUse (st.prevOsc + j, o, use);
+            storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
+            storeInUse (st.prevAmp + j, amp, use);
         }
     }
 
-    static constexpr VoiceLanes stages { &runEarlierPass, &finishSample };
+    static void updateCutoffs (VoiceLaneState& st, int count) noexcept
+    {
+        for (int j = 0; j < usedLanes (count); j += width)
+        {
+            const Mask use = inUse (count, j);
+            const Floats semitones = load (st.nextSemitones + j);
+            const Floats before = load (st.cutoffSemitones + j);
+            // Not "!=", which is false for NaN lanes under AVX (see updateCutoffTerms).
+            const Mask changed = use && ! (semitones == before);
+            Floats hz = load (st.unlimitedCutoffHz + j);
+            if (xsimd::any (changed))
+            {
+                const Floats fresh
+                    = Floats (440.0f) * MathKernels::exp (semitones * Floats (SynthVoice::semitoneLog));
+                hz = xsimd::select (changed, fresh, hz);
+                store (st.unlimitedCutoffHz + j, hz);
+                store (st.cutoffSemitones + j, xsimd::select (changed, semitones, before));
+            }
+            // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
+            const Floats limit = load (st.cutoffLimit + j);
+            storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
+        }
+    }
+
+    static constexpr VoiceLanes stages { &updateCutoffs, &runEarlierPass, &finishSample };
 };

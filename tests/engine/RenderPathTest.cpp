@@ -19,6 +19,8 @@ struct PathCase
     double rate;
     int voiceCount;
     std::function<void (SynthEngine&)> setUp;
+    // Called before each frame, if set.
+    std::function<void (SynthEngine&, int frame)> duringPhrase = {};
 };
 
 void PrintTo (const PathCase& c, std::ostream* os) { *os << c.name; }
@@ -50,6 +52,8 @@ std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
             engine.setCutoff (100.0f);
         if (frame == 9000)
             engine.setCutoff (20.0f);
+        if (c.duringPhrase)
+            c.duringPhrase (engine, frame);
         engine.renderSample (left, right);
         out.push_back (left);
         out.push_back (right);
@@ -109,7 +113,18 @@ const PathCase cases[] = {
       } },
     { "unison", 48000.0, 6, [] (SynthEngine& e) { e.setUnison (true); e.patch().legatoMode = 3; } },
     { "one voice", 44100.0, 1, [] (SynthEngine& e) { e.setAsPlayedAllocation (true); } },
-    { "three voices, warm", 22050.0, 3, [] (SynthEngine& e) { e.setOversampling (true); modulate (e); } },
+    { "seven voices, warm", 22050.0, 7, [] (SynthEngine& e) { e.setOversampling (true); modulate (e); } },
+    // Voices left out keep their state untouched, and take up where they stopped when they come back; below
+    // five voices the lane paths render voice by voice.
+    { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },
+      [] (SynthEngine& e, int frame) {
+          if (frame == 4500)
+              e.setVoiceCount (5);
+          if (frame == 6500)
+              e.setVoiceCount (2);
+          if (frame == 8000)
+              e.setVoiceCount (8);
+      } },
 };
 
 class RenderPaths : public ::testing::TestWithParam<PathCase>
@@ -145,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P (Patches, RenderPaths, ::testing::ValuesIn (cases),
                               return name;
                           });
 
-TEST (RenderPaths, TheEngineStartsOnTheScalarPathAndIgnoresMissingOnes)
+TEST (RenderPaths, TheEngineStartsOnTheWidestPathAndIgnoresMissingOnes)
 {
     SynthEngine engine;
-    EXPECT_EQ (engine.getRenderPath(), RenderPath::scalar);
+    EXPECT_EQ (engine.getRenderPath(), fastestRenderPath());
     EXPECT_TRUE (isRenderPathAvailable (RenderPath::scalar));
     EXPECT_TRUE (isRenderPathAvailable (fastestRenderPath()));
     for (auto path : { RenderPath::sse2, RenderPath::avx2 })

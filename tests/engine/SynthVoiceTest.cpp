@@ -91,7 +91,7 @@ TEST_P (VoiceCutoff, FollowsTheKeyOnlyWhenAsked)
 
     const float limit = v.filter.getCutoffLimit();
     const float expected = std::min (limit, frequencyOf (c.expectedSemitones));
-    EXPECT_NEAR (v.prevCutoffHz, expected, expected * 1e-4f);
+    EXPECT_NEAR (v.laneValue (&VoiceLaneState::prevCutoffHz), expected, expected * 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, VoiceCutoff,
@@ -111,10 +111,10 @@ TEST (VoiceCutoff, EnvelopeReachesTheCutoff31SamplesLater)
     for (int i = 0; i < 31; ++i)
     {
         p.render();
-        ASSERT_NEAR (v.prevCutoffHz, frequencyOf (-45.0f), 1e-3f) << "sample " << i;
+        ASSERT_NEAR (v.laneValue (&VoiceLaneState::prevCutoffHz), frequencyOf (-45.0f), 1e-3f) << "sample " << i;
     }
     p.render();
-    EXPECT_GT (v.prevCutoffHz, frequencyOf (-45.0f) * 1.0001f);
+    EXPECT_GT (v.laneValue (&VoiceLaneState::prevCutoffHz), frequencyOf (-45.0f) * 1.0001f);
 }
 
 TEST (VoiceAmplitude, EnvelopeReachesTheOutput31SamplesLater)
@@ -191,19 +191,19 @@ TEST (VoiceBrightness, IsLimitedToTheFilterRateHalfMinus10Hz)
 
     v.setBrightness (26000.0f);
     EXPECT_EQ (v.brightnessHz, 26000.0f);
-    EXPECT_EQ (v.brightnessCoef, std::tan (21990.0f * pi * (1.0f / 44000.0f)));
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::brightnessCoef), std::tan (21990.0f * pi * (1.0f / 44000.0f)));
 
     v.setBrightness (10000.0f);
-    EXPECT_EQ (v.brightnessCoef, std::tan (10000.0f * pi * (1.0f / 44000.0f)));
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::brightnessCoef), std::tan (10000.0f * pi * (1.0f / 44000.0f)));
 
     // Warm mode and a new rate recompute the coefficient from the stored request.
     v.setBrightness (26000.0f);
     v.setOversampled (true);
-    EXPECT_EQ (v.brightnessCoef, std::tan (26000.0f * pi * (1.0f / 88000.0f)));
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::brightnessCoef), std::tan (26000.0f * pi * (1.0f / 88000.0f)));
     v.setSampleRate (22050.0f);
-    EXPECT_EQ (v.brightnessCoef, std::tan (22040.0f * pi * (1.0f / 44100.0f)));
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::brightnessCoef), std::tan (22040.0f * pi * (1.0f / 44100.0f)));
     v.setOversampled (false);
-    EXPECT_EQ (v.brightnessCoef, std::tan (11015.0f * pi * (1.0f / 22050.0f)));
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::brightnessCoef), std::tan (11015.0f * pi * (1.0f / 22050.0f)));
 }
 
 TEST (VoiceWarmMode, PlainModeLeavesTheSecondSampleAndTheAllpassAlone)
@@ -217,20 +217,20 @@ TEST (VoiceWarmMode, PlainModeLeavesTheSecondSampleAndTheAllpassAlone)
         v.render (p.patch, p.inputs, out);
         ASSERT_EQ (out[1], 0.0f);
     }
-    EXPECT_EQ (v.allpassIn, 0.0f);
-    EXPECT_EQ (v.allpassOut, 0.0f);
-    EXPECT_NE (v.prevOsc, 0.0f);
-    EXPECT_GT (v.prevAmp, 0.0f);
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::allpassIn), 0.0f);
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::allpassOut), 0.0f);
+    EXPECT_NE (v.laneValue (&VoiceLaneState::prevOsc), 0.0f);
+    EXPECT_GT (v.laneValue (&VoiceLaneState::prevAmp), 0.0f);
 
     // Switching on uses the last sample as the intermediate input at once.
     v.setOversampled (true);
     float out[2] = { 0.0f, 0.0f };
-    const float lastOsc = v.prevOsc;
+    const float lastOsc = v.laneValue (&VoiceLaneState::prevOsc);
     v.render (p.patch, p.inputs, out);
     EXPECT_NE (out[1], 0.0f);
-    EXPECT_EQ (v.allpassIn, v.prevOsc);
-    EXPECT_EQ (v.allpassOut, 0.0f + (v.prevOsc - 0.0f) * 0.33333334f);
-    EXPECT_NE (lastOsc, v.prevOsc);
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::allpassIn), v.laneValue (&VoiceLaneState::prevOsc));
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::allpassOut), 0.0f + (v.laneValue (&VoiceLaneState::prevOsc) - 0.0f) * 0.33333334f);
+    EXPECT_NE (lastOsc, v.laneValue (&VoiceLaneState::prevOsc));
 }
 
 TEST (VoiceNotes, StartAndReleaseGateTheVoiceAndKeepTheVelocityOnRequest)

@@ -1,0 +1,65 @@
+// The state of the voices' filter path, held for eight voices side by side: one aligned array of eight per field,
+// so the lane paths move it with plain vector loads and stores, and the voice-by-voice path reads the same arrays,
+// one lane per voice.
+#pragma once
+
+#include <limits>
+
+struct VoiceLaneState
+{
+    static constexpr int lanes = 8;
+
+    VoiceLaneState() noexcept
+    {
+        for (int i = 0; i < lanes; ++i)
+        {
+            G[i] = 1.0f;
+            saturationScale[i] = 0.01090909090909091f; // the limiter's scale at the initial 44 kHz rate
+            brightnessCoef[i] = 1.0f;
+            termsCutoffHz[i] = std::numeric_limits<float>::quiet_NaN();
+            filterInvRate[i] = 1.0f / 44000.0f;
+            cutoffLimit[i] = 44000.0f * 0.5f - 120.0f;
+            cutoffSemitones[i] = std::numeric_limits<float>::quiet_NaN();
+        }
+    }
+
+    // VoiceFilter: the integrator states, the first one's new value before the limiter, the cached cutoff terms
+    // (g = tan (pi fc / fs); for the ladder G = 1 / (g + 1), a = G g and its powers), the cutoff they belong to
+    // (NaN: none yet), whether the ladder's terms belong to g (1) or not (0), the limiter's scale and the
+    // reciprocal of the filter's rate, and the highest cutoff it runs at.
+    alignas (32) float s1[lanes] {};
+    alignas (32) float s2[lanes] {};
+    alignas (32) float s3[lanes] {};
+    alignas (32) float s4[lanes] {};
+    alignas (32) float pendingS1[lanes] {};
+    alignas (32) float g[lanes] {};
+    alignas (32) float G[lanes];
+    alignas (32) float a[lanes] {};
+    alignas (32) float a2[lanes] {};
+    alignas (32) float a3[lanes] {};
+    alignas (32) float a4[lanes] {};
+    alignas (32) float termsCutoffHz[lanes];
+    alignas (32) float ladderValid[lanes] {};
+    alignas (32) float saturationScale[lanes];
+    alignas (32) float filterInvRate[lanes];
+    alignas (32) float cutoffLimit[lanes];
+
+    // SynthVoice: the brightness low-pass, the half-sample allpass, the previous sample's oscillator output, cutoff
+    // and delayed amplitude, this sample's cutoff in semitones, the last one whose frequency was formed (NaN: none
+    // yet) and that frequency before the limit, and the values carried from one rendering stage to the next within
+    // a sample.
+    alignas (32) float brightnessState[lanes] {};
+    alignas (32) float brightnessCoef[lanes];
+    alignas (32) float allpassIn[lanes] {};
+    alignas (32) float allpassOut[lanes] {};
+    alignas (32) float prevOsc[lanes] {};
+    alignas (32) float prevCutoffHz[lanes] {};
+    alignas (32) float prevAmp[lanes] {};
+    alignas (32) float nextSemitones[lanes] {};
+    alignas (32) float cutoffSemitones[lanes];
+    alignas (32) float unlimitedCutoffHz[lanes] {};
+    alignas (32) float currentCutoffHz[lanes] {};
+    alignas (32) float delayedAmp[lanes] {};
+    alignas (32) float earlierOutput[lanes] {};
+    alignas (32) float oscillatorOutput[lanes] {};
+};

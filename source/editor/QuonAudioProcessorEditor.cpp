@@ -1,6 +1,7 @@
 // The plug-in window: layout from the control table, control -> parameter, and the refresh on every change message.
 #include "QuonAudioProcessorEditor.h"
 
+#include "ParameterTable.h"
 #include "SkinGeometry.h"
 #include "SkinImages.h"
 
@@ -40,13 +41,13 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
 
     const auto& voices = layoutOf (VoiceCount);
     voiceCountSelector = addSelector (voices.x, voices.width, SkinImages::voiceCountStrip());
-    for (const char* item : { "1", "2", "3", "4", "5", "6", "7", "8" })
+    for (const auto& item : parameterChoices (VoiceCount))
         voiceCountSelector->addChoice (item);
     voiceCountSelector->setValue (synth.getParameter (VoiceCount));
 
     const auto& legato = layoutOf (LegatoMode);
     legatoSelector = addSelector (legato.x, legato.width, SkinImages::legatoStrip());
-    for (const char* item : { "Keep all", "Keep fenv", "Keep aenv", "Retrig" })
+    for (const auto& item : parameterChoices (LegatoMode))
         legatoSelector->addChoice (item);
     legatoSelector->setValue (synth.getParameter (LegatoMode));
 

@@ -3,6 +3,7 @@
 #include "EditorLayout.h"
 #include "EditorTestSupport.h"
 #include "QuonAudioProcessorEditor.h"
+#include "QuonPlugin.h"
 #include "SkinImages.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ struct EditorFixture : ::testing::Test
         return result;
     }
 
-    QuonAudioProcessor processor;
+    QuonPlugin processor;
     HostRecorder host;
     std::unique_ptr<QuonAudioProcessorEditor> editor;
 };

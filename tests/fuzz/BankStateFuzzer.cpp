@@ -1,4 +1,4 @@
-// Fuzzes the bank state loader of a real processor with arbitrary host chunks.
+// Fuzzes the bank document reader on its own, then the bank state loader of a real processor, with arbitrary host chunks.
 #include "ProcessorChecks.h"
 
 #include <cstddef>
@@ -6,8 +6,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    quon::fuzz::checkBankDocument (data, static_cast<int> (size));
+
     QuonAudioProcessor processor;
-    processor.setStateInformation (data, (int) size);
+    processor.setStateInformation (data, static_cast<int> (size));
     quon::fuzz::checkProcessor (processor);
     return 0;
 }

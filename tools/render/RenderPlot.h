@@ -32,6 +32,3 @@ private:
     WaveformOverview waveform;
     Spectrogram spectrogram;
 };
-
-// Writes `image` as a PNG into `file` (usually a temporary file); messages name the file as `shownAs`.
-juce::Result writePngFile (const juce::Image& image, const juce::File& file, const juce::File& shownAs);

@@ -2,22 +2,18 @@
 #include "StateDocument.h"
 
 #include "InputFiles.h"
+
+#include "BankDocument.h"
 #include "StateChunk.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <limits>
 
-namespace
-{
-// The root element of both documents the processor saves.
-const char* const stateRootTag = "Fellworth";
-} // namespace
-
 juce::Result makeStateDocument (const juce::XmlElement& root, StateDocument& document)
 {
-    if (! root.hasTagName (stateRootTag))
-        return juce::Result::fail ("its root element is <" + root.getTagName() + ">, not <" + juce::String (stateRootTag) + ">");
+    if (! root.hasTagName (BankDocument::rootTag))
+        return juce::Result::fail ("its root element is <" + root.getTagName() + ">, not <" + juce::String (BankDocument::rootTag) + ">");
 
     document.kind = root.getFirstChildElement() != nullptr ? StateDocument::Kind::bank : StateDocument::Kind::program;
     document.chunk.reset();

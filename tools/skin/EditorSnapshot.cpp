@@ -2,8 +2,8 @@
 //   quon-editor-snapshot FILE.png              the default program
 //   quon-editor-snapshot FILE.png --switches   every switch on, knobs spread over their travel, 8 voices, "Retrig"
 #include "EditorLayout.h"
-#include "QuonAudioProcessor.h"
-#include "QuonAudioProcessorEditor.h"
+#include "PngFile.h"
+#include "QuonPlugin.h"
 
 #include <cstdio>
 #include <memory>
@@ -38,22 +38,23 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    QuonAudioProcessor processor;
+    QuonPlugin plugin;
     if (showcase)
-        applyShowcaseProgram (processor);
+        applyShowcaseProgram (plugin);
 
-    auto editor = std::make_unique<QuonAudioProcessorEditor> (processor);
+    // The window as a host opens it.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditor());
     // Let the window settle as in a host: the selectors' first change messages and the refresh they cause.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     editor.reset();
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+    const auto written = writePngFile (image, file);
+    if (written.failed())
     {
-        std::fprintf (stderr, "quon-editor-snapshot: cannot write %s\n", file.getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "quon-editor-snapshot: cannot write %s: %s\n", file.getFullPathName().toRawUTF8(),
+                      written.getErrorMessage().toRawUTF8());
         return 1;
     }
     std::printf ("%s %d x %d\n", file.getFullPathName().toRawUTF8(), image.getWidth(), image.getHeight());

@@ -1,6 +1,7 @@
 // quon-skin: draws the six skin pictures and writes them as PNG files into the given folder (the project's resources/).
 #include "ControlArtwork.h"
 #include "PanelArtwork.h"
+#include "PngFile.h"
 #include "SkinGeometry.h"
 
 #include <cstdio>
@@ -10,11 +11,11 @@ namespace
 bool writePng (const juce::File& folder, const char* name, const juce::Image& image)
 {
     const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+    const auto written = writePngFile (image, file);
+    if (written.failed())
     {
-        std::fprintf (stderr, "quon-skin: cannot write %s\n", file.getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "quon-skin: cannot write %s: %s\n", file.getFullPathName().toRawUTF8(),
+                      written.getErrorMessage().toRawUTF8());
         return false;
     }
     std::printf ("%s %d x %d\n", file.getFullPathName().toRawUTF8(), image.getWidth(), image.getHeight());

@@ -1,6 +1,7 @@
 // The audio thread, a host thread and the message thread with an open editor, all at once: no race, no deadlock,
 // a finite sound.
 #include "QuonAudioProcessor.h"
+#include "QuonPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ void moveControls (juce::Component& editor, juce::Random& random)
 TEST (Concurrency, AudioHostAndEditorThreadsTogether)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    QuonAudioProcessor processor;
+    QuonPlugin processor;
     processor.prepareToPlay (44100.0, 1024);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     ASSERT_NE (editor, nullptr);

@@ -1,6 +1,6 @@
-// The parameter table's names and texts, and the default content of programs and the bank.
+// The parameter table's names, choices and texts, and the default content of a program.
 #include "ParameterTable.h"
-#include "ProgramBank.h"
+#include "Program.h"
 
 #include <gtest/gtest.h>
 
@@ -66,18 +66,4 @@ TEST (Program, SetDefaultValuesKeepsTheName)
 
     EXPECT_EQ (program.name, "Brass");
     EXPECT_EQ (program.values, Program().values);
-}
-
-TEST (ProgramBank, FreshBankAndIndependentEntries)
-{
-    ProgramBank bank;
-    EXPECT_EQ (bank.getCurrentProgram(), 0);
-    for (int k = 0; k < ProgramBank::size; ++k)
-        EXPECT_EQ (bank[k].name, "Default");
-
-    bank[5].values[Cutoff] = 0.9f;
-    EXPECT_EQ (bank[6].values[Cutoff], 0.5f);
-
-    bank.select (5);
-    EXPECT_EQ (&bank.current(), &bank[5]);
 }

@@ -54,7 +54,7 @@ float ampEnvelopeTime (float x) noexcept { return expRange (x, 4.0, 60000.0, 900
 float filterEnvelopeTime (float x) noexcept { return expRange (x, 1.0, 60000.0, 900.0); }
 } // namespace
 
-void applyParameter (SynthEngine& engine, int index, float value)
+void mapParameterToEngine (SynthEngine& engine, int index, float value)
 {
     // The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number
     // as 0), so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.

@@ -22,7 +22,7 @@ std::unique_ptr<SynthEngine> makeEngine()
     engine->prepare (44100.0);
     const Program defaults;
     for (int i = 0; i < ParameterCount; ++i)
-        applyParameter (*engine, i, defaults.values[(size_t) i]);
+        mapParameterToEngine (*engine, i, defaults.values[(size_t) i]);
     return engine;
 }
 
@@ -63,7 +63,7 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
                                 { 1e9f, 8 }, { std::numeric_limits<float>::quiet_NaN(), -1 } };
     for (const auto& c : voiceCases)
     {
-        applyParameter (*engine, VoiceCount, c.x);
+        mapParameterToEngine (*engine, VoiceCount, c.x);
         if (c.voices > 0)
         {
             EXPECT_EQ (engine->getVoiceCount(), c.voices) << c.x;
@@ -77,7 +77,7 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
                                        { 0.75f, 12 }, { 1.0f, 24 }, { 3.0f, 24 }, { -3.0f, -24 } };
     for (const auto& c : octaveCases)
     {
-        applyParameter (*engine, Octave, c.x);
+        mapParameterToEngine (*engine, Octave, c.x);
         EXPECT_EQ (engine->patch().oscillators.octave, c.semitones) << c.x;
     }
 
@@ -87,7 +87,7 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
                                        { 9.0f, 3 }, { -2.0f, 0 } };
     for (const auto& c : legatoCases)
     {
-        applyParameter (*engine, LegatoMode, c.x);
+        mapParameterToEngine (*engine, LegatoMode, c.x);
         EXPECT_EQ (engine->patch().legatoMode, c.mode) << c.x;
     }
 }
@@ -96,7 +96,7 @@ TEST (ParameterMapping, SharedVoiceSettingsReachThePatch)
 {
     auto engine = makeEngine();
     // With one voice in use the patch still takes every setting, for all eight voices.
-    applyParameter (*engine, VoiceCount, 0.0f);
+    mapParameterToEngine (*engine, VoiceCount, 0.0f);
 
     struct Case { int index; float x; VoiceField field; float expected; float tolerance; };
     const Case cases[] = {
@@ -132,7 +132,7 @@ TEST (ParameterMapping, SharedVoiceSettingsReachThePatch)
     };
     for (const auto& c : cases)
     {
-        applyParameter (*engine, c.index, c.x);
+        mapParameterToEngine (*engine, c.index, c.x);
         EXPECT_NEAR (c.field (engine->patch()), c.expected, c.tolerance) << parameterName (c.index);
     }
 }
@@ -164,14 +164,14 @@ TEST (ParameterMapping, SwitchesAreOnStrictlyAboveOneHalf)
         for (const auto& [x, on] : { std::pair { 0.5f, false }, std::pair { 0.5000001f, true },
                                      std::pair { 1.0f, true }, std::pair { 0.0f, false } })
         {
-            applyParameter (*engine, c.index, x);
+            mapParameterToEngine (*engine, c.index, x);
             EXPECT_EQ (c.field (engine->patch()), on) << parameterName (c.index) << " x " << x;
         }
     }
 
-    applyParameter (*engine, Filter_Warm, 0.5f);
+    mapParameterToEngine (*engine, Filter_Warm, 0.5f);
     EXPECT_FALSE (engine->isOversampling());
-    applyParameter (*engine, Filter_Warm, 0.5000001f);
+    mapParameterToEngine (*engine, Filter_Warm, 0.5000001f);
     EXPECT_TRUE (engine->isOversampling());
 
     const std::pair<int, ModLfo::Wave> waves[] = { { LfoSineWave, ModLfo::Sine },
@@ -179,9 +179,9 @@ TEST (ParameterMapping, SwitchesAreOnStrictlyAboveOneHalf)
                                                    { LfoSampleHoldWave, ModLfo::SampleHold } };
     for (const auto& [index, wave] : waves)
     {
-        applyParameter (*engine, index, 0.5000001f);
+        mapParameterToEngine (*engine, index, 0.5000001f);
         EXPECT_NE (engine->modLfo.getWaveMask() & wave, 0) << parameterName (index);
-        applyParameter (*engine, index, 0.5f);
+        mapParameterToEngine (*engine, index, 0.5f);
         EXPECT_EQ (engine->modLfo.getWaveMask() & wave, 0) << parameterName (index);
     }
 }
@@ -190,17 +190,17 @@ TEST (ParameterMapping, EngineWideSettings)
 {
     auto engine = makeEngine();
 
-    applyParameter (*engine, Cutoff, 0.9f);
+    mapParameterToEngine (*engine, Cutoff, 0.9f);
     EXPECT_EQ (engine->getCutoffControl().target, 120.0f * 0.9f);
 
-    applyParameter (*engine, LfoFrequency, 1.0f);
+    mapParameterToEngine (*engine, LfoFrequency, 1.0f);
     EXPECT_NEAR (engine->modLfo.getRate(), 50.0f, 1e-4f);
-    applyParameter (*engine, LfoFrequency, 0.5f);
+    mapParameterToEngine (*engine, LfoFrequency, 0.5f);
     EXPECT_NEAR (engine->modLfo.getRate(), 4.17f, 0.005f);
 
-    applyParameter (*engine, VibratoRate, 0.0f);
+    mapParameterToEngine (*engine, VibratoRate, 0.0f);
     EXPECT_EQ (engine->vibratoLfo.getRate(), 3.0f);
-    applyParameter (*engine, VibratoRate, 1.0f);
+    mapParameterToEngine (*engine, VibratoRate, 1.0f);
     EXPECT_NEAR (engine->vibratoLfo.getRate(), 10.0f, 1e-5f);
 }
 
@@ -215,8 +215,8 @@ TEST (ParameterMapping, VibratoThresholdIsComparedInDoublePrecision)
                                       std::pair { 0.0f, false }, std::pair { 0.6f, true } })
     {
         auto engine = makeEngine();
-        applyParameter (*engine, VoiceCount, 1.0f);
-        applyParameter (*engine, VibratoRate, x);
+        mapParameterToEngine (*engine, VoiceCount, 1.0f);
+        mapParameterToEngine (*engine, VibratoRate, x);
         EXPECT_EQ (engine->vibratoLfo.getRate(), expRange (x, 3.0, 10.0, 19.0)) << x;
 
         engine->setModWheel (1.0f);
@@ -248,7 +248,7 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
     for (int step = 0; step <= 100; ++step)
     {
         const float x = (float) step / 100.0f;
-        applyParameter (*engine, Resonance, x);
+        mapParameterToEngine (*engine, Resonance, x);
         const float r = mixed (x);
         differsFromSingle += r != single (x) ? 1 : 0;
         EXPECT_EQ (engine->patch().filter.damping, 1.0f - r) << x;
@@ -257,9 +257,9 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
     // The grid is fine enough to tell the two precisions apart.
     EXPECT_GT (differsFromSingle, 0);
 
-    applyParameter (*engine, Resonance, 1.0f);
+    mapParameterToEngine (*engine, Resonance, 1.0f);
     EXPECT_EQ (engine->patch().filter.feedback, 3.5f * 0.991f);
-    applyParameter (*engine, Resonance, 0.0f);
+    mapParameterToEngine (*engine, Resonance, 0.0f);
     EXPECT_NEAR (engine->patch().filter.feedback, 0.0f, 1e-5f);
 }
 
@@ -269,8 +269,8 @@ TEST (ParameterMapping, EnvelopeTimesGoToTheirOwnEnvelope)
     auto attackCoefficientFor = [] (double ms) { return (std::log (0.001) - std::log (1.3)) / (44100.0 * ms * 0.001); };
 
     auto engine = makeEngine();
-    applyParameter (*engine, Attack, 0.5f);
-    applyParameter (*engine, FilterAttack, 0.0f);
+    mapParameterToEngine (*engine, Attack, 0.5f);
+    mapParameterToEngine (*engine, FilterAttack, 0.0f);
     engine->pressKey (60, 1.0f);
 
     const auto& voice = engine->voice (1);
@@ -287,7 +287,7 @@ TEST (ParameterMapping, UnknownIndicesDoNothing)
     b->seedCharacter (5);
 
     for (int index : { (int) Undefined, (int) MidiLearn, (int) MidiUnlearn, -1, 71, 5000 })
-        applyParameter (*a, index, 0.9f);
+        mapParameterToEngine (*a, index, 0.9f);
 
     a->pressKey (60, 1.0f);
     b->pressKey (60, 1.0f);
@@ -317,7 +317,7 @@ TEST (ParameterMapping, ValuesOutsideTheRangeMapLikeTheNearestEnd)
     };
     for (const auto& c : cases)
     {
-        applyParameter (*engine, c.index, c.x);
+        mapParameterToEngine (*engine, c.index, c.x);
         EXPECT_EQ (c.field (engine->patch()), c.expected) << "index " << c.index << " x " << c.x;
     }
 }

@@ -1,0 +1,51 @@
+// The parameter table: each slot's index, name, default value and, for a selector, its choice texts; the one place
+// they are written down.
+#pragma once
+
+#include "ParameterIndex.h"
+
+#include <juce_core/juce_core.h>
+
+// The texts of a stepped parameter's positions, lowest first, as the editor's selector lists them.
+struct ParameterChoices
+{
+    const char* const* texts = nullptr;
+    int count = 0;
+};
+
+struct ParameterInfo
+{
+    constexpr ParameterInfo (ParameterIndex slot, const char* hostName, float freshValue,
+                             ParameterChoices choiceTexts = {}) noexcept
+        : index (slot),
+          name (hostName),
+          defaultValue (freshValue),
+          choices (choiceTexts)
+    {
+    }
+
+    ParameterIndex index;
+    const char* name;
+    // Value in a fresh program (single precision: 0.6f and 0.4f are the floats nearest those decimals).
+    float defaultValue;
+    // Empty for every parameter but the two selectors (VoiceCount and LegatoMode).
+    ParameterChoices choices;
+};
+
+// Row `index` of the table; index must be a parameter slot.
+const ParameterInfo& parameterInfo (int index) noexcept;
+
+// The parameter's name; an empty String for slot 0 and for any index outside 1..70.
+juce::String parameterName (int index);
+
+// The parameter's choice texts, lowest position first; empty for a parameter without choices or outside 0..70.
+juce::StringArray parameterChoices (int index);
+
+// The display text of a value, the same for every parameter: two digits after the point ("0.50", "1.00").
+juce::String parameterText (float value);
+
+// A switch is on above 0.5; exactly 0.5 is off.
+constexpr bool isOn (float value) noexcept
+{
+    return value > 0.5f;
+}

@@ -1,0 +1,140 @@
+// The two documents a host saves: the bank document (all programs, the current index, the controller bindings)
+// and the program document (one program's values and name), as XML inside JUCE's binary wrapper.
+#include "BankDocument.h"
+
+#include "StateChunk.h"
+#include "StateValueText.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const char* const programListTag = "programs";
+const char* const programTag = "program";
+const char* const currentProgramAttribute = "currentProgram";
+const char* const programNameAttribute = "programName";
+const char* const defaultProgramName = "Default";
+
+// Values and bindings are stored under their plain decimal index: "0", "7", "254".
+juce::String indexAttribute (int index)
+{
+    return juce::String (index);
+}
+
+void writeValues (juce::XmlElement& element, const Program& program)
+{
+    for (int i = 0; i < ParameterCount; ++i)
+        element.setAttribute (indexAttribute (i), stateValueText (program.values[static_cast<size_t> (i)]));
+}
+
+// A value read from a document, or the fallback when the attribute is missing or its text is no finite float
+// (nan, inf, or beyond the float range). Finite values outside 0..1 are kept as they are.
+float readValue (const juce::XmlElement& element, int index, float fallback)
+{
+    const double value = element.getDoubleAttribute (indexAttribute (index), fallback);
+
+    if (! std::isfinite (value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
+        return fallback;
+
+    return static_cast<float> (value);
+}
+
+// Fills a fresh program (defaults, "Default") from the element's value attributes and its name.
+void readProgramElement (const juce::XmlElement& element, Program& program)
+{
+    for (int i = 0; i < ParameterCount; ++i)
+        program.values[static_cast<size_t> (i)] = readValue (element, i, program.values[static_cast<size_t> (i)]);
+
+    program.name = element.getStringAttribute (programNameAttribute, defaultProgramName);
+}
+
+// The first child that is an element, not text.
+const juce::XmlElement* firstChildElement (const juce::XmlElement& parent)
+{
+    for (auto* child : parent.getChildIterator())
+        if (! child->isTextElement())
+            return child;
+
+    return nullptr;
+}
+} // namespace
+
+const char* const BankDocument::rootTag = "Fellworth";
+
+void BankDocument::writeBank (const BankContent& bank, juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (rootTag);
+    root.setAttribute (currentProgramAttribute, bank.currentProgram);
+
+    auto* programList = root.createNewChildElement (programListTag);
+    for (const auto& program : bank.programs)
+    {
+        auto* element = programList->createNewChildElement (programTag);
+        element->setAttribute (programNameAttribute, program.name);
+        writeValues (*element, program);
+    }
+
+    for (int c = 0; c < controllerMapSize; ++c)
+        root.setAttribute (indexAttribute (c), bank.controllerMap[static_cast<size_t> (c)]);
+
+    juce::AudioProcessor::copyXmlToBinary (root, destData);
+}
+
+std::unique_ptr<LoadedBank> BankDocument::readBank (const void* data, int sizeInBytes)
+{
+    const auto root = parseStateChunk (data, sizeInBytes);
+    if (root == nullptr)
+        return nullptr;
+
+    auto loaded = std::make_unique<LoadedBank>();
+    auto& bank = loaded->content;
+
+    // The programs list is the root's first child element; its children fill entries 0, 1, ... in document order,
+    // whatever their tags. A bank holds 128: further children are ignored, missing ones leave their entries alone.
+    if (const auto* programList = firstChildElement (*root))
+    {
+        for (auto* child : programList->getChildIterator())
+        {
+            if (child->isTextElement())
+                continue;
+            if (loaded->programCount == ProgramBank::size)
+                break;
+            readProgramElement (*child, bank.programs[static_cast<size_t> (loaded->programCount++)]);
+        }
+    }
+
+    // A binding that names no parameter slot would let a later controller message write outside the program.
+    for (int c = 0; c < controllerMapSize; ++c)
+    {
+        const int binding = root->getIntAttribute (indexAttribute (c), 0);
+        bank.controllerMap[static_cast<size_t> (c)] = isParameterIndex (binding) ? binding : 0;
+    }
+
+    const int current = root->getIntAttribute (currentProgramAttribute, 0);
+    bank.currentProgram = ProgramBank::isProgramIndex (current) ? current : 0;
+
+    return loaded;
+}
+
+void BankDocument::writeProgram (const Program& program, juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (rootTag);
+    writeValues (root, program);
+    root.setAttribute (programNameAttribute, program.name);
+
+    juce::AudioProcessor::copyXmlToBinary (root, destData);
+}
+
+std::optional<Program> BankDocument::readProgram (const void* data, int sizeInBytes)
+{
+    const auto root = parseStateChunk (data, sizeInBytes);
+    if (root == nullptr)
+        return std::nullopt;
+
+    Program program;
+    readProgramElement (*root, program);
+    return program;
+}

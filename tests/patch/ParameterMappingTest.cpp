@@ -92,6 +92,27 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
     }
 }
 
+TEST (ParameterMapping, EachSelectorChoiceIsOneSettingInOrder)
+{
+    // A selector sends position k of n as k / (n - 1); each position must reach its own setting, lowest first.
+    auto engine = makeEngine();
+    struct Case { ParameterIndex index; std::function<int (SynthEngine&)> setting; int first; };
+    const Case cases[] = {
+        { VoiceCount, [] (SynthEngine& e) { return e.getVoiceCount(); }, 1 },
+        { LegatoMode, [] (SynthEngine& e) { return e.patch().legatoMode; }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const int n = parameterChoices (c.index).size();
+        ASSERT_GT (n, 1) << parameterName (c.index);
+        for (int k = 0; k < n; ++k)
+        {
+            mapParameterToEngine (*engine, c.index, (float) k / (float) (n - 1));
+            EXPECT_EQ (c.setting (*engine), c.first + k) << parameterName (c.index) << " position " << k;
+        }
+    }
+}
+
 TEST (ParameterMapping, SharedVoiceSettingsReachThePatch)
 {
     auto engine = makeEngine();

@@ -26,6 +26,19 @@ TEST (ParameterTable, EveryNamedSlotHasADistinctName)
     }
 }
 
+TEST (ParameterTable, SelectorsListTheirChoicesOthersNone)
+{
+    EXPECT_EQ (parameterChoices (VoiceCount), juce::StringArray ({ "1", "2", "3", "4", "5", "6", "7", "8" }));
+    EXPECT_EQ (parameterChoices (LegatoMode), juce::StringArray ({ "Keep all", "Keep fenv", "Keep aenv", "Retrig" }));
+    for (int i = -1; i <= ParameterCount; ++i)
+    {
+        if (i != VoiceCount && i != LegatoMode)
+        {
+            EXPECT_TRUE (parameterChoices (i).isEmpty()) << i;
+        }
+    }
+}
+
 TEST (ParameterTable, TextHasTwoDigitsAfterThePoint)
 {
     const std::pair<float, const char*> cases[] = {

@@ -163,6 +163,27 @@ TEST (Midi, HeldNoteOffReleasesAKeyStruckAgain)
     EXPECT_TRUE (gatedVoices (*p).empty());
 }
 
+TEST (Midi, NoteOffsBeyondTheHeldCapacityAreReleasedAtOnce)
+{
+    // 60 sounds; the pedal holds a full queue of note-offs for 61 (which no voice plays), so 60's own note-off finds
+    // no room and ends it at once. At pedal up the held note-offs go out and the queue is empty again.
+    auto p = makeProcessor();
+    std::vector<TimedEvent> events { { noteOn (60, 100), 0 }, { controller (64, 127), 0 } };
+    for (int n = 0; n < MidiInput::heldNoteOffCapacity; ++n)
+        events.push_back ({ noteOff (61), 1 });
+    renderBlock (*p, 4, events);
+    ASSERT_EQ (gatedVoices (*p).size(), 1u);
+
+    renderBlock (*p, 4, { { noteOff (60), 0 } });
+    EXPECT_TRUE (gatedVoices (*p).empty());
+    EXPECT_TRUE (p->isSustainDown());
+
+    // Room again after pedal up: a note-off is held once more.
+    renderBlock (*p, 4, { { controller (64, 0), 0 }, { noteOn (62, 100), 1 }, { controller (64, 127), 2 },
+                          { noteOff (62), 3 } });
+    EXPECT_EQ (gatedVoices (*p).size(), 1u);
+}
+
 TEST (Midi, AllNotesOffReleasesOnlyHeldNoteOffs)
 {
     auto p = makeProcessor();

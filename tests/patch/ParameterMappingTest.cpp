@@ -1,4 +1,4 @@
-// How each parameter's normalized value reaches the engine: curves, quoted figures, stepped rounding, switches.
+// How each parameter's normalized value reaches the engine: curves, figures along them, stepped rounding, switches.
 #include "ExpRange.h"
 #include "ParameterMapping.h"
 #include "ParameterTable.h"
@@ -30,7 +30,7 @@ std::unique_ptr<SynthEngine> makeEngine()
 using VoiceField = std::function<float (const VoicePatch&)>;
 } // namespace
 
-TEST (ExpRange, EndsAndQuotedFigures)
+TEST (ExpRange, EndsAndMiddleFigures)
 {
     EXPECT_EQ (expRange (0.0f, 4.0, 60000.0, 900.0), 4.0f);
     EXPECT_NEAR (expRange (1.0f, 4.0, 60000.0, 900.0), 60000.0f, 0.05f);
@@ -42,16 +42,19 @@ TEST (ExpRange, EndsAndQuotedFigures)
     EXPECT_NEAR (expRange (0.5f, 0.0, 50.0, 120.0), 4.17f, 0.005f);
 }
 
-TEST (ExpRange, SpanIsTheFloatNearestTheDecimalDifference)
+TEST (ExpRange, Oscillator2detuneSpansTheDecimalDifference)
 {
-    // Oscillator2detune's span: the decimal 0.599 rounds to a float that differs from 0.6f - 0.001f.
-    const float viaDecimal = (float) (0.6 - 0.001);
-    const float viaFloats = 0.6f - 0.001f;
-    ASSERT_NE (viaDecimal, viaFloats);
-
-    const float e = std::exp (std::log (20.0f) * 1.0f);
-    const float expected = ((e - 1.0f) * (1.0f / 19.0f)) * viaDecimal + 0.001f;
-    EXPECT_EQ (expRange (1.0f, 0.001, 0.6, 19.0), expected);
+    // Oscillator2detune (0.001 .. 0.6, k = 19) at three positions, each step rounded to a float as the curve is
+    // evaluated, worked out apart from the code. Its span is the float nearest 0.599; the difference of the rounded
+    // ends, 0.6f - 0.001f, is another float and would give 0.60000002 at x = 1.
+    struct Case { float x; float expected; };
+    const Case cases[] = {
+        { 1.0f, 0x1.333332p-1f },   // 0.59999996
+        { 0.5f, 0x1.c47588p-4f },   // 0.11046365
+        { 0.4f, 0x1.2ef734p-4f },   // 0.07396622, the fresh program's detune
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (expRange (c.x, 0.001, 0.6, 19.0), c.expected) << c.x;
 }
 
 TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)

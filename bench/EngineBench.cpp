@@ -52,7 +52,7 @@ double threadSeconds()
 {
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
 }
 
 struct Result
@@ -123,7 +123,7 @@ int main (int argc, char** argv)
         else if (std::strcmp (argv[i], "--workload") == 0)
             onlyWorkload = std::atoi (argv[i + 1]);
     }
-    const int frames = (int) (audioSeconds * hostRate);
+    const int frames = static_cast<int> (audioSeconds * hostRate);
 
     const Scenario scenarios[] = {
         { "plain, 8 notes", Variant::plain, 8, 8 },
@@ -140,7 +140,7 @@ int main (int argc, char** argv)
                  repeats);
     std::printf ("every voice in use renders, held or free: the per-voice rows set the voice count to the notes\n");
     std::printf ("%-46s %10s %14s  %s\n", "workload", "x realtime", "ns/voice-smp", "checksum");
-    for (int row = 0; row < (int) std::size (scenarios); ++row)
+    for (int row = 0; row < static_cast<int> (std::size (scenarios)); ++row)
     {
         if (onlyWorkload >= 0 && row != onlyWorkload)
             continue;
@@ -153,9 +153,9 @@ int main (int argc, char** argv)
                 best = res;
         }
         const double factor = audioSeconds / best.cpuSeconds;
-        const double nsPerVoiceSample = best.cpuSeconds * 1e9 / ((double) frames * s.voicesInUse);
+        const double nsPerVoiceSample = best.cpuSeconds * 1e9 / (static_cast<double> (frames) * s.voicesInUse);
         std::printf ("%-46s %10.1f %14.2f  %016llx\n", s.name, factor, nsPerVoiceSample,
-                     (unsigned long long) best.checksum);
+                     static_cast<unsigned long long> (best.checksum));
     }
     return 0;
 }

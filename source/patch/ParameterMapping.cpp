@@ -13,7 +13,7 @@ namespace
 // hold anything); inside the range this is roundToInt itself, halfway values going to the even neighbour.
 int roundWithin (float v, int lo, int hi) noexcept
 {
-    return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit ((float) lo, (float) hi, v)));
+    return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit (static_cast<float> (lo), static_cast<float> (hi), v)));
 }
 
 // 1..8 voices from roundToInt(7x + 1): x = 0.5 gives 4.
@@ -37,7 +37,7 @@ int legatoModeFor (float x) noexcept
 // The vibrato switches on above 0.05, compared in double precision: the float nearest 0.05 is just above it.
 bool vibratoEnabledFor (float x) noexcept
 {
-    return (double) x > 0.05;
+    return static_cast<double> (x) > 0.05;
 }
 
 // r = 0.991 - expRange(1 - x, 0, 0.991, 40): 0 at x = 0, 0.991 at x = 1. The curve is single precision, the final
@@ -46,7 +46,7 @@ float resonanceFor (float x) noexcept
 {
     const float t = std::exp (std::log (41.0f) * (1.0f - x));
     const float q = ((t - 1.0f) * 0.025f) * 0.991f;
-    return (float) (0.991 - (double) q);
+    return static_cast<float> (0.991 - static_cast<double> (q));
 }
 
 // Envelope stage times in milliseconds; the amplitude envelope starts at 4 ms, the filter envelope at 1 ms.

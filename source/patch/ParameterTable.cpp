@@ -14,7 +14,7 @@ constexpr const char* legatoChoices[] = { "Keep all", "Keep fenv", "Keep aenv", 
 template <size_t n>
 constexpr ParameterChoices choicesOf (const char* const (&texts)[n]) noexcept
 {
-    return { texts, (int) n };
+    return { texts, static_cast<int> (n) };
 }
 
 constexpr std::array<ParameterInfo, ParameterCount> parameterTable { {
@@ -95,7 +95,7 @@ constexpr std::array<ParameterInfo, ParameterCount> parameterTable { {
 constexpr bool rowsAreInIndexOrder() noexcept
 {
     for (int i = 0; i < ParameterCount; ++i)
-        if (parameterTable[(size_t) i].index != i)
+        if (parameterTable[static_cast<size_t> (i)].index != i)
             return false;
     return true;
 }
@@ -105,7 +105,7 @@ static_assert (rowsAreInIndexOrder(), "row k of the parameter table must be para
 const ParameterInfo& parameterInfo (int index) noexcept
 {
     jassert (isParameterIndex (index));
-    return parameterTable[(size_t) index];
+    return parameterTable[static_cast<size_t> (index)];
 }
 
 juce::String parameterName (int index)
@@ -113,7 +113,7 @@ juce::String parameterName (int index)
     if (! isParameterIndex (index))
         return {};
 
-    return parameterTable[(size_t) index].name;
+    return parameterTable[static_cast<size_t> (index)].name;
 }
 
 juce::StringArray parameterChoices (int index)
@@ -121,7 +121,7 @@ juce::StringArray parameterChoices (int index)
     if (! isParameterIndex (index))
         return {};
 
-    const auto& choices = parameterTable[(size_t) index].choices;
+    const auto& choices = parameterTable[static_cast<size_t> (index)].choices;
     return juce::StringArray (choices.texts, choices.count);
 }
 

@@ -11,5 +11,5 @@ Program::Program() : name ("Default")
 void Program::setDefaultValues()
 {
     for (int i = 0; i < ParameterCount; ++i)
-        values[(size_t) i] = parameterInfo (i).defaultValue;
+        values[static_cast<size_t> (i)] = parameterInfo (i).defaultValue;
 }

@@ -22,7 +22,7 @@ std::unique_ptr<SynthEngine> makeEngine()
     engine->prepare (44100.0);
     const Program defaults;
     for (int i = 0; i < ParameterCount; ++i)
-        mapParameterToEngine (*engine, i, defaults.values[(size_t) i]);
+        mapParameterToEngine (*engine, i, defaults.values[static_cast<size_t> (i)]);
     return engine;
 }
 
@@ -110,7 +110,7 @@ TEST (ParameterMapping, EachSelectorChoiceIsOneSettingInOrder)
         ASSERT_GT (n, 1) << parameterName (c.index);
         for (int k = 0; k < n; ++k)
         {
-            mapParameterToEngine (*engine, c.index, (float) k / (float) (n - 1));
+            mapParameterToEngine (*engine, c.index, static_cast<float> (k) / static_cast<float> (n - 1));
             EXPECT_EQ (c.setting (*engine), c.first + k) << parameterName (c.index) << " position " << k;
         }
     }
@@ -233,7 +233,7 @@ TEST (ParameterMapping, VibratoThresholdIsComparedInDoublePrecision)
     // The vibrato reaches the voices only while enabled; with the wheel up the voices' vibrato input shows it.
     const float nearest = 0.05f;
     const float below = std::nextafter (nearest, 0.0f);
-    ASSERT_GT ((double) nearest, 0.05);
+    ASSERT_GT (static_cast<double> (nearest), 0.05);
 
     for (const auto& [x, enabled] : { std::pair { nearest, true }, std::pair { below, false },
                                       std::pair { 0.0f, false }, std::pair { 0.6f, true } })
@@ -261,7 +261,7 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
     auto mixed = [] (float x) {
         const float t = std::exp (std::log (41.0f) * (1.0f - x));
         const float q = ((t - 1.0f) * 0.025f) * 0.991f;
-        return (float) (0.991 - (double) q);
+        return static_cast<float> (0.991 - static_cast<double> (q));
     };
     auto single = [] (float x) {
         const float t = std::exp (std::log (41.0f) * (1.0f - x));
@@ -271,7 +271,7 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
     int differsFromSingle = 0;
     for (int step = 0; step <= 100; ++step)
     {
-        const float x = (float) step / 100.0f;
+        const float x = static_cast<float> (step) / 100.0f;
         mapParameterToEngine (*engine, Resonance, x);
         const float r = mixed (x);
         differsFromSingle += r != single (x) ? 1 : 0;
@@ -310,7 +310,7 @@ TEST (ParameterMapping, UnknownIndicesDoNothing)
     a->seedCharacter (5);
     b->seedCharacter (5);
 
-    for (int index : { (int) Undefined, (int) MidiLearn, (int) MidiUnlearn, -1, 71, 5000 })
+    for (int index : { static_cast<int> (Undefined), static_cast<int> (MidiLearn), static_cast<int> (MidiUnlearn), -1, 71, 5000 })
         mapParameterToEngine (*a, index, 0.9f);
 
     a->pressKey (60, 1.0f);

@@ -61,7 +61,7 @@ TEST (Program, FreshProgramHoldsTheDefaults)
         { Pan8, 0.5f },          { MidiUnlearn, 0.0f }, { Resonance, 0.0f }, { Attack, 0.0f },
     };
     for (const auto& [index, value] : cases)
-        EXPECT_EQ (program.values[(size_t) index], value) << parameterName (index);
+        EXPECT_EQ (program.values[static_cast<size_t> (index)], value) << parameterName (index);
 
     // Exactly the listed slots are non-zero.
     int nonZero = 0;

@@ -18,7 +18,7 @@ TEST (BankDocument, AWrittenBankReadsBackWhole)
 
     juce::MemoryBlock chunk;
     BankDocument::writeBank (*bank, chunk);
-    const auto loaded = BankDocument::readBank (chunk.getData(), (int) chunk.getSize());
+    const auto loaded = BankDocument::readBank (chunk.getData(), static_cast<int> (chunk.getSize()));
 
     ASSERT_NE (loaded, nullptr);
     EXPECT_EQ (loaded->programCount, ProgramBank::size);
@@ -36,7 +36,7 @@ TEST (BankDocument, APartialBankNamesHowManyProgramsItHolds)
     const auto chunk = chunkFromText (R"(<Fellworth currentProgram="200" 74="44" 75="71" 76="-3">
                                            <programs><a programName="One" 44="0.25"/>text<b/></programs>
                                          </Fellworth>)");
-    const auto loaded = BankDocument::readBank (chunk.getData(), (int) chunk.getSize());
+    const auto loaded = BankDocument::readBank (chunk.getData(), static_cast<int> (chunk.getSize()));
 
     ASSERT_NE (loaded, nullptr);
     EXPECT_EQ (loaded->programCount, 2);
@@ -66,11 +66,11 @@ TEST (BankDocument, BytesWithoutADocumentReadAsNothing)
     };
     for (const auto& [what, chunk] : cases)
     {
-        EXPECT_EQ (BankDocument::readBank (chunk.getData(), (int) chunk.getSize()), nullptr) << what;
-        EXPECT_FALSE (BankDocument::readProgram (chunk.getData(), (int) chunk.getSize()).has_value()) << what;
+        EXPECT_EQ (BankDocument::readBank (chunk.getData(), static_cast<int> (chunk.getSize())), nullptr) << what;
+        EXPECT_FALSE (BankDocument::readProgram (chunk.getData(), static_cast<int> (chunk.getSize())).has_value()) << what;
     }
 
-    const auto program = BankDocument::readProgram (programChunk.getData(), (int) programChunk.getSize());
+    const auto program = BankDocument::readProgram (programChunk.getData(), static_cast<int> (programChunk.getSize()));
     ASSERT_TRUE (program.has_value());
     EXPECT_EQ (program->name, "Default");
     EXPECT_EQ (program->values, Program().values);

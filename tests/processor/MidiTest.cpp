@@ -88,7 +88,7 @@ TEST (Midi, VelocityAndNoteOff)
     EXPECT_EQ (p->getEngine().voice (2).velocity, 1.0f);
 
     // Velocity 0 is a note-off; a note-off's own velocity does not matter.
-    renderBlock (*p, 8, { { noteOn (60, 0), 0 }, { juce::MidiMessage::noteOff (1, 62, (juce::uint8) 90), 0 } });
+    renderBlock (*p, 8, { { noteOn (60, 0), 0 }, { juce::MidiMessage::noteOff (1, 62, static_cast<juce::uint8> (90)), 0 } });
     EXPECT_TRUE (gatedVoices (*p).empty());
 }
 
@@ -111,7 +111,7 @@ TEST (Midi, ModulationWheel)
     renderBlock (*p, 1, { { controller (1, 127), 0 } });
     EXPECT_EQ (p->getEngine().getModWheelControl().target, 1.0f);
     renderBlock (*p, 1, { { controller (1, 64), 0 } });
-    EXPECT_EQ (p->getEngine().getModWheelControl().target, (float) (64 * (1.0 / 127.0)));
+    EXPECT_EQ (p->getEngine().getModWheelControl().target, static_cast<float> (64 * (1.0 / 127.0)));
 }
 
 TEST (Midi, AllChannelsActAlike)
@@ -210,7 +210,7 @@ TEST (Midi, LearnBindsTheTouchedParameterAndAppliesTheFirstMessage)
     // Later messages move the parameter; the bound change leaves nothing touched.
     p->setParameter (Volume, 0.4f);
     renderBlock (*p, 4, { { controller (74, 64, 3), 0 } });
-    EXPECT_EQ (p->getParameter (Cutoff), (float) (64 * (1.0 / 127.0)));
+    EXPECT_EQ (p->getParameter (Cutoff), static_cast<float> (64 * (1.0 / 127.0)));
     EXPECT_EQ (p->getLastTouchedParameter(), 0);
     EXPECT_EQ (p->getParameter (Volume), 0.4f);
 }

@@ -73,7 +73,7 @@ TEST (Processor, StoredSlotsTouchOnlyTheProgram)
     auto plain = makeProcessor();
     auto touched = makeProcessor();
 
-    for (int index : { (int) Undefined, (int) MidiLearn, (int) MidiUnlearn })
+    for (int index : { static_cast<int> (Undefined), static_cast<int> (MidiLearn), static_cast<int> (MidiUnlearn) })
     {
         touched->setParameter (index, 0.9f);
         EXPECT_EQ (touched->getParameter (index), 0.9f);

@@ -33,7 +33,7 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
 
     std::unique_ptr<juce::XmlElement> root;
     if (isBinary)
-        root = parseStateChunk (content.getData(), static_cast<int> (juce::jmin (content.getSize(), (size_t) std::numeric_limits<int>::max())));
+        root = parseStateChunk (content.getData(), static_cast<int> (juce::jmin (content.getSize(), static_cast<size_t> (std::numeric_limits<int>::max()))));
     else
         root = parseStateText (static_cast<const char*> (content.getData()), content.getSize());
 

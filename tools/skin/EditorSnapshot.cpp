@@ -21,7 +21,7 @@ void applyShowcaseProgram (QuonAudioProcessor& processor)
         if (control.kind == ControlKind::toggleButton && control.parameter != MidiLearn && control.parameter != MidiUnlearn)
             processor.setParameter (control.parameter, 1.0f);
         else if (control.kind == ControlKind::knob || control.kind == ControlKind::smallKnob)
-            processor.setParameter (control.parameter, (float) (n++ % 11) / 10.0f);
+            processor.setParameter (control.parameter, static_cast<float> (n++ % 11) / 10.0f);
     }
     processor.setParameter (VoiceCount, 1.0f);
     processor.setParameter (LegatoMode, 1.0f);

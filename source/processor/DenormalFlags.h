@@ -15,9 +15,9 @@ constexpr unsigned int flushToZeroAndDenormalsAreZero = 0x8040;
 // Sets both flags for the calling thread; they stay set until the thread changes them.
 inline void disableDenormals() noexcept
 {
-   #if JUCE_INTEL
+#if JUCE_INTEL
     _mm_setcsr (_mm_getcsr() | flushToZeroAndDenormalsAreZero);
-   #else
+#else
     juce::FloatVectorOperations::disableDenormalisedNumberSupport();
-   #endif
+#endif
 }

@@ -71,7 +71,8 @@ void MidiInput::apply (const juce::MidiMessage& message)
 
     // 3. Pitch wheel: -1 .. 8191/8192, 0 at the centre value 8192.
     if (status == pitchWheelStatus)
-        engine.setPitchBend (static_cast<float> ((bytes.second * 128 + bytes.first - pitchWheelCentre) * (1.0 / 8192.0)));
+        engine.setPitchBend (
+            static_cast<float> ((bytes.second * 128 + bytes.first - pitchWheelCentre) * (1.0 / 8192.0)));
 
     if (status == controllerStatus)
         applyController (bytes.first, bytes.second);
@@ -136,7 +137,9 @@ void MidiInput::parameterChanged (int index) noexcept
 
 int MidiInput::getControllerBinding (int controllerNumber) const noexcept
 {
-    return juce::isPositiveAndBelow (controllerNumber, controllerMapSize) ? controllerMap[static_cast<size_t> (controllerNumber)] : 0;
+    return juce::isPositiveAndBelow (controllerNumber, controllerMapSize)
+               ? controllerMap[static_cast<size_t> (controllerNumber)]
+               : 0;
 }
 
 void MidiInput::holdNoteOff (int note)

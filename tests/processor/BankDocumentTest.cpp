@@ -53,7 +53,8 @@ TEST (BankDocument, APartialBankNamesHowManyProgramsItHolds)
 
 TEST (BankDocument, BytesWithoutADocumentReadAsNothing)
 {
-    const juce::MemoryBlock programChunk = [] {
+    const juce::MemoryBlock programChunk = []
+    {
         juce::MemoryBlock chunk;
         BankDocument::writeProgram (Program(), chunk);
         return chunk;
@@ -62,12 +63,14 @@ TEST (BankDocument, BytesWithoutADocumentReadAsNothing)
         { "empty", {} },
         { "header only", juce::MemoryBlock ("VC2!", 4) },
         { "plain text", juce::MemoryBlock ("<Fellworth/>", 12) },
-        { "no header", juce::MemoryBlock (static_cast<const char*> (programChunk.getData()) + 8, programChunk.getSize() - 8) },
+        { "no header",
+          juce::MemoryBlock (static_cast<const char*> (programChunk.getData()) + 8, programChunk.getSize() - 8) },
     };
     for (const auto& [what, chunk] : cases)
     {
         EXPECT_EQ (BankDocument::readBank (chunk.getData(), static_cast<int> (chunk.getSize())), nullptr) << what;
-        EXPECT_FALSE (BankDocument::readProgram (chunk.getData(), static_cast<int> (chunk.getSize())).has_value()) << what;
+        EXPECT_FALSE (BankDocument::readProgram (chunk.getData(), static_cast<int> (chunk.getSize())).has_value())
+            << what;
     }
 
     const auto program = BankDocument::readProgram (programChunk.getData(), static_cast<int> (programChunk.getSize()));

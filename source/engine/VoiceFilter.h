@@ -2,6 +2,7 @@
 // zero-delay-feedback designs on trapezoidal integrators with an arctangent limiter on the first integrator.
 #pragma once
 
+#include "EngineConstants.h"
 #include "VoicePatch.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ public:
     float getState (int index) const noexcept;
 
 private:
-    static constexpr float pi = 3.1415927f;
+    static constexpr float pi = EngineConstants::pi;
     // Keep the recursions clear of denormals.
     static constexpr float twoPoleOffset = 1e-18f;
     static constexpr double fourPoleOffset = 1e-8;
@@ -78,8 +79,8 @@ private:
 
     // Matches the initial 44 kHz rate, so a filter run before setSampleRate() stays finite.
     float saturationScale = 0.01090909090909091f;
-    float sampleRate = 44000.0f;
-    float invSampleRate = 1.0f / 44000.0f;
+    float sampleRate = EngineConstants::referenceSampleRate;
+    float invSampleRate = 1.0f / EngineConstants::referenceSampleRate;
 };
 
 inline float VoiceFilter::integratorGain (float cutoffHz) noexcept

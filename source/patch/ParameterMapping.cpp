@@ -28,7 +28,8 @@ int octaveFor (float x) noexcept
     return 12 * (roundWithin (4.0f * x, 0, 4) - 2);
 }
 
-// 0 "Keep all", 1 "Keep fenv", 2 "Keep aenv", 3 "Retrig", from roundToInt(3x + 1) - 1.
+// The position in LegatoMode's four choices (keep both envelopes, keep the filter's, keep the amplitude's, retrigger
+// both), from roundToInt(3x + 1) - 1; bit 0 retriggers the amplitude envelope, bit 1 the filter envelope.
 int legatoModeFor (float x) noexcept
 {
     return roundWithin (3.0f * x + 1.0f, 1, 4) - 1;

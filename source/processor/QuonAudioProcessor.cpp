@@ -1,4 +1,4 @@
-// The object the host drives: construction, parameter and program operations, and the audio callback.
+// The object the host drives: construction, parameter, program and state operations, and the audio callback.
 #include "QuonAudioProcessor.h"
 
 #include "BankDocument.h"

@@ -26,6 +26,14 @@ void ButtonList::setValue (float value)
     setSelectedId (id, juce::sendNotification);
 }
 
+void ButtonList::setImage (juce::Image strip, int heightOfFrame)
+{
+    image = strip;
+    frameWidth = strip.getWidth();
+    frameHeight = heightOfFrame;
+    repaint();
+}
+
 void ButtonList::paintOverChildren (juce::Graphics& g)
 {
     g.drawImage (image, 0, 0, getWidth(), getHeight(),

@@ -16,6 +16,8 @@ public:
     void setValue (float value);
     // Number of items added with addChoice.
     int getCount() const noexcept { return count; }
+    // Draws from another strip of the same design (the same frames at another pixel size) from now on.
+    void setImage (juce::Image strip, int heightOfFrame);
 
     void paintOverChildren (juce::Graphics& g) override;
 

@@ -46,6 +46,10 @@ struct ControlSpec
     const char* caption;    // printed on the background just below the control
 };
 
+// The program display: number, name and the previous/next arrows, in the logo block under the product name, where
+// the artwork prints its subtitle; no control lies in or next to it.
+constexpr int programDisplayX = 44, programDisplayY = 61, programDisplayWidth = 192, programDisplayHeight = 24;
+
 constexpr int controlCount = 70;
 
 constexpr std::array<ControlSpec, controlCount> controls { {

@@ -1,11 +1,14 @@
-// The plug-in window: layout from the control table, control -> parameter, and the refresh on every change message.
+// The plug-in window: layout from the control table, control -> parameter, the refresh on every change message,
+// and around them zoom, the value readout and the program display.
 #include "QuonAudioProcessorEditor.h"
 
+#include "ParameterReadout.h"
 #include "ParameterTable.h"
 #include "SkinGeometry.h"
-#include "SkinImages.h"
+#include "WindowSettings.h"
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -17,7 +20,50 @@ const EditorLayout::ControlSpec& layoutOf (ParameterIndex parameter)
     jassertfalse;
     return EditorLayout::controls.front();
 }
+
+// The pictures drawn at twice their size serve every zoom above 100 %.
+int skinScaleFor (int zoom)
+{
+    return zoom > 100 ? 2 : 1;
+}
 } // namespace
+
+// Shows the readout while the pointer is over a control, while it drags one and when it turns the wheel on one.
+class QuonAudioProcessorEditor::ReadoutFollower : public juce::MouseListener
+{
+public:
+    explicit ReadoutFollower (QuonAudioProcessorEditor& e) : editor (e) {}
+
+    void mouseEnter (const juce::MouseEvent& e) override { editor.showReadoutFor (controlOf (e)); }
+    void mouseDrag (const juce::MouseEvent& e) override { editor.showReadoutFor (controlOf (e)); }
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails&) override
+    {
+        editor.showReadoutFor (controlOf (e));
+    }
+    void mouseExit (const juce::MouseEvent& e) override
+    {
+        if (! e.mods.isAnyMouseButtonDown())
+            editor.hideReadout();
+    }
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        auto* control = controlOf (e);
+        if (control == nullptr || ! control->isMouseOver (true))
+            editor.hideReadout();
+    }
+
+private:
+    // The control an event belongs to: the editor's child that holds the component the event came from.
+    juce::Component* controlOf (const juce::MouseEvent& e) const
+    {
+        auto* c = e.eventComponent;
+        while (c != nullptr && c->getParentComponent() != &editor)
+            c = c->getParentComponent();
+        return c;
+    }
+
+    QuonAudioProcessorEditor& editor;
+};
 
 QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (&processorToEdit),
@@ -43,20 +89,39 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
     voiceCountSelector = addSelector (voices.x, voices.width, SkinImages::voiceCountStrip());
     for (const auto& item : parameterChoices (VoiceCount))
         voiceCountSelector->addChoice (item);
+    voiceCountSelector->setTitle (parameterName (VoiceCount));
     voiceCountSelector->setValue (synth.getParameter (VoiceCount));
 
     const auto& legato = layoutOf (LegatoMode);
     legatoSelector = addSelector (legato.x, legato.width, SkinImages::legatoStrip());
     for (const auto& item : parameterChoices (LegatoMode))
         legatoSelector->addChoice (item);
+    legatoSelector->setTitle (parameterName (LegatoMode));
     legatoSelector->setValue (synth.getParameter (LegatoMode));
 
+    programDisplay = new ProgramDisplay (synth.getNumPrograms(), [this] (int index) { return synth.getProgramName (index); });
+    programDisplay->onChoose = [this] (int index) { chooseProgram (index); };
+    programDisplay->onRename = [this] (const juce::String& name) { renameProgram (name); };
+    addAndMakeVisible (programDisplay);
+    programDisplay->setBounds (EditorLayout::programDisplayX, EditorLayout::programDisplayY,
+                               EditorLayout::programDisplayWidth, EditorLayout::programDisplayHeight);
+    showProgram();
+
+    readout = new ValueReadout();
+    addChildComponent (readout);
+    readoutFollower = std::make_unique<ReadoutFollower> (*this);
+    for (int row = 0; row < EditorLayout::controlCount; ++row)
+        getChildComponent (row)->addMouseListener (readoutFollower.get(), true);
+
     synth.addChangeListener (this);
+    applyZoom (WindowSettings().getZoom());
 }
 
 QuonAudioProcessorEditor::~QuonAudioProcessorEditor()
 {
     synth.removeChangeListener (this);
+    for (int row = 0; row < EditorLayout::controlCount; ++row)
+        getChildComponent (row)->removeMouseListener (readoutFollower.get());
     deleteAllChildren();
 }
 
@@ -70,6 +135,11 @@ Knob* QuonAudioProcessorEditor::makeKnob (juce::Image strip, int frameSize, int 
     knob->setBounds (x, y, frameSize, frameSize);
     knob->setValue (synth.getParameter (parameter), juce::dontSendNotification);
     knob->setTextBoxIsEditable (false);
+    // A double click brings back the value of a fresh program.
+    knob->setDoubleClickReturnValue (true, (double) parameterInfo (parameter).defaultValue);
+    // Screen readers announce the name and the value in its unit.
+    knob->setTitle (parameterName (parameter));
+    knob->textFromValueFunction = [parameter] (double v) { return ParameterReadout::valueText (parameter, (float) v); };
     knob->addListener (this);
     knobs.push_back ({ knob, parameter });
     return knob;
@@ -91,7 +161,9 @@ TooglableButton* QuonAudioProcessorEditor::addToggleButton (int x, int y, Parame
     addAndMakeVisible (button);
     button->setBounds (x, y, SkinGeometry::buttonWidth, SkinGeometry::buttonFrameHeight);
     button->setButtonText (text);
-    button->setValue (synth.getParameter (parameter));
+    const float value = synth.getParameter (parameter);
+    button->setValue (value);
+    setButtonTitle (*button, parameter, value);
     button->addListener (this);
     buttons.push_back ({ button, parameter });
     return button;
@@ -106,14 +178,77 @@ ButtonList* QuonAudioProcessorEditor::addSelector (int x, int width, juce::Image
     return selector;
 }
 
+void QuonAudioProcessorEditor::setButtonTitle (TooglableButton& button, int parameter, float value)
+{
+    // A switch has no value of its own for screen readers: its state is part of the title.
+    button.setTitle (ParameterReadout::text (parameter, value));
+}
+
+//==============================================================================
+void QuonAudioProcessorEditor::applyZoom (int percent)
+{
+    zoom = WindowSettings::isZoomLevel (percent) ? percent : 100;
+    const float scale = (float) zoom / 100.0f;
+
+    if (skinScaleFor (zoom) != skinScale)
+        useSkin (SkinImages::forScale (skinScaleFor (zoom)));
+
+    const auto transform = zoom == 100 ? juce::AffineTransform() : juce::AffineTransform::scale (scale);
+    for (auto* child : getChildren())
+        child->setTransform (transform);
+
+    // Whole pixels that cover the scaled picture: at 125 % and 150 % the last row or column is partly outside it.
+    setSize ((int) std::ceil ((float) EditorLayout::windowWidth * scale), (int) std::ceil ((float) EditorLayout::windowHeight * scale));
+    repaint();
+}
+
+void QuonAudioProcessorEditor::chooseZoom (int percent)
+{
+    applyZoom (percent);
+    WindowSettings().setZoom (zoom);
+}
+
+void QuonAudioProcessorEditor::useSkin (const SkinImages::Set& skin)
+{
+    skinScale = skin.scale;
+    for (const auto& binding : knobs)
+    {
+        const bool small = layoutOf (binding.parameter).kind == EditorLayout::ControlKind::smallKnob;
+        const int frame = (small ? SkinGeometry::smallKnobFrameSize : SkinGeometry::knobFrameSize) * skin.scale;
+        binding.knob->setFilmStrip (small ? skin.smallKnobStrip : skin.knobStrip, frame);
+    }
+    for (const auto& binding : buttons)
+        binding.button->setImage (skin.buttonStrip);
+    voiceCountSelector->setImage (skin.voiceCountStrip, SkinGeometry::selectorFrameHeight * skin.scale);
+    legatoSelector->setImage (skin.legatoStrip, SkinGeometry::selectorFrameHeight * skin.scale);
+}
+
 void QuonAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::white);
-    const auto background = SkinImages::background();
-    g.drawImage (background, 0, 0, background.getWidth(), background.getHeight(),
+    if (zoom == 100)
+    {
+        g.fillAll (juce::Colours::white);
+        const auto background = SkinImages::background();
+        g.drawImage (background, 0, 0, background.getWidth(), background.getHeight(),
+                     0, 0, background.getWidth(), background.getHeight(), false);
+        return;
+    }
+
+    // The rounded window size may exceed the scaled picture by a fraction of a pixel: that edge stays black.
+    g.fillAll (juce::Colours::black);
+    const auto background = SkinImages::forScale (skinScale).background;
+    g.addTransform (juce::AffineTransform::scale ((float) zoom / 100.0f));
+    g.drawImage (background, 0, 0, EditorLayout::windowWidth, EditorLayout::windowHeight,
                  0, 0, background.getWidth(), background.getHeight(), false);
 }
 
+void QuonAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == this && e.mods.isPopupMenu())
+        contextMenu.show (*this);
+}
+
+//==============================================================================
 void QuonAudioProcessorEditor::sendToHost (int index, float value)
 {
     // The processor keeps the host's classic indexed parameter interface, which JUCE marks as deprecated.
@@ -129,6 +264,8 @@ void QuonAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
         if (binding.knob == slider)
         {
             sendToHost (binding.parameter, (float) slider->getValue());
+            if (readoutControl == slider)
+                refreshReadout();
             return;
         }
     }
@@ -140,7 +277,11 @@ void QuonAudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         if (binding.button == button)
         {
-            sendToHost (binding.parameter, binding.button->isToggled() ? 1.0f : 0.0f);
+            const float value = binding.button->isToggled() ? 1.0f : 0.0f;
+            sendToHost (binding.parameter, value);
+            setButtonTitle (*binding.button, binding.parameter, value);
+            if (readoutControl == button)
+                refreshReadout();
             return;
         }
     }
@@ -158,6 +299,8 @@ void QuonAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 
     const auto* selector = static_cast<ButtonList*> (box);
     sendToHost (index, (float) (selector->getSelectedId() - 1) / (float) (selector->getCount() - 1));
+    if (readoutControl == box)
+        refreshReadout();
 }
 
 void QuonAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
@@ -173,7 +316,82 @@ void QuonAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
     for (const auto& binding : knobs)
         binding.knob->setValue (values[(size_t) binding.parameter], juce::dontSendNotification);
     for (const auto& binding : buttons)
+    {
         binding.button->setValue (values[(size_t) binding.parameter]);
+        setButtonTitle (*binding.button, binding.parameter, values[(size_t) binding.parameter]);
+    }
     voiceCountSelector->setValue (values[VoiceCount]);
     legatoSelector->setValue (values[LegatoMode]);
+
+    showProgram();
+    refreshReadout();
+}
+
+//==============================================================================
+int QuonAudioProcessorEditor::parameterOf (const juce::Component* component) const
+{
+    for (int row = 0; row < EditorLayout::controlCount; ++row)
+        if (component != nullptr && getChildComponent (row) == component)
+            return EditorLayout::controls[(size_t) row].parameter;
+    return Undefined;
+}
+
+void QuonAudioProcessorEditor::showReadoutFor (juce::Component* control)
+{
+    if (parameterOf (control) == Undefined)
+    {
+        hideReadout();
+        return;
+    }
+    readoutControl = control;
+    refreshReadout();
+}
+
+void QuonAudioProcessorEditor::hideReadout()
+{
+    readoutControl = nullptr;
+    readout->hide();
+}
+
+void QuonAudioProcessorEditor::refreshReadout()
+{
+    const int parameter = parameterOf (readoutControl);
+    if (parameter == Undefined)
+        return;
+    readout->showFor (readoutControl->getBounds(), ParameterReadout::text (parameter, synth.getParameter (parameter)),
+                      EditorLayout::windowWidth, EditorLayout::windowHeight);
+}
+
+//==============================================================================
+std::pair<int, juce::String> QuonAudioProcessorEditor::currentProgram()
+{
+    // The host may select a program on another thread, which it does under the callback lock: read the index and
+    // its name under the same lock so they belong together (the name's text is shared, not copied).
+    const juce::ScopedLock reading (synth.getCallbackLock());
+    const int index = synth.getCurrentProgram();
+    return { index, synth.getProgramName (index) };
+}
+
+void QuonAudioProcessorEditor::showProgram()
+{
+    const auto [index, name] = currentProgram();
+    programDisplay->show (index, name);
+}
+
+void QuonAudioProcessorEditor::chooseProgram (int index)
+{
+    // The same as the host choosing; the host is told that the program changed.
+    synth.setCurrentProgram (index);
+    synth.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    showProgram();
+}
+
+void QuonAudioProcessorEditor::renameProgram (const juce::String& name)
+{
+    {
+        const juce::ScopedLock renaming (synth.getCallbackLock());
+        synth.changeProgramName (synth.getCurrentProgram(), name);
+    }
+    synth.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    showProgram();
 }

@@ -1,39 +1,66 @@
 // The plug-in window: the background picture with one knob, switch or selector per parameter, kept in step with
-// the processor in both directions.
+// the processor in both directions; around them the program display, a value readout, zoom and a context menu.
 #pragma once
 
 #include "ButtonList.h"
 #include "EditorLayout.h"
 #include "Knob.h"
+#include "ProgramDisplay.h"
+#include "SkinImages.h"
 #include "TooglableButton.h"
+#include "ValueReadout.h"
+#include "WindowMenu.h"
 
 #include "QuonAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QuonAudioProcessorEditor : public juce::AudioProcessorEditor,
                                  public juce::ChangeListener,
                                  public juce::Slider::Listener,
                                  public juce::Button::Listener,
-                                 public juce::ComboBox::Listener
+                                 public juce::ComboBox::Listener,
+                                 private WindowMenu::Actions
 {
 public:
-    // Creates the 70 controls of EditorLayout::controls in table order, then starts listening to the processor.
+    // Creates the 70 controls of EditorLayout::controls in table order (children 0 ... 69), then the program
+    // display and the readout, starts listening to the processor and takes the user's remembered zoom.
     explicit QuonAudioProcessorEditor (QuonAudioProcessor& processor);
     // Stops listening before the controls are deleted, so no refresh reaches a deleted control.
     ~QuonAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
+    // A right click on the background opens the context menu.
+    void mouseDown (const juce::MouseEvent& e) override;
 
-    // Re-reads the current program's 71 values and shows them.
+    // Re-reads the current program's 71 values and shows them, with the program's number and name.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void sliderValueChanged (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
 
+    // The zoom in percent (one of WindowSettings::zoomLevels). Every child is scaled by it, so the controls keep
+    // their places on the picture; above 100 % the skin's twice-as-large pictures are drawn.
+    int getZoom() const override { return zoom; }
+    // Shows the window at this zoom without remembering it (a level that is not offered counts as 100 %).
+    void applyZoom (int percent);
+    // The user's choice: applies the zoom, asks the host to resize and remembers it for the next window.
+    void chooseZoom (int percent) override;
+
+    WindowMenu& getContextMenu() noexcept { return contextMenu; }
+    ProgramDisplay& getProgramDisplay() noexcept { return *programDisplay; }
+    ValueReadout& getValueReadout() noexcept { return *readout; }
+    // Shows the readout for one of the 70 controls with its parameter's current value; hides it for anything else.
+    void showReadoutFor (juce::Component* control);
+    void hideReadout();
+
 private:
+    class ReadoutFollower;
+
     Knob* addKnob (int x, int y, ParameterIndex parameter);
     Knob* addSmallKnob (int x, int y, ParameterIndex parameter);
     TooglableButton* addToggleButton (int x, int y, ParameterIndex parameter, const char* text);
@@ -41,6 +68,17 @@ private:
     Knob* makeKnob (juce::Image strip, int frameSize, int x, int y, ParameterIndex parameter);
     // Sets the parameter and tells the host, as a change made by the user.
     void sendToHost (int index, float value);
+    // The parameter of control `component` (one of the first 70 children), or Undefined.
+    int parameterOf (const juce::Component* component) const;
+    // Gives every control the pictures for the current zoom.
+    void useSkin (const SkinImages::Set& skin);
+    // The current program's index and name, read together.
+    std::pair<int, juce::String> currentProgram();
+    void showProgram();
+    void chooseProgram (int index);
+    void renameProgram (const juce::String& name);
+    void refreshReadout();
+    void setButtonTitle (TooglableButton& button, int parameter, float value);
 
     struct KnobBinding
     {
@@ -59,6 +97,15 @@ private:
     std::vector<ButtonBinding> buttons;
     ButtonList* voiceCountSelector = nullptr;
     ButtonList* legatoSelector = nullptr;
+    // Children as well, after the controls.
+    ProgramDisplay* programDisplay = nullptr;
+    ValueReadout* readout = nullptr;
+
+    int zoom = 100;
+    int skinScale = 1;
+    WindowMenu contextMenu { *this };
+    std::unique_ptr<ReadoutFollower> readoutFollower;
+    juce::Component* readoutControl = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuonAudioProcessorEditor)
 };

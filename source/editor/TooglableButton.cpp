@@ -18,6 +18,14 @@ void TooglableButton::setValue (float value)
     repaint();
 }
 
+void TooglableButton::setImage (juce::Image strip)
+{
+    image = strip;
+    frameWidth = strip.getWidth();
+    frameHeight = strip.getHeight() / 2;
+    repaint();
+}
+
 void TooglableButton::clicked()
 {
     toggled = ! toggled;

@@ -13,6 +13,8 @@ public:
     void setValue (float value);
     // The button's own on/off state, the one that is drawn and reported.
     bool isToggled() const noexcept { return toggled; }
+    // Draws from another strip of the same design (the two frames at another pixel size) from now on.
+    void setImage (juce::Image strip);
 
 protected:
     using juce::ImageButton::clicked;

@@ -16,6 +16,13 @@ int roundWithin (float v, int lo, int hi) noexcept
     return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit (static_cast<float> (lo), static_cast<float> (hi), v)));
 }
 
+// The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number as 0),
+// so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.
+float limitedValue (float value) noexcept
+{
+    return value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;
+}
+
 // 1..8 voices from roundToInt(7x + 1): x = 0.5 gives 4.
 int voiceCountFor (float x) noexcept
 {
@@ -55,12 +62,62 @@ float ampEnvelopeTime (float x) noexcept { return expRange (x, 4.0, 60000.0, 900
 float filterEnvelopeTime (float x) noexcept { return expRange (x, 1.0, 60000.0, 900.0); }
 } // namespace
 
+float engineSetting (int index, float value) noexcept
+{
+    const float x = limitedValue (value);
+
+    switch (index)
+    {
+        case Volume: return 0.3f * x;
+        case VoiceCount: return static_cast<float> (voiceCountFor (x));
+        case Tune: return 2.0f * x - 1.0f;
+        case Octave: return static_cast<float> (octaveFor (x));
+        case BendRange: return isOn (x) ? 12.0f : 2.0f;
+        case LegatoMode: return static_cast<float> (legatoModeFor (x));
+        case VibratoRate: return expRange (x, 3.0, 10.0, 19.0);
+        // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
+        case Portamento: return expRange (1.0f - x, 0.14, 250.0, 150.0);
+        case VoiceDetune: return expRange (x, 0.001, 0.9, 19.0);
+        case Oscillator2detune: return expRange (x, 0.001, 0.6, 19.0);
+        case LfoFrequency: return expRange (x, 0.0, 50.0, 120.0);
+        // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
+        case LfoAmount1: return expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0);
+        case LfoAmount2: return 0.7f * x;
+        case Xmod: return 24.0f * x;
+        case Osc1Pitch:
+        case Osc2Pitch: return 48.0f * x;
+        case PulseWidth: return 0.95f * x;
+        case Brightness: return 16000.0f * x + 10000.0f;
+        case EnvelopeToPitch: return 36.0f * x;
+        case NoiseMix: return expRange (x, 0.0, 1.0, 35.0);
+        case Cutoff: return 120.0f * x;
+        case Resonance: return resonanceFor (x);
+        case FilterEnvAmount: return 140.0f * x;
+        case Attack:
+        case Decay:
+        case Release: return ampEnvelopeTime (x);
+        case FilterAttack:
+        case FilterDecay:
+        case FilterRelease: return filterEnvelopeTime (x);
+        case FilterDetune: return 18.0f * x;
+        case PortamentoDetune: return 0.75f * x;
+        default:
+            if (isParameterIndex (index) && parameterInfo (index).kind == ParameterKind::switched)
+                return isOn (x) ? 1.0f : 0.0f;
+            return x;
+    }
+}
+
+bool isVibratoOn (float value) noexcept
+{
+    return vibratoEnabledFor (limitedValue (value));
+}
+
 void mapParameterToEngine (SynthEngine& engine, int index, float value)
 {
-    // The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number
-    // as 0), so a hand-edited state with Volume at 1e30 cannot blast the output or poison the filters.
-    const float x = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;
+    const float x = limitedValue (value);
     const bool on = isOn (x);
+    const float s = engineSetting (index, x);
     // Settings every voice shares go into the patch; the envelopes' stage settings through the engine, to all
     // eight voices in use or not, so a later voice-count change finds them set.
     VoicePatch& patch = engine.patch();
@@ -69,28 +126,28 @@ void mapParameterToEngine (SynthEngine& engine, int index, float value)
     switch (index)
     {
         case Volume:
-            engine.setVolume (0.3f * x);
+            engine.setVolume (s);
             break;
         case VoiceCount:
-            engine.setVoiceCount (voiceCountFor (x));
+            engine.setVoiceCount (static_cast<int> (s));
             break;
         case Tune:
-            patch.oscillators.tune = 2.0f * x - 1.0f;
+            patch.oscillators.tune = s;
             break;
         case Octave:
-            patch.oscillators.octave = octaveFor (x);
+            patch.oscillators.octave = static_cast<int> (s);
             break;
         case BendRange:
-            patch.bendRange = on ? 12.0f : 2.0f;
+            patch.bendRange = s;
             break;
         case BendOsc2Only:
             patch.bendOsc2Only = on;
             break;
         case LegatoMode:
-            patch.legatoMode = legatoModeFor (x);
+            patch.legatoMode = static_cast<int> (s);
             break;
         case VibratoRate:
-            engine.vibratoLfo.setRate (expRange (x, 3.0, 10.0, 19.0));
+            engine.vibratoLfo.setRate (s);
             engine.setVibratoEnabled (vibratoEnabledFor (x));
             break;
         case VFltFactor:
@@ -103,20 +160,19 @@ void mapParameterToEngine (SynthEngine& engine, int index, float value)
             engine.setAsPlayedAllocation (on);
             break;
         case Portamento:
-            // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
-            patch.portamentoRate = expRange (1.0f - x, 0.14, 250.0, 150.0);
+            patch.portamentoRate = s;
             break;
         case Unison:
             engine.setUnison (on);
             break;
         case VoiceDetune:
-            patch.oscillators.voiceDetune = expRange (x, 0.001, 0.9, 19.0);
+            patch.oscillators.voiceDetune = s;
             break;
         case Oscillator2detune:
-            patch.oscillators.osc2Detune = expRange (x, 0.001, 0.6, 19.0);
+            patch.oscillators.osc2Detune = s;
             break;
         case LfoFrequency:
-            engine.modLfo.setRate (expRange (x, 0.0, 50.0, 120.0));
+            engine.modLfo.setRate (s);
             break;
         case LfoSineWave:
             engine.modLfo.setWaveEnabled (ModLfo::Sine, on);
@@ -128,11 +184,10 @@ void mapParameterToEngine (SynthEngine& engine, int index, float value)
             engine.modLfo.setWaveEnabled (ModLfo::SampleHold, on);
             break;
         case LfoAmount1:
-            // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
-            patch.lfoAmount1 = expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0);
+            patch.lfoAmount1 = s;
             break;
         case LfoAmount2:
-            patch.lfoAmount2 = 0.7f * x;
+            patch.lfoAmount2 = s;
             break;
         case LfoOsc1:
             patch.lfoToOsc1 = on;
@@ -153,13 +208,13 @@ void mapParameterToEngine (SynthEngine& engine, int index, float value)
             patch.oscillators.hardSync = on;
             break;
         case Xmod:
-            patch.oscillators.xmod = 24.0f * x;
+            patch.oscillators.xmod = s;
             break;
         case Osc1Pitch:
-            patch.oscillators.osc1Pitch = 48.0f * x;
+            patch.oscillators.osc1Pitch = s;
             break;
         case Osc2Pitch:
-            patch.oscillators.osc2Pitch = 48.0f * x;
+            patch.oscillators.osc2Pitch = s;
             break;
         case PitchQuant:
             patch.oscillators.pitchQuant = on;
@@ -177,13 +232,13 @@ void mapParameterToEngine (SynthEngine& engine, int index, float value)
             patch.oscillators.osc2Pulse = on;
             break;
         case PulseWidth:
-            patch.oscillators.pulseWidth = 0.95f * x;
+            patch.oscillators.pulseWidth = s;
             break;
         case Brightness:
-            engine.setBrightness (16000.0f * x + 10000.0f);
+            engine.setBrightness (s);
             break;
         case EnvelopeToPitch:
-            patch.envToPitch = 36.0f * x;
+            patch.envToPitch = s;
             break;
         case Osc1Mix:
             patch.oscillators.osc1Mix = x;
@@ -192,16 +247,16 @@ void mapParameterToEngine (SynthEngine& engine, int index, float value)
             patch.oscillators.osc2Mix = x;
             break;
         case NoiseMix:
-            patch.oscillators.noiseMix = expRange (x, 0.0, 1.0, 35.0);
+            patch.oscillators.noiseMix = s;
             break;
         case FilterKeyFollow:
             patch.keyFollow = on;
             break;
         case Cutoff:
-            engine.setCutoff (120.0f * x);
+            engine.setCutoff (s);
             break;
         case Resonance:
-            patch.filter.setResonance (resonanceFor (x));
+            patch.filter.setResonance (s);
             break;
         case Multimode:
             patch.filter.multimode = x;
@@ -216,40 +271,40 @@ void mapParameterToEngine (SynthEngine& engine, int index, float value)
             patch.fourPole = on;
             break;
         case FilterEnvAmount:
-            patch.filterEnvAmount = 140.0f * x;
+            patch.filterEnvAmount = s;
             break;
         case Attack:
-            engine.setAmpEnvelope (Stage::attack, ampEnvelopeTime (x));
+            engine.setAmpEnvelope (Stage::attack, s);
             break;
         case Decay:
-            engine.setAmpEnvelope (Stage::decay, ampEnvelopeTime (x));
+            engine.setAmpEnvelope (Stage::decay, s);
             break;
         case Sustain:
             engine.setAmpEnvelope (Stage::sustain, x);
             break;
         case Release:
-            engine.setAmpEnvelope (Stage::release, ampEnvelopeTime (x));
+            engine.setAmpEnvelope (Stage::release, s);
             break;
         case FilterAttack:
-            engine.setFilterEnvelope (Stage::attack, filterEnvelopeTime (x));
+            engine.setFilterEnvelope (Stage::attack, s);
             break;
         case FilterDecay:
-            engine.setFilterEnvelope (Stage::decay, filterEnvelopeTime (x));
+            engine.setFilterEnvelope (Stage::decay, s);
             break;
         case FilterSustain:
             engine.setFilterEnvelope (Stage::sustain, x);
             break;
         case FilterRelease:
-            engine.setFilterEnvelope (Stage::release, filterEnvelopeTime (x));
+            engine.setFilterEnvelope (Stage::release, s);
             break;
         case EnvelopeDetune:
             engine.setEnvelopeDetune (x);
             break;
         case FilterDetune:
-            patch.filterDetune = 18.0f * x;
+            patch.filterDetune = s;
             break;
         case PortamentoDetune:
-            patch.portamentoDetune = 0.75f * x;
+            patch.portamentoDetune = s;
             break;
         case Pan1:
         case Pan2:

@@ -1,10 +1,22 @@
-// The parameter table: each slot's index, name, default value and, for a selector, its choice texts; the one place
-// they are written down.
+// The parameter table: each slot's index, name, kind, default value and, for a selector, its choice texts; the one
+// place they are written down.
 #pragma once
 
 #include "ParameterIndex.h"
 
 #include <juce_core/juce_core.h>
+
+enum class ParameterKind
+{
+    // The value is mapped by a formula.
+    continuous,
+    // The engine sees only whether the value is above 0.5.
+    switched,
+    // The value is mapped to a whole number with roundToInt.
+    stepped,
+    // Kept in the program only; read elsewhere (MIDI learn) or not at all.
+    stored
+};
 
 // The texts of a stepped parameter's positions, lowest first, as the editor's selector lists them.
 struct ParameterChoices
@@ -15,10 +27,11 @@ struct ParameterChoices
 
 struct ParameterInfo
 {
-    constexpr ParameterInfo (ParameterIndex slot, const char* hostName, float freshValue,
+    constexpr ParameterInfo (ParameterIndex slot, const char* hostName, ParameterKind mapping, float freshValue,
                              ParameterChoices choiceTexts = {}) noexcept
         : index (slot),
           name (hostName),
+          kind (mapping),
           defaultValue (freshValue),
           choices (choiceTexts)
     {
@@ -26,6 +39,7 @@ struct ParameterInfo
 
     ParameterIndex index;
     const char* name;
+    ParameterKind kind;
     // Value in a fresh program (single precision: 0.6f and 0.4f are the floats nearest those decimals).
     float defaultValue;
     // Empty for every parameter but the two selectors (VoiceCount and LegatoMode).

@@ -1,9 +1,9 @@
 // The plug-in window over a real processor: the 70 controls of the table, what each sends to the host, and how
 // the window follows parameter changes made elsewhere.
 #include "EditorLayout.h"
+#include "EditorFixture.h"
 #include "EditorTestSupport.h"
 #include "QuonAudioProcessorEditor.h"
-#include "QuonPlugin.h"
 #include "SkinImages.h"
 
 #include <gtest/gtest.h>
@@ -44,52 +44,6 @@ const ExpectedControl expectedControls[] = {
     { 'S', 172, 321, 38, 32, 3 }, { 'S', 65, 321, 95, 32, 8 },
 };
 
-struct EditorFixture : ::testing::Test
-{
-    EditorFixture()
-    {
-        processor.addListener (&host);
-    }
-
-    ~EditorFixture() override
-    {
-        editor.reset();
-        processor.removeListener (&host);
-    }
-
-    // Opens the window as a host does and lets its first messages arrive; what they sent is forgotten.
-    void open()
-    {
-        editor.reset (dynamic_cast<QuonAudioProcessorEditor*> (processor.createEditor()));
-        ASSERT_NE (editor, nullptr);
-        deliverMessages();
-        host.sent.clear();
-    }
-
-    // The control of table row `parameter`; the children are in table order.
-    template <typename Control>
-    Control* control (ParameterIndex parameter)
-    {
-        for (size_t row = 0; row < EditorLayout::controls.size(); ++row)
-            if (EditorLayout::controls[row].parameter == parameter)
-                return dynamic_cast<Control*> (editor->getChildComponent (static_cast<int> (row)));
-        return nullptr;
-    }
-
-    std::vector<std::pair<int, float>> sentFor (int index) const
-    {
-        std::vector<std::pair<int, float>> result;
-        for (const auto& s : host.sent)
-            if (s.first == index)
-                result.push_back (s);
-        return result;
-    }
-
-    QuonPlugin processor;
-    HostRecorder host;
-    std::unique_ptr<QuonAudioProcessorEditor> editor;
-};
-
 using Sent = std::vector<std::pair<int, float>>;
 } // namespace
 
@@ -98,7 +52,11 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
     open();
     EXPECT_EQ (editor->getWidth(), 1087);
     EXPECT_EQ (editor->getHeight(), 442);
-    ASSERT_EQ (editor->getNumChildComponents(), 70);
+    // The 70 controls first, then the program display and the (hidden) value readout.
+    ASSERT_EQ (editor->getNumChildComponents(), 72);
+    EXPECT_EQ (editor->getChildComponent (70), &editor->getProgramDisplay());
+    EXPECT_EQ (editor->getChildComponent (71), &editor->getValueReadout());
+    EXPECT_FALSE (editor->getValueReadout().isVisible());
 
     int knobs = 0, smallKnobs = 0, buttons = 0, selectors = 0;
     std::set<int> indices;
@@ -118,7 +76,7 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
             EXPECT_EQ (knob->getWidth(), expected.kind == 'K' ? 48 : 42);
             const double value = 0.123 + 0.01 * row;
             knob->setValue (value, juce::sendNotificationSync);
-            EXPECT_EQ (host.sent, (Sent { { expected.index, static_cast<float> (value) } }));
+            EXPECT_EQ (host.sent, (Sent { { expected.index, (float) value } }));
         }
         else if (auto* button = dynamic_cast<TooglableButton*> (child))
         {
@@ -136,7 +94,7 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
             EXPECT_EQ (expected.kind, 'S');
             const int items = selector->getNumItems();
             selector->setSelectedId (2, juce::sendNotificationSync);
-            EXPECT_EQ (host.sent, (Sent { { expected.index, 1.0f / static_cast<float> (items - 1) } }));
+            EXPECT_EQ (host.sent, (Sent { { expected.index, 1.0f / (float) (items - 1) } }));
         }
         else
         {
@@ -261,11 +219,11 @@ TEST_F (EditorFixture, ClosedWindowHearsNothingAndReopeningShowsTheCurrentValues
     EXPECT_TRUE (host.sent.empty());
 
     open();
-    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), static_cast<double> (0.9f));
+    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), (double) 0.9f);
     EXPECT_TRUE (control<TooglableButton> (Osc2Saw)->isToggled());
     editor.reset();
     open(); // and once more: each window registers and unregisters cleanly
-    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), static_cast<double> (0.9f));
+    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), (double) 0.9f);
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundAndTheControlsFromTheSkin)

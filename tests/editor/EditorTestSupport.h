@@ -30,15 +30,32 @@ inline int shownFrame (juce::Component& component, int x, int y)
     return image.getPixelAt (x, y).getRed();
 }
 
-// Everything the processor reports to the host as a parameter change, in order.
+// A mouse event on `component` at `position` (its own coordinates), as the main mouse would deliver it.
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                                      juce::ModifierKeys modifiers = {}, juce::Point<float> downAt = {}, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &component, &component, now, downAt, now, clicks, false };
+}
+
+// Everything the processor reports to the host as a parameter change, in order, and how often it said that the
+// program changed.
 struct HostRecorder : juce::AudioProcessorListener
 {
     std::vector<std::pair<int, float>> sent;
+    int programChanges = 0;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         sent.emplace_back (index, value);
     }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            ++programChanges;
+    }
 };
 } // namespace EditorTestSupport

@@ -1,4 +1,7 @@
 // Opens the VST 2.4 editor inside a host window of its own on X11, as Linux hosts embed it, and saves a picture.
+// The user's remembered zoom is 200 % (a settings file in a home folder of the test's own): the editor's rectangle
+// has that size. Then the zoom is changed from the window's context menu, clicked as a user clicks it, and the host
+// must see the resize requests with the scaled sizes.
 //
 //   quon_vst2_editor_x11 <path of the VST library> <picture.png>      (needs an X display, e.g. under xvfb-run)
 #include "PluginLibrary.h"
@@ -7,11 +10,18 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,6 +125,123 @@ void idleFor(const Vst2TestEffect& effect, Display* display, std::chrono::millis
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
+// The window's settings file under `home` (JUCE's user application data folder on Linux is ~/.config).
+std::string settingsFile(const std::string& home)
+{
+    return home + "/.config/Quon/Quon.settings";
+}
+
+bool writeZoomSetting(const std::string& home, int percent)
+{
+    mkdir((home + "/.config").c_str(), 0700);
+    mkdir((home + "/.config/Quon").c_str(), 0700);
+    std::ofstream out(settingsFile(home));
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"zoom\" val=\"" << percent
+        << "\"/>\n</PROPERTIES>\n";
+    return static_cast<bool>(out);
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A mapped top-level window other than the host's: the pop-up menu the editor opened.
+bool findMenuWindow(Display* display, Window hostWindow, XWindowAttributes& menu)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i)
+    {
+        XWindowAttributes attributes;
+        if (children[i] != hostWindow && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && attributes.override_redirect)
+        {
+            menu = attributes;
+            found = true;
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// Moves the pointer to x, y and clicks, the button held down for `held`.
+void press(const Vst2TestEffect& effect, Display* display, int x, int y, unsigned button, std::chrono::milliseconds held)
+{
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    XFlush(display);
+    idleFor(effect, display, std::chrono::milliseconds(200));
+    XTestFakeButtonEvent(display, button, True, 0);
+    XFlush(display);
+    idleFor(effect, display, held);
+    XTestFakeButtonEvent(display, button, False, 0);
+    XFlush(display);
+}
+
+// Keeps the host's loop running until `done` holds or five seconds have passed (a loaded machine is slow).
+template <typename Condition>
+bool idleUntil(const Vst2TestEffect& effect, Display* display, Condition done)
+{
+    for (int i = 0; i < 100 && !done(); ++i)
+        idleFor(effect, display, std::chrono::milliseconds(50));
+    return done();
+}
+
+// The context menu's rows as JUCE draws them by default: a 2-pixel border, then the "Zoom" header one and a half
+// rows high, then one 22-pixel row (the 17-pixel menu font x 1.3) per zoom level.
+constexpr int menuBorder = 2;
+constexpr int menuRow = 22;
+constexpr int menuHeader = menuRow + menuRow / 2;
+
+// Right-clicks the editor's background (the rack's left edge, clear of every control) and chooses zoom level
+// `item` (0: 100 %, 1: 125 %, 2: 150 %, 3: 200 %) from the menu that opens; true when the choice led to a resize
+// request.
+bool chooseZoom(const Vst2TestEffect& effect, Display* display, Window hostWindow, int item)
+{
+    XWindowAttributes menu;
+    const auto menuOpen = [&] { return findMenuWindow(display, hostWindow, menu); };
+    if (!idleUntil(effect, display, [&] { return !menuOpen(); }))
+    {
+        std::printf("a menu is still open\n");
+        return false;
+    }
+
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, hostWindow, DefaultRootWindow(display), 20, 400, &rootX, &rootY, &child);
+    // A quick right click: the menu opens on the press and stays open after the release.
+    press(effect, display, rootX, rootY, Button3, std::chrono::milliseconds(30));
+    if (!idleUntil(effect, display, menuOpen))
+    {
+        std::printf("no menu opened after the right click\n");
+        return false;
+    }
+    std::printf("context menu at %d, %d: %d x %d\n", menu.x, menu.y, menu.width, menu.height);
+    // JUCE ignores a click that comes within a quarter of a second of the menu appearing.
+    idleFor(effect, display, std::chrono::milliseconds(400));
+
+    const size_t requestsBefore = vst2HostState().sizeWindowRequests.size();
+    // JUCE's menu watches the mouse twenty times a second: the button stays down long enough to be seen.
+    press(effect, display, menu.x + menu.width / 2, menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2, Button1,
+          std::chrono::milliseconds(400));
+    return idleUntil(effect, display, [&] { return vst2HostState().sizeWindowRequests.size() > requestsBefore; });
+}
+
+bool lastRequestIs(int width, int height)
+{
+    const auto& requests = vst2HostState().sizeWindowRequests;
+    if (requests.empty())
+        return false;
+    std::printf("resize request: %d x %d\n", requests.back().first, requests.back().second);
+    return requests.back() == std::make_pair(width, height);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,6 +261,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // A home of the test's own, where this user's window settings remember 200 %.
+    char homeTemplate[] = "/tmp/quon-vst2-editor-XXXXXX";
+    const char* home = mkdtemp(homeTemplate);
+    report.check(home != nullptr && writeZoomSetting(home, 200), "settings file with the zoom at 200 % written");
+    if (home == nullptr)
+        return report.finish();
+    setenv("HOME", home, 1);
+
     PluginLibrary library(argv[1]);
     auto entryPoint = reinterpret_cast<Vst2EntryPoint>(library.find("VSTPluginMain"));
     report.check(entryPoint != nullptr, std::string("library loads and exports VSTPluginMain ") + library.error());
@@ -149,6 +284,8 @@ int main(int argc, char** argv)
             return report.finish();
         const int width = rect->right - rect->left;
         const int height = rect->bottom - rect->top;
+        report.checkEqual(width, 2174, "editor width at the remembered 200 %");
+        report.checkEqual(height, 884, "editor height at the remembered 200 %");
 
         // The host's window, sized from the rectangle, with the editor opened inside it.
         const Window hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width,
@@ -175,6 +312,23 @@ int main(int argc, char** argv)
         report.check(colours > 16, "the editor painted its controls into the host window");
         report.check(savePng(picture, argv[2]), std::string("picture saved to ") + argv[2]);
 
+        // The host resizes its window as the editor asks.
+        vst2HostState().onSizeWindow = [display, hostWindow](int w, int h)
+        {
+            XResizeWindow(display, hostWindow, (unsigned)w, (unsigned)h);
+            XSync(display, False);
+        };
+        report.check(chooseZoom(effect, display, hostWindow, 0) && lastRequestIs(1087, 442),
+                     "choosing 100 % from the context menu asks the host for 1087 x 442");
+        report.check(chooseZoom(effect, display, hostWindow, 3) && lastRequestIs(2174, 884),
+                     "choosing 200 % again asks the host for 2174 x 884");
+        idleFor(effect, display, std::chrono::milliseconds(500)); // let it repaint at the new size
+        const Picture zoomed = capture(display, hostWindow, 2174, 884);
+        report.check(zoomed.width == 2174 && countColours(zoomed) > 16, "the editor painted itself at 200 % again");
+        report.check(readText(settingsFile(home)).find("val=\"200\"") != std::string::npos,
+                     "the settings file remembers the last choice, 200 %");
+        vst2HostState().onSizeWindow = nullptr;
+
         effect.dispatch(Vst2::effEditClose);
         idleFor(effect, display, std::chrono::milliseconds(100));
         XDestroyWindow(display, hostWindow);
@@ -182,5 +336,7 @@ int main(int argc, char** argv)
     }
 
     XCloseDisplay(display);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     return report.finish();
 }

@@ -10,8 +10,8 @@ Vst2HostState& vst2HostState()
     return state;
 }
 
-Vst2::VstIntPtr VSTCALLBACK vst2HostCallback(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32, Vst2::VstIntPtr,
-                                             void*, float)
+Vst2::VstIntPtr VSTCALLBACK vst2HostCallback(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32 index,
+                                             Vst2::VstIntPtr value, void* ptr, float)
 {
     auto& state = vst2HostState();
 
@@ -25,6 +25,17 @@ Vst2::VstIntPtr VSTCALLBACK vst2HostCallback(Vst2::AEffect*, Vst2::VstInt32 opco
         return 1;
     case Vst2::audioMasterGetCurrentProcessLevel:
         return Vst2::kVstProcessLevelRealtime;
+    case Vst2::audioMasterCanDo:
+        // The one capability this host has: it resizes the editor's window when the plug-in asks.
+        return ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 ? 1 : 0;
+    case Vst2::audioMasterSizeWindow:
+        state.sizeWindowRequests.emplace_back(static_cast<int>(index), static_cast<int>(value));
+        if (state.onSizeWindow)
+            state.onSizeWindow(static_cast<int>(index), static_cast<int>(value));
+        return 1;
+    case Vst2::audioMasterUpdateDisplay:
+        ++state.updateDisplayCalls;
+        return 1;
     default:
         return 0; // no time info, no capabilities, nothing else to tell
     }

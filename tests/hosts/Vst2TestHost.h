@@ -3,7 +3,9 @@
 
 #include "Vst2Interface.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Vst2EntryPoint = Vst2::AEffect* (*)(Vst2::audioMasterCallback);
@@ -14,6 +16,11 @@ struct Vst2HostState
     Vst2::VstIntPtr versionAnswer = 2400;  // the answer to audioMasterVersion; 0 plays a host a plug-in must refuse
     int versionQueries = 0;
     int wantMidiCalls = 0;
+    // The host resizes the editor's window when asked ("sizeWindow"): each request's width and height, in order.
+    std::vector<std::pair<int, int>> sizeWindowRequests;
+    // What the host does to its window for such a request (nothing when empty).
+    std::function<void(int width, int height)> onSizeWindow;
+    int updateDisplayCalls = 0;
 };
 
 // The one host state all effects of this process talk to.

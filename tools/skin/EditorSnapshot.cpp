@@ -1,9 +1,14 @@
 // quon-editor-snapshot: paints the plug-in window of a fresh processor into a PNG file, without a display.
-//   quon-editor-snapshot FILE.png              the default program
-//   quon-editor-snapshot FILE.png --switches   every switch on, knobs spread over their travel, 8 voices, "Retrig"
+//   quon-editor-snapshot FILE.png [OPTIONS]
+//     --switches        every switch on, knobs spread over their travel, 8 voices, "Retrig" (else the default program)
+//     --zoom PERCENT    the window at 100 (the default), 125, 150 or 200 %; the user's remembered zoom is not used
+//     --readout NAME    the value readout showing, as while the control of parameter NAME (e.g. Cutoff) is turned
 #include "EditorLayout.h"
+#include "ParameterTable.h"
 #include "PngFile.h"
+#include "QuonAudioProcessorEditor.h"
 #include "QuonPlugin.h"
+#include "WindowSettings.h"
 
 #include <cstdio>
 #include <memory>
@@ -21,20 +26,45 @@ void applyShowcaseProgram (QuonAudioProcessor& processor)
         if (control.kind == ControlKind::toggleButton && control.parameter != MidiLearn && control.parameter != MidiUnlearn)
             processor.setParameter (control.parameter, 1.0f);
         else if (control.kind == ControlKind::knob || control.kind == ControlKind::smallKnob)
-            processor.setParameter (control.parameter, static_cast<float> (n++ % 11) / 10.0f);
+            processor.setParameter (control.parameter, (float) (n++ % 11) / 10.0f);
     }
     processor.setParameter (VoiceCount, 1.0f);
     processor.setParameter (LegatoMode, 1.0f);
+}
+// The control of the parameter called `name`, or nullptr.
+juce::Component* controlNamed (QuonAudioProcessorEditor& editor, const juce::String& name)
+{
+    for (int row = 0; row < EditorLayout::controlCount; ++row)
+        if (parameterName (EditorLayout::controls[(size_t) row].parameter) == name)
+            return editor.getChildComponent (row);
+    return nullptr;
+}
+
+int usage()
+{
+    std::fprintf (stderr, "usage: quon-editor-snapshot FILE.png [--switches] [--zoom 100|125|150|200] [--readout PARAMETER]\n");
+    return 2;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    const bool showcase = argc == 3 && juce::String (argv[2]) == "--switches";
-    if (argc < 2 || argc > 3 || (argc == 3 && ! showcase))
+    if (argc < 2)
+        return usage();
+    bool showcase = false;
+    int zoom = 100;
+    juce::String readoutName;
+    for (int i = 2; i < argc; ++i)
     {
-        std::fprintf (stderr, "usage: quon-editor-snapshot FILE.png [--switches]\n");
-        return 2;
+        const juce::String option (argv[i]);
+        if (option == "--switches")
+            showcase = true;
+        else if (option == "--zoom" && i + 1 < argc && WindowSettings::isZoomLevel (juce::String (argv[i + 1]).getIntValue()))
+            zoom = juce::String (argv[++i]).getIntValue();
+        else if (option == "--readout" && i + 1 < argc)
+            readoutName = argv[++i];
+        else
+            return usage();
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -43,9 +73,20 @@ int main (int argc, char** argv)
         applyShowcaseProgram (plugin);
 
     // The window as a host opens it.
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditor());
+    std::unique_ptr<QuonAudioProcessorEditor> editor (static_cast<QuonAudioProcessorEditor*> (plugin.createEditor()));
+    editor->applyZoom (zoom);
     // Let the window settle as in a host: the selectors' first change messages and the refresh they cause.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    if (readoutName.isNotEmpty())
+    {
+        auto* control = controlNamed (*editor, readoutName);
+        if (control == nullptr)
+        {
+            std::fprintf (stderr, "quon-editor-snapshot: no control for parameter %s\n", readoutName.toRawUTF8());
+            return 2;
+        }
+        editor->showReadoutFor (control);
+    }
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     editor.reset();
 

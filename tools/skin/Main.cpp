@@ -1,4 +1,5 @@
-// quon-skin: draws the six skin pictures and writes them as PNG files into the given folder (the project's resources/).
+// quon-skin: draws the six skin pictures and writes them as PNG files into the given folder (the project's resources/),
+// each at its own size and at twice that size ("_2x"), which the window uses when it is zoomed in.
 #include "ControlArtwork.h"
 #include "PanelArtwork.h"
 #include "PngFile.h"
@@ -8,7 +9,7 @@
 
 namespace
 {
-bool writePng (const juce::File& folder, const char* name, const juce::Image& image)
+bool writePng (const juce::File& folder, const juce::String& name, const juce::Image& image)
 {
     const auto file = folder.getChildFile (name);
     const auto written = writePngFile (image, file);
@@ -37,11 +38,17 @@ int main (int argc, char** argv)
     if (! PanelArtwork::checkLayout (fonts))
         return 1;
 
-    bool ok = writePng (folder, "background.png", PanelArtwork::background (fonts));
-    ok = writePng (folder, "knob.png", ControlArtwork::knobStrip (SkinGeometry::knobFrameSize)) && ok;
-    ok = writePng (folder, "small_knob.png", ControlArtwork::knobStrip (SkinGeometry::smallKnobFrameSize)) && ok;
-    ok = writePng (folder, "button.png", ControlArtwork::buttonStrip()) && ok;
-    ok = writePng (folder, "voice_count.png", ControlArtwork::voiceCountStrip()) && ok;
-    ok = writePng (folder, "legato.png", ControlArtwork::legatoStrip (fonts)) && ok;
+    bool ok = true;
+    for (const int scale : { 1, 2 })
+    {
+        const juce::String suffix = scale == 1 ? ".png" : "_2x.png";
+        const auto name = [&suffix] (const char* stem) { return juce::String (stem) + suffix; };
+        ok = writePng (folder, name ("background"), PanelArtwork::background (fonts, scale)) && ok;
+        ok = writePng (folder, name ("knob"), ControlArtwork::knobStrip (SkinGeometry::knobFrameSize, scale)) && ok;
+        ok = writePng (folder, name ("small_knob"), ControlArtwork::knobStrip (SkinGeometry::smallKnobFrameSize, scale)) && ok;
+        ok = writePng (folder, name ("button"), ControlArtwork::buttonStrip (scale)) && ok;
+        ok = writePng (folder, name ("voice_count"), ControlArtwork::voiceCountStrip (scale)) && ok;
+        ok = writePng (folder, name ("legato"), ControlArtwork::legatoStrip (fonts, scale)) && ok;
+    }
     return ok ? 0 : 1;
 }

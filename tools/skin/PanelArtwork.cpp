@@ -283,11 +283,12 @@ void drawCaptions (juce::Graphics& g, const SkinFonts& fonts)
 }
 } // namespace
 
-juce::Image background (const SkinFonts& fonts)
+juce::Image background (const SkinFonts& fonts, int scale)
 {
     const int w = EditorLayout::windowWidth, h = EditorLayout::windowHeight;
-    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Image image (juce::Image::ARGB, w * scale, h * scale, true);
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
     drawRack (g, (float) w, (float) h);
     drawScrews (g, (float) w, (float) h);
     drawLogo (g, fonts);

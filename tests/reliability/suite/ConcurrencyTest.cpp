@@ -1,6 +1,7 @@
 // The audio thread, a host thread and the message thread with an open editor, all at once: no race, no deadlock,
 // a finite sound.
 #include "QuonAudioProcessor.h"
+#include "QuonAudioProcessorEditor.h"
 #include "QuonPlugin.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,8 @@ TEST (Concurrency, AudioHostAndEditorThreadsTogether)
     auto audio = std::async (std::launch::async, [&] { runAudioThread (processor, stop, badSamples, blocks); });
     auto host = std::async (std::launch::async, [&] { runHostThread (processor, stop, operations); });
 
-    // The message thread: deliver change messages (the editor refreshes) and move controls, for a few seconds.
+    // The message thread: deliver change messages (the editor refreshes) and move controls, for a few seconds; now
+    // and then the window steps to the next program and changes its zoom.
     juce::Random random (3);
     const auto end = Clock::now() + std::chrono::seconds (4);
     int moves = 0;
@@ -113,6 +115,11 @@ TEST (Concurrency, AudioHostAndEditorThreadsTogether)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         moveControls (*editor, random);
+        if (auto* window = dynamic_cast<QuonAudioProcessorEditor*> (editor.get()); window != nullptr && moves % 16 == 0)
+        {
+            window->getProgramDisplay().step (1);
+            window->applyZoom (moves % 32 == 0 ? 200 : 100);
+        }
         ++moves;
     }
     stop = true;

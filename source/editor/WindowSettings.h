@@ -1,0 +1,32 @@
+// The window's preferences for this user (the zoom), kept in a small settings file in the user's settings folder,
+// not in the song: every Quon window on the machine opens with them.
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+
+class WindowSettings
+{
+public:
+    // The zoom levels the window offers, in percent.
+    static constexpr std::array<int, 4> zoomLevels { 100, 125, 150, 200 };
+
+    // The user's settings file: Quon/Quon.settings in the user's application data folder (~/.config on Linux,
+    // %APPDATA% on Windows, ~/Library/Application Support on macOS).
+    WindowSettings();
+    // Settings kept in the given file instead.
+    explicit WindowSettings (const juce::File& file);
+
+    // The remembered zoom: one of zoomLevels, 100 when nothing (or nothing usable) is stored.
+    int getZoom() const;
+    // Remembers the zoom (one of zoomLevels; anything else is ignored) and writes the file at once; false when the
+    // file cannot be written.
+    bool setZoom (int percent);
+
+    static bool isZoomLevel (int percent) noexcept;
+    static juce::File defaultFile();
+
+private:
+    juce::PropertiesFile properties;
+};

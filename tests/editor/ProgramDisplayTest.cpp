@@ -1,0 +1,120 @@
+// Programs from the window: the display follows the processor's current program, and choosing, stepping and
+// renaming from the window act on the processor as the host's own program calls do.
+#include "EditorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace EditorTestSupport;
+
+namespace
+{
+struct ProgramDisplayTest : EditorFixture
+{
+    ProgramDisplay& display() { return editor->getProgramDisplay(); }
+
+    juce::Label& nameLabel()
+    {
+        for (auto* child : display().getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return *label;
+        throw std::logic_error ("the display has no name label");
+    }
+
+    // Types a name into the display's editor and presses Return (keep) or Escape (discard).
+    void typeName (const juce::String& name, bool keep)
+    {
+        display().startRenaming();
+        auto* textEditor = nameLabel().getCurrentTextEditor();
+        ASSERT_NE (textEditor, nullptr);
+        textEditor->setText (name, false);
+        nameLabel().hideEditor (! keep);
+    }
+};
+} // namespace
+
+TEST_F (ProgramDisplayTest, ShowsTheCurrentProgramWhoeverChoseIt)
+{
+    processor.changeProgramName (5, "Glass pad");
+    open();
+    EXPECT_EQ (display().getShownProgram(), 0);
+    EXPECT_EQ (display().getShownName(), "Default");
+
+    processor.setCurrentProgram (5); // the host chooses
+    deliverMessages();
+    EXPECT_EQ (display().getShownProgram(), 5);
+    EXPECT_EQ (display().getShownName(), "Glass pad");
+    EXPECT_EQ (display().getDescription(), "006 Glass pad");
+}
+
+TEST_F (ProgramDisplayTest, MenuListsEveryProgramAndChoosingIsTheSameAsTheHostChoosing)
+{
+    processor.setCurrentProgram (9);
+    processor.setParameter (Cutoff, 0.2f);
+    processor.changeProgramName (9, "Acid");
+    processor.setCurrentProgram (0);
+    open();
+
+    const auto menu = display().createMenu();
+    std::vector<juce::String> texts;
+    int ticked = -1;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.itemID >= ProgramDisplay::firstProgramItem)
+        {
+            texts.push_back (item.text);
+            if (item.isTicked)
+                ticked = item.itemID - ProgramDisplay::firstProgramItem;
+        }
+    }
+    ASSERT_EQ (texts.size(), 128u);
+    EXPECT_EQ (texts[0], "001  Default");
+    EXPECT_EQ (texts[9], "010  Acid");
+    EXPECT_EQ (texts[127], "128  Default");
+    EXPECT_EQ (ticked, 0);
+
+    display().menuItemChosen (ProgramDisplay::firstProgramItem + 9);
+    EXPECT_EQ (processor.getCurrentProgram(), 9);
+    EXPECT_EQ (host.programChanges, 1);
+    deliverMessages();
+    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), (double) 0.2f);
+    EXPECT_EQ (display().getShownName(), "Acid");
+
+    display().menuItemChosen (0); // dismissed
+    display().menuItemChosen (ProgramDisplay::firstProgramItem + 128);
+    EXPECT_EQ (processor.getCurrentProgram(), 9);
+}
+
+TEST_F (ProgramDisplayTest, PreviousAndNextWrapAroundTheBank)
+{
+    open();
+    display().step (-1);
+    EXPECT_EQ (processor.getCurrentProgram(), 127);
+    display().step (1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    display().step (1);
+    EXPECT_EQ (processor.getCurrentProgram(), 1);
+    EXPECT_EQ (display().getShownProgram(), 1);
+    EXPECT_EQ (host.programChanges, 3);
+}
+
+TEST_F (ProgramDisplayTest, RenamingChangesTheCurrentProgramsNameOnly)
+{
+    processor.setCurrentProgram (3);
+    open();
+    typeName ("  Bright lead ", true);
+    EXPECT_EQ (processor.getProgramName (3), "Bright lead");
+    EXPECT_EQ (processor.getProgramName (2), "Default");
+    EXPECT_EQ (display().getShownName(), "Bright lead");
+    EXPECT_EQ (host.programChanges, 1);
+
+    typeName ("Discarded", false); // Escape
+    typeName ("   ", true);        // nothing but spaces: no name at all is not a name
+    EXPECT_EQ (processor.getProgramName (3), "Bright lead");
+    EXPECT_EQ (display().getShownName(), "Bright lead");
+    EXPECT_EQ (host.programChanges, 1);
+
+    display().menuItemChosen (ProgramDisplay::renameItem);
+    EXPECT_TRUE (nameLabel().isBeingEdited());
+    nameLabel().hideEditor (true);
+}

@@ -1,6 +1,9 @@
 // Loads the built VST 2.4 library as a host does and checks everything a host can see through the dispatcher.
 //
-//   quon_vst2_host_test <path of the VST library>
+//   quon_vst2_host_test <path of the VST library> [<presets folder>]
+//
+// With a presets folder, the factory bank and program files are also loaded the way a host's "load bank" and
+// "load preset" commands do, and saved back the way its "save" commands do.
 #include "PluginLibrary.h"
 #include "TestReport.h"
 #include "Vst2TestHost.h"
@@ -8,6 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -281,6 +287,145 @@ void checkChunks(const Vst2TestEffect& effect, TestReport& report)
     report.checkEqual(effect.getParameter(44), 0.25f, "an empty chunk changes nothing");
 }
 
+// A VST program or bank file of the chunk kind as a host reads and writes it, from the published layout:
+// big-endian words 'CcnK', byte size (of what follows it), 'FPCh' or 'FBCh', format version, unique ID, plug-in
+// version, parameter count (program) or program count (bank); then a 28-byte name (program) or the current program
+// and 124 reserved bytes (bank); then the chunk size and the chunk.
+struct HostPresetFile
+{
+    bool isBank = false;
+    std::string programName;
+    int currentProgram = 0;
+    Vst2::VstInt32 uniqueId = 0;
+    std::vector<char> chunk;
+};
+
+void putWord(std::vector<char>& bytes, Vst2::VstInt32 value)
+{
+    const auto v = static_cast<unsigned>(value);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+Vst2::VstInt32 getWord(const std::vector<char>& bytes, size_t offset)
+{
+    unsigned v = 0;
+    for (size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return static_cast<Vst2::VstInt32>(v);
+}
+
+// What a host writes when it saves the effect's current program or its bank.
+std::vector<char> hostSavedFile(const Vst2TestEffect& effect, bool isBank)
+{
+    const auto chunk = effect.chunk(!isBank);
+    const auto& record = effect.record();
+    std::vector<char> bytes;
+    putWord(bytes, fourCharacters("CcnK"));
+    putWord(bytes, 0); // filled in below
+    putWord(bytes, fourCharacters(isBank ? "FBCh" : "FPCh"));
+    putWord(bytes, isBank ? 2 : 1);
+    putWord(bytes, record.uniqueID);
+    putWord(bytes, record.version);
+    putWord(bytes, isBank ? record.numPrograms : record.numParams);
+    if (isBank)
+    {
+        putWord(bytes, static_cast<Vst2::VstInt32>(effect.dispatch(Vst2::effGetProgram)));
+        bytes.insert(bytes.end(), 124, 0);
+    }
+    else
+    {
+        char name[28] = {};
+        std::strncpy(name, effect.text(Vst2::effGetProgramName).c_str(), sizeof(name) - 1);
+        bytes.insert(bytes.end(), name, name + sizeof(name));
+    }
+    putWord(bytes, static_cast<Vst2::VstInt32>(chunk.size()));
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    const auto byteSize = static_cast<Vst2::VstInt32>(bytes.size() - 8);
+    std::vector<char> size;
+    putWord(size, byteSize);
+    std::copy(size.begin(), size.end(), bytes.begin() + 4);
+    return bytes;
+}
+
+bool readHostPresetFile(const std::vector<char>& bytes, HostPresetFile& file)
+{
+    if (bytes.size() < 60 || getWord(bytes, 0) != fourCharacters("CcnK"))
+        return false;
+    file.isBank = getWord(bytes, 8) == fourCharacters("FBCh");
+    if (!file.isBank && getWord(bytes, 8) != fourCharacters("FPCh"))
+        return false;
+    file.uniqueId = getWord(bytes, 16);
+    const size_t chunkSizeOffset = file.isBank ? 156 : 56;
+    if (bytes.size() < chunkSizeOffset + 4)
+        return false;
+    const auto chunkSize = static_cast<size_t>(getWord(bytes, chunkSizeOffset));
+    if (chunkSize > bytes.size() - chunkSizeOffset - 4)
+        return false;
+    if (file.isBank)
+        file.currentProgram = getWord(bytes, 28);
+    else
+        file.programName = std::string(bytes.data() + 28, strnlen(bytes.data() + 28, 28));
+    file.chunk.assign(bytes.begin() + static_cast<std::ptrdiff_t>(chunkSizeOffset + 4),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(chunkSizeOffset + 4 + chunkSize));
+    return true;
+}
+
+std::vector<char> readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The factory files load through effSetChunk (isPreset 0 for the bank, 1 for a program), and what a host saves
+// afterwards from effGetChunk is the same file, byte for byte.
+void checkPresetFiles(Vst2EntryPoint entryPoint, const std::filesystem::path& presets, TestReport& report)
+{
+    Vst2TestEffect effect(entryPoint);
+    report.check(effect.isOpen(), "an instance for the preset files");
+    if (!effect.isOpen())
+        return;
+
+    const auto bankBytes = readWholeFile(presets / "Quon Factory.fxb");
+    HostPresetFile bank;
+    report.check(readHostPresetFile(bankBytes, bank) && bank.isBank, "the factory bank file reads as a chunk bank");
+    report.checkEqual(bank.uniqueId, effect.record().uniqueID, "the bank file names the effect's unique ID");
+    effect.dispatch(Vst2::effSetProgram, 0, 9);
+    effect.loadChunk(false, bank.chunk);
+    report.checkEqual(effect.dispatch(Vst2::effGetProgram), static_cast<Vst2::VstIntPtr>(bank.currentProgram),
+                      "the bank selects its current program");
+    report.check(effect.text(Vst2::effGetProgramNameIndexed, 0) != "Default", "the bank's first program has a name");
+    report.checkEqual(effect.text(Vst2::effGetProgramNameIndexed, 127), "Default", "the bank's last slot is free");
+    report.check(hostSavedFile(effect, true) == bankBytes, "the bank saved by a host is the factory bank file");
+
+    int programs = 0, identical = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(presets / "programs"))
+    {
+        if (entry.path().extension() != ".fxp")
+            continue;
+        const auto bytes = readWholeFile(entry.path());
+        HostPresetFile program;
+        if (!readHostPresetFile(bytes, program) || program.isBank)
+        {
+            report.check(false, "reads as a chunk program: " + entry.path().string());
+            continue;
+        }
+        ++programs;
+        effect.dispatch(Vst2::effSetProgram, 0, 100);
+        effect.loadChunk(true, program.chunk);
+        const bool ok = effect.dispatch(Vst2::effGetProgram) == 100
+                        && effect.text(Vst2::effGetProgramName) == program.programName
+                        && entry.path().stem().string() == program.programName
+                        && hostSavedFile(effect, false) == bytes;
+        identical += ok ? 1 : 0;
+        if (!ok)
+            report.check(false, "program file loads into the current program and saves back the same: "
+                                    + entry.path().string());
+    }
+    report.check(programs >= 64, "the factory has at least 64 program files");
+    report.checkEqual(identical, programs, "every program file loads and saves back byte for byte");
+}
+
 void checkInstancesAreIndependent(Vst2EntryPoint entryPoint, TestReport& report)
 {
     Vst2TestEffect first(entryPoint);
@@ -319,9 +464,9 @@ void checkEntryPoint(const char* label, Vst2EntryPoint entryPoint, TestReport& r
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::printf("usage: %s <VST library>\n", argv[0]);
+        std::printf("usage: %s <VST library> [<presets folder>]\n", argv[0]);
         return 2;
     }
 
@@ -338,6 +483,8 @@ int main(int argc, char** argv)
     {
         checkEntryPoint("VSTPluginMain", entryPoint, report);
         checkInstancesAreIndependent(entryPoint, report);
+        if (argc == 3)
+            checkPresetFiles(entryPoint, argv[2], report);
     }
 
 #if defined(_WIN32) && !defined(_WIN64)

@@ -3,6 +3,7 @@
 // leaves nothing behind.
 #include "RenderTestSupport.h"
 
+#include "PresetFile.h"
 #include "QuonAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,12 @@ TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
     scratch.file ("bank.chunk").replaceWithData (bank.getData(), bank.getSize());
     scratch.file ("program.chunk").replaceWithData (program.getData(), program.getSize());
     juce::AudioProcessor::getXmlFromBinary (bank.getData(), (int) bank.getSize())->writeTo (scratch.file ("bank.xml"));
+    // VST bank and program files, recognised by content whatever the name says.
+    const auto bankFile = makeBankFile (source);
+    const auto programFile = makeProgramFile (source);
+    scratch.file ("bank.fxb").replaceWithData (bankFile.getData(), bankFile.getSize());
+    scratch.file ("sound.fxp").replaceWithData (programFile.getData(), programFile.getSize());
+    scratch.file ("sound.xml").replaceWithData (programFile.getData(), programFile.getSize());
 
     const auto renderWith = [&] (const juce::String& name, const juce::StringArray& extra)
     {
@@ -191,7 +198,12 @@ TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
     EXPECT_TRUE (identicalAudio (renderWith ("bankxml.wav", { "--state", path (scratch.file ("bank.xml")) }), byParameters));
     EXPECT_TRUE (identicalAudio (renderWith ("bank.wav", { "--state", path (scratch.file ("bank.chunk")) }), byParameters));
     EXPECT_TRUE (identicalAudio (renderWith ("program.wav", { "--state", path (scratch.file ("program.chunk")) }), byParameters));
+    EXPECT_TRUE (identicalAudio (renderWith ("bankfxb.wav", { "--state", path (scratch.file ("bank.fxb")) }), byParameters));
+    EXPECT_TRUE (identicalAudio (renderWith ("fxp.wav", { "--state", path (scratch.file ("sound.fxp")) }), byParameters));
+    EXPECT_TRUE (identicalAudio (renderWith ("named.wav", { "--state", path (scratch.file ("sound.xml")) }), byParameters));
     EXPECT_FALSE (identicalAudio (renderWith ("plain.wav", {}), byParameters));
+    // A program file goes into the current program (0); program 5 is still fresh.
+    EXPECT_FALSE (identicalAudio (renderWith ("other.wav", { "--state", path (scratch.file ("sound.fxp")), "--program", "5" }), byParameters));
 }
 
 TEST (RenderCommand, WritesEachSampleFormat)

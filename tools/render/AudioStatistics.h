@@ -1,7 +1,9 @@
-// Peak, RMS and a count of non-finite samples, gathered block by block over a render.
+// Peak, RMS, DC offset and a count of non-finite samples, gathered block by block over a render.
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
 
 class AudioStatistics
 {
@@ -13,6 +15,8 @@ public:
     float peak() const { return peakValue; }
     // The root mean square over all channels and frames, finite samples only.
     double rms() const;
+    // The DC offset: the mean of finite samples per channel, the largest in magnitude of any channel (signed).
+    double dcOffset() const;
     // How many samples were NaN or infinite, and the frame of the first one (-1 when none was).
     juce::int64 nonFiniteCount() const { return nonFinite; }
     juce::int64 firstNonFiniteFrame() const { return firstNonFinite; }
@@ -22,9 +26,15 @@ public:
     // A level in dBFS as text ("-6.0 dBFS"; "-inf dBFS" for silence).
     static juce::String decibelText (double level);
 
+    // One JSON object on one line: the `leading` fields first, then "peak", "peakDb", "rms", "rmsDb", "dc",
+    // "nonFinite" and "frames" (levels in dBFS; null for silence).
+    juce::String toJsonLine (const juce::NamedValueSet& leading = {}) const;
+
 private:
     float peakValue = 0.0f;
     double sumOfSquares = 0.0;
+    std::vector<double> channelSums;
+    std::vector<juce::int64> channelCounts;
     juce::int64 finiteCount = 0;
     juce::int64 nonFinite = 0;
     juce::int64 firstNonFinite = -1;

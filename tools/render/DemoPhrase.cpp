@@ -1,22 +1,42 @@
-// The built-in demo: a short piece for three Quon instances (pad chords, a bass line, a gliding lead) with a few
-// parameter moves, as a host with three tracks would play it.
+// The built-in demo: a tour of the factory library. Three instruments (chords, bass, melody) play a phrase in three
+// sections, each section with other factory sounds, as a host with three tracks and program changes would.
 #include "DemoPhrase.h"
 
-#include "ParameterIndex.h"
+#include "FactoryLibrary.h"
+#include "PresetFile.h"
 
 #include <cmath>
 
 namespace
 {
-// 100 beats per minute in 4/4: nine bars, the last a held chord.
+// 100 beats per minute in 4/4: three sections of four bars, then a bar with the last chord held.
 constexpr double beatsPerMinute = 100.0;
 constexpr double beatsPerBar = 4.0;
+constexpr int barsPerSection = 4;
+constexpr int sectionCount = 3;
+constexpr int finalBar = barsPerSection * sectionCount;
 constexpr int midiChannel = 1;
 // The phrase is written in the usual note numbers (69 = A 440); Quon sounds 440 Hz at note 81, so every note is
 // raised an octave to sound where it is written.
 constexpr int transposition = 12;
-// Parameter sweeps are written as one step per sixteenth note; the engine smooths the cutoff between them.
-constexpr double sweepStepBeats = 0.25;
+constexpr double controllerStepBeats = 0.25;
+constexpr int modulationWheel = 1;
+
+// The sounds of each section: chords, bass, melody.
+const char* const tour[sectionCount][3] = {
+    { "Pad Warm Strings", "Bass Rubber Sub", "Lead Bright Saw" },
+    { "Keys Stage Poly", "Bass Acid Squelch", "Lead Square Glide" },
+    { "Strings Ensemble", "Bass Warm Ladder Low", "Brass Trumpet Solo" },
+};
+
+// The factory bank entry of a sound; program 0 if the library does not hold it (missingDemoSounds names it).
+int factoryProgram (const juce::String& name)
+{
+    for (const auto& sound : FactoryLibrary::get().getSounds())
+        if (sound.name == name)
+            return sound.bankIndex;
+    return 0;
+}
 
 // Writes a part's events in musical time: bars and beats from the start, both counted from 0.
 class PhraseWriter
@@ -27,7 +47,10 @@ public:
     {
     }
 
-    void set (ParameterIndex index, float value) { part.events.push_back (RenderEvent::parameter (0, index, value)); }
+    void program (int bar, const juce::String& name)
+    {
+        part.events.push_back (RenderEvent::program (sampleAt (bar, 0.0), factoryProgram (name)));
+    }
 
     void note (double bar, double beat, double lengthBeats, int noteNumber, float velocity)
     {
@@ -44,23 +67,10 @@ public:
             note (bar, beat, lengthBeats, n, velocity);
     }
 
-    // Moves a parameter in steps from `from` to `to` between two points, along a smooth S-curve.
-    void sweep (ParameterIndex index, double bar, double beat, double lengthBeats, float from, float to)
-    {
-        const int steps = std::max (1, static_cast<int> (lengthBeats / sweepStepBeats));
-        for (int step = 0; step <= steps; ++step)
-        {
-            const double t = static_cast<double> (step) / steps;
-            const double eased = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::pi * t);
-            const auto value = static_cast<float> (from + (to - from) * eased);
-            part.events.push_back (RenderEvent::parameter (sampleAt (bar, beat + lengthBeats * t), index, value));
-        }
-    }
-
     // Moves a controller (the modulation wheel, say) in sixteenth steps from one value to another.
     void controllerRamp (int controller, double bar, double beat, double lengthBeats, int from, int to)
     {
-        const int steps = std::max (1, static_cast<int> (lengthBeats / sweepStepBeats));
+        const int steps = std::max (1, static_cast<int> (lengthBeats / controllerStepBeats));
         for (int step = 0; step <= steps; ++step)
         {
             const int value = from + juce::roundToInt ((to - from) * static_cast<double> (step) / steps);
@@ -79,10 +89,10 @@ private:
     double samplesPerBeat;
 };
 
-// Each chord of the progression: its pad voicing and the bass root (A minor: Am, F, C, G).
+// Each chord of the progression: its voicing and the bass root (A minor: Am, F, C, G).
 struct ChordStep
 {
-    std::initializer_list<int> pad;
+    std::initializer_list<int> voicing;
     int bassRoot;
 };
 
@@ -92,121 +102,86 @@ const ChordStep progression[] = {
     { { 55, 60, 64, 67 }, 36 }, // C
     { { 55, 59, 62, 67 }, 31 }, // G
 };
-constexpr int barsOfProgression = 8;
-constexpr int finalBar = 8;
-constexpr int modulationWheel = 1;
 
-RenderPart makePad (double sampleRate)
+// A part that starts on its first section's sound from the factory bank and changes program at each section.
+RenderPart tourPart (int instrument)
 {
     RenderPart part;
+    const auto bankFile = FactoryLibrary::get().getBankFile();
+    StateDocument bank;
+    bank.kind = StateDocument::Kind::bank;
+    PresetFileContent content;
+    if (readPresetFile (bankFile.getData(), bankFile.getSize(), content).isEmpty())
+        bank.chunk = content.chunk;
+    part.state = bank;
+    part.program = factoryProgram (tour[0][instrument]);
+    return part;
+}
+
+RenderPart makeChords (double sampleRate)
+{
+    auto part = tourPart (0);
     PhraseWriter w (part, sampleRate);
-    w.set (Volume, 0.26f);
-    w.set (Oscillator2detune, 0.62f);
-    w.set (VoiceDetune, 0.35f);
-    w.set (Osc2Pitch, 0.25f); // the second oscillator an octave up
-    w.set (Osc2Mix, 0.55f);
-    w.set (Cutoff, 0.40f);
-    w.set (Resonance, 0.28f);
-    w.set (FilterEnvAmount, 0.10f);
-    w.set (FilterAttack, 0.40f);
-    w.set (FilterDecay, 0.45f);
-    w.set (FilterSustain, 0.40f);
-    w.set (FilterRelease, 0.40f);
-    w.set (Attack, 0.34f);
-    w.set (Decay, 0.40f);
-    w.set (Sustain, 0.80f);
-    w.set (Release, 0.42f);
-    w.set (LfoFrequency, 0.20f);
-    w.set (LfoSineWave, 1.0f);
-    w.set (LfoAmount1, 0.30f);
-    w.set (LfoFilter, 1.0f);
-    w.set (EnvelopeDetune, 0.5f);
-    w.set (FilterDetune, 0.3f);
-    const float pans[] = { 0.25f, 0.75f, 0.35f, 0.65f, 0.15f, 0.85f, 0.45f, 0.55f };
-    for (int i = 0; i < 8; ++i)
-        w.set (static_cast<ParameterIndex> (Pan1 + i), pans[i]);
+    for (int section = 1; section < sectionCount; ++section)
+        w.program (section * barsPerSection, tour[section][0]);
 
-    for (int bar = 0; bar < barsOfProgression; ++bar)
-        w.chord (bar, 0.0, beatsPerBar - 0.1, progression[bar % 4].pad, 0.55f);
-    w.chord (finalBar, 0.0, 6.0, { 57, 64, 69, 72 }, 0.6f); // four notes: the last chord's four still release
-
-    // The filter opens over the first four bars, breathes back for the lead, and closes on the last chord.
-    w.sweep (Cutoff, 0, 0.0, 16.0, 0.40f, 0.62f);
-    w.sweep (Cutoff, 4, 0.0, 8.0, 0.62f, 0.52f);
-    w.sweep (Cutoff, 8, 0.0, 6.0, 0.56f, 0.36f);
+    for (int bar = 0; bar < finalBar; ++bar)
+    {
+        const auto& step = progression[bar % 4];
+        if (bar / barsPerSection == 1)
+        {
+            // The keys play the chord in a syncopated rhythm.
+            for (const double beat : { 0.0, 1.5, 3.0 })
+                w.chord (bar, beat, 0.9, step.voicing, 0.75f);
+        }
+        else
+            w.chord (bar, 0.0, beatsPerBar - 0.1, step.voicing, 0.7f);
+    }
+    w.chord (finalBar, 0.0, 6.0, { 57, 64, 69, 72 }, 0.75f);
     return part;
 }
 
 RenderPart makeBass (double sampleRate)
 {
-    RenderPart part;
+    auto part = tourPart (1);
     PhraseWriter w (part, sampleRate);
-    w.set (Volume, 0.62f);
-    w.set (VoiceCount, 0.0f); // one voice
-    w.set (Osc2Saw, 0.0f);
-    w.set (Osc2Pulse, 1.0f);
-    w.set (PulseWidth, 0.35f);
-    w.set (Oscillator2detune, 0.30f);
-    w.set (Osc2Mix, 0.7f);
-    w.set (FourPole, 1.0f);
-    w.set (Cutoff, 0.30f);
-    w.set (Resonance, 0.45f);
-    w.set (FilterEnvAmount, 0.30f);
-    w.set (FilterDecay, 0.24f);
-    w.set (FilterSustain, 0.08f);
-    w.set (FilterRelease, 0.15f);
-    w.set (VFltFactor, 0.5f);
-    w.set (Decay, 0.35f);
-    w.set (Sustain, 0.65f);
-    w.set (Release, 0.12f);
-    w.set (Portamento, 0.12f);
+    for (int section = 1; section < sectionCount; ++section)
+        w.program (section * barsPerSection, tour[section][1]);
 
-    // Eighth notes from bar 2: root, octave and fifth around each chord, a few left out to let it swing.
+    // Eighth notes: root, octave and fifth around each chord, a few left out to let it swing. The first section
+    // holds the roots.
     struct Hit
     {
         double beat;
         int interval;
         float velocity;
     };
-    const Hit pattern[] = { { 0.0, 0, 1.0f },   { 0.5, 0, 0.6f },   { 1.0, 12, 0.85f }, { 1.5, 0, 0.6f },
-                            { 2.5, 0, 0.75f },  { 3.0, 7, 0.85f },  { 3.5, 12, 0.7f } };
-    for (int bar = 2; bar < barsOfProgression; ++bar)
+    const Hit pattern[] = { { 0.0, 0, 1.0f },  { 0.5, 0, 0.6f }, { 1.0, 12, 0.85f }, { 1.5, 0, 0.6f },
+                            { 2.5, 0, 0.75f }, { 3.0, 7, 0.85f }, { 3.5, 12, 0.7f } };
+    for (int bar = 0; bar < finalBar; ++bar)
+    {
+        const int root = progression[bar % 4].bassRoot;
+        if (bar < barsPerSection)
+        {
+            w.note (bar, 0.0, 1.9, root, 0.9f);
+            w.note (bar, 2.0, 1.9, root, 0.8f);
+            continue;
+        }
         for (const auto& hit : pattern)
-            w.note (bar, hit.beat, 0.42, progression[bar % 4].bassRoot + hit.interval, hit.velocity);
+            w.note (bar, hit.beat, 0.42, root + hit.interval, hit.velocity);
+    }
     w.note (finalBar, 0.0, 5.0, 33, 1.0f);
-
-    // The bass filter closes a little in the second half, where the lead takes the top.
-    w.sweep (Cutoff, 4, 0.0, 4.0, 0.30f, 0.26f);
     return part;
 }
 
-RenderPart makeLead (double sampleRate)
+RenderPart makeMelody (double sampleRate)
 {
-    RenderPart part;
+    auto part = tourPart (2);
     PhraseWriter w (part, sampleRate);
-    w.set (Volume, 0.53f);
-    w.set (VoiceCount, 0.0f); // mono, so every note glides from the last
-    w.set (Portamento, 0.52f);
-    w.set (LegatoMode, 0.0f);
-    w.set (Osc1Pulse, 1.0f);
-    w.set (Osc1Saw, 0.0f);
-    w.set (PulseWidth, 0.25f);
-    w.set (Osc2Pitch, 0.25f);
-    w.set (Osc2Mix, 0.45f);
-    w.set (Oscillator2detune, 0.45f);
-    w.set (FourPole, 1.0f);
-    w.set (Cutoff, 0.50f);
-    w.set (Resonance, 0.35f);
-    w.set (FilterEnvAmount, 0.18f);
-    w.set (FilterDecay, 0.35f);
-    w.set (FilterSustain, 0.3f);
-    w.set (Attack, 0.06f);
-    w.set (Sustain, 0.9f);
-    w.set (Release, 0.3f);
-    w.set (VibratoRate, 0.55f);
-    w.set (Pan1, 0.55f);
+    for (int section = 1; section < sectionCount; ++section)
+        w.program (section * barsPerSection, tour[section][2]);
 
-    // Bars 4..7 over the progression, then a long top A on the final chord. Notes overlap slightly: legato.
+    // Four bars over the progression, played by each section's melody sound; notes overlap slightly: legato.
     struct MelodyNote
     {
         int bar;
@@ -216,22 +191,34 @@ RenderPart makeLead (double sampleRate)
         float velocity;
     };
     const MelodyNote melody[] = {
-        { 4, 0.0, 1.5, 76, 0.9f },  { 4, 1.5, 0.5, 74, 0.7f },  { 4, 2.0, 1.0, 72, 0.8f },  { 4, 3.0, 1.0, 76, 0.8f },
-        { 5, 0.0, 2.0, 81, 1.0f },  { 5, 2.0, 0.5, 79, 0.7f },  { 5, 2.5, 0.5, 77, 0.7f },  { 5, 3.0, 1.0, 76, 0.8f },
-        { 6, 0.0, 1.0, 79, 0.9f },  { 6, 1.0, 1.0, 76, 0.75f }, { 6, 2.0, 0.5, 72, 0.7f },  { 6, 2.5, 0.5, 74, 0.7f },
-        { 6, 3.0, 1.0, 76, 0.8f },  { 7, 0.0, 1.5, 74, 0.9f },  { 7, 1.5, 0.5, 71, 0.7f },  { 7, 2.0, 1.0, 74, 0.8f },
-        { 7, 3.0, 1.0, 79, 0.85f }, { 8, 0.0, 5.0, 81, 1.0f },
+        { 0, 0.0, 1.5, 76, 0.9f },  { 0, 1.5, 0.5, 74, 0.7f },  { 0, 2.0, 1.0, 72, 0.8f },  { 0, 3.0, 1.0, 76, 0.8f },
+        { 1, 0.0, 2.0, 81, 1.0f },  { 1, 2.0, 0.5, 79, 0.7f },  { 1, 2.5, 0.5, 77, 0.7f },  { 1, 3.0, 1.0, 76, 0.8f },
+        { 2, 0.0, 1.0, 79, 0.9f },  { 2, 1.0, 1.0, 76, 0.75f }, { 2, 2.0, 0.5, 72, 0.7f },  { 2, 2.5, 0.5, 74, 0.7f },
+        { 2, 3.0, 1.0, 76, 0.8f },  { 3, 0.0, 1.5, 74, 0.9f },  { 3, 1.5, 0.5, 71, 0.7f },  { 3, 2.0, 1.0, 74, 0.8f },
+        { 3, 3.0, 0.9, 79, 0.85f },
     };
     constexpr double legatoOverlapBeats = 0.05;
-    for (const auto& m : melody)
-        w.note (m.bar, m.beat, m.length + legatoOverlapBeats, m.note, m.velocity);
+    for (int section = 0; section < sectionCount; ++section)
+    {
+        // The second time round an octave lower, the square lead's own register.
+        const int octave = section == 1 ? -12 : 0;
+        for (const auto& m : melody)
+        {
+            const bool last = &m == &melody[std::size (melody) - 1];
+            w.note (section * barsPerSection + m.bar, m.beat, m.length + (last ? 0.0 : legatoOverlapBeats),
+                    m.note + octave, m.velocity);
+        }
+    }
+    w.note (finalBar, 0.0, 5.0, 81, 1.0f);
 
-    // Vibrato swells in on the long notes; the lead filter opens as the phrase climbs.
-    w.controllerRamp (modulationWheel, 5, 0.5, 1.5, 0, 70);
-    w.controllerRamp (modulationWheel, 5, 2.0, 0.25, 70, 0);
-    w.controllerRamp (modulationWheel, 8, 0.5, 2.5, 0, 90);
-    w.sweep (Cutoff, 4, 0.0, 16.0, 0.46f, 0.62f);
-    w.sweep (Resonance, 8, 0.0, 3.0, 0.35f, 0.55f);
+    // Vibrato swells in on the long notes.
+    for (int section = 0; section < sectionCount; ++section)
+    {
+        const int bar = section * barsPerSection + 1;
+        w.controllerRamp (modulationWheel, bar, 0.5, 1.5, 0, 70);
+        w.controllerRamp (modulationWheel, bar, 2.0, 0.25, 70, 0);
+    }
+    w.controllerRamp (modulationWheel, finalBar, 0.5, 2.5, 0, 90);
     return part;
 }
 } // namespace
@@ -239,10 +226,36 @@ RenderPart makeLead (double sampleRate)
 std::vector<RenderPart> makeDemoParts (double sampleRate)
 {
     std::vector<RenderPart> parts;
-    parts.push_back (makePad (sampleRate));
+    parts.push_back (makeChords (sampleRate));
     parts.push_back (makeBass (sampleRate));
-    parts.push_back (makeLead (sampleRate));
+    parts.push_back (makeMelody (sampleRate));
     for (auto& part : parts)
         sortBySample (part.events);
     return parts;
+}
+
+std::vector<DemoSection> demoSections (double sampleRate)
+{
+    RenderPart scratch;
+    const PhraseWriter w (scratch, sampleRate);
+    std::vector<DemoSection> sections;
+    for (int section = 0; section < sectionCount; ++section)
+        sections.push_back ({ w.sampleAt (section * barsPerSection, 0.0),
+                              juce::StringArray (tour[section][0], tour[section][1], tour[section][2]) });
+    return sections;
+}
+
+juce::StringArray missingDemoSounds()
+{
+    juce::StringArray missing;
+    for (const auto& section : tour)
+        for (const auto* name : section)
+        {
+            bool found = false;
+            for (const auto& sound : FactoryLibrary::get().getSounds())
+                found = found || sound.name == name;
+            if (! found)
+                missing.add (name);
+        }
+    return missing;
 }

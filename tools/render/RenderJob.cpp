@@ -2,6 +2,7 @@
 #include "RenderJob.h"
 
 #include "AudioStatistics.h"
+#include "BankAudition.h"
 #include "DemoPhrase.h"
 #include "EventListParser.h"
 #include "InputFiles.h"
@@ -105,6 +106,9 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
         return help;
     }
 
+    if (options.input == RenderInput::everyProgram)
+        return runBankAudition (options, shouldStop);
+
     std::vector<RenderPart> parts;
     const auto loaded = loadParts (options, parts);
     if (loaded.failed())
@@ -137,7 +141,12 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     AudioStatistics statistics;
     std::unique_ptr<RenderPlot> plot;
     if (options.plotFile)
+    {
         plot = std::make_unique<RenderPlot> (options.sampleRate, totalFrames);
+        if (options.input == RenderInput::demo)
+            for (const auto& section : demoSections (options.sampleRate))
+                plot->addMarker (section.startFrame, section.sounds);
+    }
 
     juce::Result rendered = juce::Result::ok();
     {
@@ -183,7 +192,13 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     }
 
     RenderJobResult result;
-    if (! options.quiet)
+    if (options.stats)
+    {
+        juce::NamedValueSet leading;
+        leading.set ("file", options.outputFile.getFullPathName());
+        result.summary.add (statistics.toJsonLine (leading));
+    }
+    else if (! options.quiet)
     {
         result.summary.add (options.outputFile.getFullPathName() + ": " + secondsText (totalFrames, options.sampleRate)
                             + ", " + juce::String (options.sampleRate, 0) + " Hz, " + formatName (options.format)

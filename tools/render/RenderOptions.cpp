@@ -30,7 +30,7 @@ void splitArgument (const juce::String& argument, juce::String& name, std::optio
 juce::Result setInput (RenderOptions& options, RenderInput input)
 {
     if (options.input != RenderInput::none)
-        return juce::Result::fail ("give only one of --midi, --events and --demo");
+        return juce::Result::fail ("give only one of --midi, --events, --demo and --every-program");
     options.input = input;
     return juce::Result::ok();
 }
@@ -161,7 +161,8 @@ const juce::StringArray& valueOptions()
 
 bool isFlag (const juce::String& name)
 {
-    return name == "--demo" || name == "--quiet" || name == "--help" || name == "-h";
+    return name == "--demo" || name == "--every-program" || name == "--stats" || name == "--quiet" || name == "--help"
+           || name == "-h";
 }
 
 juce::Result checkCombination (const RenderOptions& options)
@@ -169,9 +170,12 @@ juce::Result checkCombination (const RenderOptions& options)
     if (options.showHelp)
         return juce::Result::ok();
     if (options.input == RenderInput::none)
-        return juce::Result::fail ("no input: give --midi FILE, --events FILE or --demo (see --help)");
+        return juce::Result::fail ("no input: give --midi FILE, --events FILE, --demo or --every-program (see --help)");
     if (options.outputFile == juce::File())
-        return juce::Result::fail ("no output: give --out FILE.wav");
+        return juce::Result::fail (options.input == RenderInput::everyProgram ? "no output: give --out FOLDER"
+                                                                              : "no output: give --out FILE.wav");
+    if (options.input == RenderInput::everyProgram && options.program)
+        return juce::Result::fail ("--every-program plays every program: leave out --program");
     if (options.lengthSamples && options.lengthSeconds)
         return juce::Result::fail ("give only one of --length and --samples");
     if (options.lengthSamples && static_cast<double> (*options.lengthSamples) > RenderOptions::maxSeconds * options.sampleRate)
@@ -179,7 +183,8 @@ juce::Result checkCombination (const RenderOptions& options)
                                    + juce::String (RenderOptions::maxSeconds, 0) + " seconds at " + juce::String (options.sampleRate, 0) + " Hz");
     if (options.plotFile && *options.plotFile == options.outputFile)
         return juce::Result::fail ("--plot and --out name the same file");
-    if (options.input != RenderInput::demo && options.inputFile == options.outputFile)
+    if ((options.input == RenderInput::midiFile || options.input == RenderInput::eventList)
+        && options.inputFile == options.outputFile)
         return juce::Result::fail ("--out would overwrite the input file");
     if (options.input == RenderInput::demo && (options.stateFile || options.program || ! options.parameters.empty()))
         return juce::Result::fail ("the demo plays its own sounds: --state, --program and --param go with --midi or --events");
@@ -212,12 +217,14 @@ juce::Result parseRenderOptions (const juce::StringArray& arguments,
         {
             if (inlineValue)
                 return juce::Result::fail (name + " takes no value");
-            if (name == "--demo")
+            if (name == "--demo" || name == "--every-program")
             {
-                const auto input = setInput (options, RenderInput::demo);
+                const auto input = setInput (options, name == "--demo" ? RenderInput::demo : RenderInput::everyProgram);
                 if (input.failed())
                     return input;
             }
+            else if (name == "--stats")
+                options.stats = true;
             else if (name == "--quiet")
                 options.quiet = true;
             else
@@ -249,21 +256,28 @@ juce::Result parseRenderOptions (const juce::StringArray& arguments,
 juce::String renderUsage()
 {
     return "usage: quon-render [--midi FILE.mid | --events FILE | --demo] --out FILE.wav\n"
+           "       quon-render --every-program [--state BANK] --out FOLDER\n"
            "                   [--rate HZ (44100)] [--block N (512)] [--length SECONDS | --samples N]\n"
            "                   [--tail SECONDS (2)] [--param INDEX=VALUE]... [--state FILE] [--program N]\n"
-           "                   [--seed S] [--format f32|s24|s16 (s24)] [--plot FILE.png] [--quiet]\n"
+           "                   [--seed S] [--format f32|s24|s16 (s24)] [--plot FILE.png] [--stats] [--quiet]\n"
            "\n"
            "Plays Quon offline, as a host would, and writes a stereo WAV file.\n"
            "  --midi FILE      a Standard MIDI File (type 0 or 1), tempo map honoured\n"
            "  --events FILE    an event list, one event a line: 'SAMPLE 90 3C 64' (MIDI bytes in hex),\n"
            "                   'SAMPLE param INDEX|NAME VALUE', 'SAMPLE program N'; '#' starts a comment\n"
-           "  --demo           the built-in demo piece\n"
+           "  --demo           the built-in demo: a tour of factory sounds\n"
+           "  --every-program  each program of the bank (--state, or the factory bank) that is not a fresh\n"
+           "                   \"Default\", on a chord, a melody line and a held note: FOLDER/NNN Name.wav each,\n"
+           "                   and FOLDER/contact-sheet.png (or --plot FILE) with a spectrogram of every one\n"
            "  --length, --samples  the render length; by default the last event plus --tail\n"
            "  --param I=V      set parameter I (0..70 or its name) to V (0..1) before playing; repeatable\n"
-           "  --state FILE     load a bank or program document (XML text or a saved binary chunk)\n"
+           "  --state FILE     load a bank or a program: a VST bank (.fxb) or program (.fxp) file, or a\n"
+           "                   document (XML text or a saved binary chunk); a program loads into the current one\n"
            "  --program N      select program N (0..127) after --state, before --param\n"
            "  --seed S         a reproducible voice character: equal inputs and seed give identical audio\n"
            "  --plot FILE.png  draw the waveform and a spectrogram\n"
+           "  --stats          print peak, RMS, DC offset and non-finite samples as JSON lines (one per\n"
+           "                   program with --every-program) instead of the summary\n"
            "  --quiet          no progress bar and no summary\n"
            "Errors print one line and exit with status 2 (1 when a render fails, 130 when stopped);\n"
            "no output file is left behind.\n";

@@ -11,7 +11,9 @@ enum class RenderInput
     none,
     midiFile,
     eventList,
-    demo
+    demo,
+    // Every program of a bank in turn, on the audition phrase.
+    everyProgram
 };
 
 enum class SampleFormat
@@ -40,8 +42,9 @@ struct RenderOptions
     RenderInput input = RenderInput::none;
     // The --midi or --events file.
     juce::File inputFile;
+    // The WAV file; with --every-program the folder the WAV files and the contact sheet go into.
     juce::File outputFile;
-    // The --plot file; none when not given.
+    // The --plot file (with --every-program, the contact sheet); none when not given.
     std::optional<juce::File> plotFile;
     std::optional<juce::File> stateFile;
     double sampleRate = 44100.0;
@@ -57,6 +60,8 @@ struct RenderOptions
     std::optional<int> program;
     SampleFormat format = SampleFormat::int24;
     bool quiet = false;
+    // --stats: the level figures as JSON lines on stdout, instead of the summary.
+    bool stats = false;
     bool showHelp = false;
 
     // The number of samples to render, given the end of the last event.

@@ -26,29 +26,6 @@ juce::Rectangle<int> plotArea (int top, int areaHeight)
     return { marginLeft, top, RenderPlot::width - marginLeft - marginRight, areaHeight };
 }
 
-// Dark violet through red and orange to pale yellow: quiet parts stay dark, loud partials glow.
-juce::Colour heatColour (float proportion)
-{
-    struct Stop
-    {
-        float position;
-        juce::uint32 argb;
-    };
-    static const Stop stops[] = { { 0.0f, 0xff000004 }, { 0.25f, 0xff3b0f70 }, { 0.5f, 0xff8c2981 },
-                                  { 0.7f, 0xffde4968 }, { 0.85f, 0xfffe9f6d }, { 1.0f, 0xfffcfdbf } };
-    proportion = juce::jlimit (0.0f, 1.0f, proportion);
-    for (size_t i = 1; i < std::size (stops); ++i)
-    {
-        if (proportion <= stops[i].position)
-        {
-            const float span = stops[i].position - stops[i - 1].position;
-            return juce::Colour (stops[i - 1].argb).interpolatedWith (juce::Colour (stops[i].argb),
-                                                                      (proportion - stops[i - 1].position) / span);
-        }
-    }
-    return juce::Colour (stops[std::size (stops) - 1].argb);
-}
-
 // A step between time labels of 1, 2 or 5 times a power of ten, giving at most about 12 labels.
 double timeStep (double seconds)
 {
@@ -73,6 +50,40 @@ juce::String frequencyText (double frequency)
     return juce::String (frequency, 0) + " Hz";
 }
 } // namespace
+
+// Dark violet through red and orange to pale yellow: quiet parts stay dark, loud partials glow.
+juce::Colour spectrogramColour (float proportion)
+{
+    struct Stop
+    {
+        float position;
+        juce::uint32 argb;
+    };
+    static const Stop stops[] = { { 0.0f, 0xff000004 }, { 0.25f, 0xff3b0f70 }, { 0.5f, 0xff8c2981 },
+                                  { 0.7f, 0xffde4968 }, { 0.85f, 0xfffe9f6d }, { 1.0f, 0xfffcfdbf } };
+    proportion = juce::jlimit (0.0f, 1.0f, proportion);
+    for (size_t i = 1; i < std::size (stops); ++i)
+    {
+        if (proportion <= stops[i].position)
+        {
+            const float span = stops[i].position - stops[i - 1].position;
+            return juce::Colour (stops[i - 1].argb).interpolatedWith (juce::Colour (stops[i].argb),
+                                                                      (proportion - stops[i - 1].position) / span);
+        }
+    }
+    return juce::Colour (stops[std::size (stops) - 1].argb);
+}
+
+juce::Image spectrogramImage (const Spectrogram& spectrogram)
+{
+    juce::Image picture (juce::Image::RGB, spectrogram.numColumns(), spectrogram.numRows(), false);
+    juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+    const float range = -Spectrogram::floorDecibels;
+    for (int x = 0; x < spectrogram.numColumns(); ++x)
+        for (int y = 0; y < spectrogram.numRows(); ++y)
+            pixels.setPixelColour (x, y, spectrogramColour (1.0f + spectrogram.decibels (x, y) / range));
+    return picture;
+}
 
 RenderPlot::RenderPlot (double rate, juce::int64 frames)
     : sampleRate (rate),
@@ -107,7 +118,41 @@ juce::Image RenderPlot::draw (const juce::String& title)
     drawWaveform (g, rightArea, 1, "R");
     drawSpectrogram (g, spectrumArea);
     drawTimeAxis (g, spectrumArea, spectrumArea.getBottom() + 4);
+    drawMarkers (g);
     return image;
+}
+
+void RenderPlot::addMarker (juce::int64 frame, const juce::StringArray& lines)
+{
+    markers.push_back ({ frame, lines });
+}
+
+void RenderPlot::drawMarkers (juce::Graphics& g) const
+{
+    constexpr int lineHeight = 16;
+    constexpr int inset = 4;
+    g.setFont (juce::Font (13.5f));
+    for (size_t i = 0; i < markers.size(); ++i)
+    {
+        const auto& marker = markers[i];
+        const auto toX = [this] (juce::int64 frame)
+        {
+            return leftArea.getX() + (int) ((double) leftArea.getWidth() * (double) frame / (double) totalFrames);
+        };
+        const int x = toX (marker.frame);
+        const int nextX = i + 1 < markers.size() ? toX (markers[i + 1].frame) : leftArea.getRight();
+        g.setColour (juce::Colours::white.withAlpha (0.55f));
+        g.drawVerticalLine (x, (float) leftArea.getY(), (float) spectrumArea.getBottom());
+
+        const juce::Rectangle<int> box (x + inset, spectrumArea.getY() + inset, std::max (0, nextX - x - 2 * inset),
+                                        lineHeight * marker.lines.size() + inset);
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.fillRect (box);
+        g.setColour (juce::Colours::white);
+        for (int line = 0; line < marker.lines.size(); ++line)
+            g.drawText (marker.lines[line], box.getX() + inset, box.getY() + line * lineHeight + 2,
+                        box.getWidth() - 2 * inset, lineHeight, juce::Justification::centredLeft, true);
+    }
 }
 
 void RenderPlot::drawWaveform (juce::Graphics& g, juce::Rectangle<int> area, int channel, const juce::String& label) const
@@ -144,15 +189,7 @@ void RenderPlot::drawWaveform (juce::Graphics& g, juce::Rectangle<int> area, int
 
 void RenderPlot::drawSpectrogram (juce::Graphics& g, juce::Rectangle<int> area) const
 {
-    juce::Image picture (juce::Image::RGB, spectrogram.numColumns(), spectrogram.numRows(), false);
-    {
-        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
-        const float range = -Spectrogram::floorDecibels;
-        for (int x = 0; x < spectrogram.numColumns(); ++x)
-            for (int y = 0; y < spectrogram.numRows(); ++y)
-                pixels.setPixelColour (x, y, heatColour (1.0f + spectrogram.decibels (x, y) / range));
-    }
-    g.drawImageAt (picture, area.getX(), area.getY());
+    g.drawImageAt (spectrogramImage (spectrogram), area.getX(), area.getY());
 
     g.setFont (juce::Font (13.0f));
     // The top edge is labelled when it is not one of the 1-2-5 steps (at low rates it is the Nyquist frequency).

@@ -1,9 +1,11 @@
-// A saved state to load before rendering: a bank or a program document, from XML text or a saved binary chunk.
+// A saved state to load before rendering: a bank or a program, from a preset or bank file, XML text or a saved
+// binary chunk.
 #include "StateDocument.h"
 
 #include "InputFiles.h"
 
 #include "BankDocument.h"
+#include "PresetFile.h"
 #include "StateChunk.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,6 +31,17 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
         return read;
 
     const auto path = file.getFullPathName();
+    if (startsLikePresetFile (content.getData(), content.getSize()))
+    {
+        PresetFileContent preset;
+        const auto problem = readPresetFile (content.getData(), content.getSize(), preset);
+        if (problem.isNotEmpty())
+            return juce::Result::fail ("'" + path + "' cannot be loaded: " + problem);
+        document.kind = preset.kind == PresetFileContent::Kind::bank ? StateDocument::Kind::bank : StateDocument::Kind::program;
+        document.chunk = std::move (preset.chunk);
+        return juce::Result::ok();
+    }
+
     const bool isBinary = startsLikeStateChunk (content.getData(), content.getSize());
 
     std::unique_ptr<juce::XmlElement> root;

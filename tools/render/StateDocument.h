@@ -1,4 +1,5 @@
-// A saved state to load before rendering: a bank or a program document, from XML text or a saved binary chunk.
+// A saved state to load before rendering: a bank or a program, from a preset or bank file, XML text or a saved
+// binary chunk.
 #pragma once
 
 #include <juce_core/juce_core.h>
@@ -20,5 +21,6 @@ struct StateDocument
 // list); a program document has none. The root must be the processor's state element.
 juce::Result makeStateDocument (const juce::XmlElement& root, StateDocument& document);
 
-// Reads a state file: XML text, or a binary chunk as the processor's state savers write it.
+// Reads a state file, recognised by its content: a VST program (.fxp) or bank (.fxb) file, XML text, or a binary
+// chunk as the processor's state savers write it.
 juce::Result readStateFile (const juce::File& file, StateDocument& document);

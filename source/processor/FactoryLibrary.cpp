@@ -1,0 +1,94 @@
+// The factory sounds compiled into the plug-in: the bank file from presets/, its programs listed by category.
+#include "FactoryLibrary.h"
+
+#include "BankDocument.h"
+#include "ParameterIndex.h"
+#include "PresetFile.h"
+#include "StateChunk.h"
+
+#include "QuonFactoryBank.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+const char* const programNameAttribute = "programName";
+const char* const defaultProgramName = "Default";
+} // namespace
+
+juce::MemoryBlock programChunkFromBankElement (const juce::XmlElement& program)
+{
+    juce::XmlElement root (BankDocument::rootTag);
+    for (int i = 0; i < ParameterCount; ++i)
+    {
+        const juce::String attribute (i);
+        if (program.hasAttribute (attribute))
+            root.setAttribute (attribute, program.getStringAttribute (attribute));
+    }
+    root.setAttribute (programNameAttribute, program.getStringAttribute (programNameAttribute, defaultProgramName));
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (root, chunk);
+    return chunk;
+}
+
+FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file) : bankFile (file)
+{
+    PresetFileContent content;
+    if (readPresetFile (bankFile.getData(), bankFile.getSize(), content).isNotEmpty()
+        || content.kind != PresetFileContent::Kind::bank)
+        return;
+    const auto root = parseStateChunk (content.chunk.getData(), (int) content.chunk.getSize());
+    const auto* programList = root != nullptr ? root->getFirstChildElement() : nullptr;
+    if (programList == nullptr)
+        return;
+
+    int index = 0;
+    for (auto* program : programList->getChildWithTagNameIterator ("program"))
+    {
+        const auto name = program->getStringAttribute (programNameAttribute, defaultProgramName);
+        if (name != defaultProgramName)
+        {
+            FactorySound sound;
+            sound.name = name;
+            sound.category = name.upToFirstOccurrenceOf (" ", false, false);
+            sound.bankIndex = index;
+            sound.programChunk = programChunkFromBankElement (*program);
+            categories.addIfNotAlreadyThere (sound.category);
+            sounds.push_back (std::move (sound));
+        }
+        ++index;
+    }
+}
+
+const FactoryLibrary& FactoryLibrary::get()
+{
+    static const FactoryLibrary library (
+        juce::MemoryBlock (QuonFactoryBank::Quon_Factory_fxb, (size_t) QuonFactoryBank::Quon_Factory_fxbSize));
+    return library;
+}
+
+std::vector<int> FactoryLibrary::getSoundsIn (const juce::String& category) const
+{
+    std::vector<int> indices;
+    for (size_t i = 0; i < sounds.size(); ++i)
+        if (sounds[i].category == category)
+            indices.push_back ((int) i);
+    return indices;
+}
+
+juce::MemoryBlock FactoryLibrary::getBankFile() const
+{
+    return bankFile;
+}
+
+juce::MemoryBlock FactoryLibrary::getProgramFile (int index) const
+{
+    if (index < 0 || (size_t) index >= sounds.size())
+        return {};
+    PresetFileContent content;
+    content.kind = PresetFileContent::Kind::program;
+    content.programName = sounds[(size_t) index].name;
+    content.chunk = sounds[(size_t) index].programChunk;
+    return makePresetFile (content);
+}

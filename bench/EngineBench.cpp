@@ -1,4 +1,5 @@
-// Real-time factor of the engine with held notes at 48 kHz, and the cost of one voice-sample.
+// Real-time factors of the engine with held notes at 48 kHz on each render path, the cost of one voice-sample, and
+// the spread of the cost over random voice characters.
 #include "DenormalFlags.h"
 #include "ParameterMapping.h"
 #include "Program.h"
@@ -14,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -52,7 +55,7 @@ double threadSeconds()
 {
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
 }
 
 struct Result
@@ -61,11 +64,12 @@ struct Result
     std::uint64_t checksum;  // FNV-1a over the output bits: equal renders give equal checksums
 };
 
-Result run (const Scenario& s, int frames)
+Result run (const Scenario& s, int frames, RenderPath path, juce::int64 seed)
 {
     auto enginePointer = std::make_unique<SynthEngine>();
     auto& engine = *enginePointer;
-    engine.seedCharacter (characterSeed);
+    engine.setRenderPath (path);
+    engine.seedCharacter (seed);
     engine.prepare (hostRate);
     applyFreshProgram (engine);
     engine.setVoiceCount (s.voicesInUse);
@@ -104,6 +108,36 @@ Result run (const Scenario& s, int frames)
     }
     return { threadSeconds() - start, hash };
 }
+
+double median (std::vector<double> v)
+{
+    std::sort (v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Medians of CPU seconds over alternating rounds: each round runs every candidate once, in turn.
+template <typename Candidate>
+std::vector<double> alternate (const std::vector<Candidate>& candidates, int rounds,
+                               const std::function<Result (const Candidate&)>& runOne,
+                               std::vector<std::uint64_t>* checksums = nullptr)
+{
+    std::vector<std::vector<double>> times (candidates.size());
+    if (checksums != nullptr)
+        checksums->assign (candidates.size(), 0);
+    for (int r = 0; r < rounds; ++r)
+        for (size_t c = 0; c < candidates.size(); ++c)
+        {
+            const Result res = runOne (candidates[c]);
+            times[c].push_back (res.cpuSeconds);
+            if (checksums != nullptr)
+                (*checksums)[c] = res.checksum;
+        }
+    std::vector<double> medians;
+    for (auto& t : times)
+        medians.push_back (median (t));
+    return medians;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -111,19 +145,19 @@ int main (int argc, char** argv)
     // The processor renders with flush-to-zero and denormals-are-zero; so does the benchmark.
     disableDenormals();
 
-    double audioSeconds = 60.0;
-    int repeats = 3;
+    double audioSeconds = 10.0;
+    int rounds = 5;
     int onlyWorkload = -1;  // --workload N runs only row N (from 0), e.g. for a profiler
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp (argv[i], "--seconds") == 0)
             audioSeconds = std::atof (argv[i + 1]);
-        else if (std::strcmp (argv[i], "--repeats") == 0)
-            repeats = std::max (1, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--rounds") == 0)
+            rounds = std::max (1, std::atoi (argv[i + 1]));
         else if (std::strcmp (argv[i], "--workload") == 0)
             onlyWorkload = std::atoi (argv[i + 1]);
     }
-    const int frames = static_cast<int> (audioSeconds * hostRate);
+    const int frames = (int) (audioSeconds * hostRate);
 
     const Scenario scenarios[] = {
         { "plain, 8 notes", Variant::plain, 8, 8 },
@@ -136,26 +170,88 @@ int main (int argc, char** argv)
         { "plain, 1 note, 8 voices in use", Variant::plain, 1, 8 },
     };
 
-    std::printf ("engine benchmark: %.0f s of audio at %.0f Hz, best of %d runs, one thread\n", audioSeconds, hostRate,
-                 repeats);
+    // The paths this processor has, the scalar reference first.
+    std::vector<RenderPath> paths { RenderPath::scalar };
+    for (auto p : { RenderPath::sse2, RenderPath::avx2 })
+        if (isRenderPathAvailable (p))
+            paths.push_back (p);
+    const RenderPath fastest = fastestRenderPath();
+
+    std::printf ("engine benchmark: %.0f s of audio at %.0f Hz, medians of %d alternating rounds, one thread\n",
+                 audioSeconds, hostRate, rounds);
     std::printf ("every voice in use renders, held or free: the per-voice rows set the voice count to the notes\n");
-    std::printf ("%-46s %10s %14s  %s\n", "workload", "x realtime", "ns/voice-smp", "checksum");
-    for (int row = 0; row < static_cast<int> (std::size (scenarios)); ++row)
+    std::printf ("paths: scalar (the reference)");
+    for (size_t i = 1; i < paths.size(); ++i)
+        std::printf (", %s lanes", renderPathName (paths[i]));
+    std::printf ("; the widest is %s\n\n", renderPathName (fastest));
+
+    std::printf ("%-46s", "workload (x realtime)");
+    for (auto p : paths)
+        std::printf (" %8s", renderPathName (p));
+    std::printf (" %10s %14s  %s\n", "speed-up", "ns/voice-smp", "checksum");
+    // Median CPU seconds per row and path.
+    std::vector<std::vector<double>> seconds (std::size (scenarios));
+    for (int row = 0; row < (int) std::size (scenarios); ++row)
     {
         if (onlyWorkload >= 0 && row != onlyWorkload)
             continue;
         const auto& s = scenarios[row];
-        Result best { 1e30, 0 };
-        for (int r = 0; r < repeats; ++r)
-        {
-            const Result res = run (s, frames);
-            if (res.cpuSeconds < best.cpuSeconds)
-                best = res;
-        }
-        const double factor = audioSeconds / best.cpuSeconds;
-        const double nsPerVoiceSample = best.cpuSeconds * 1e9 / (static_cast<double> (frames) * s.voicesInUse);
-        std::printf ("%-46s %10.1f %14.2f  %016llx\n", s.name, factor, nsPerVoiceSample,
-                     static_cast<unsigned long long> (best.checksum));
+        std::vector<std::uint64_t> checksums;
+        const auto medians = alternate<RenderPath> (
+            paths, rounds, [&] (const RenderPath& p) { return run (s, frames, p, characterSeed); }, &checksums);
+        std::printf ("%-46s", s.name);
+        for (double m : medians)
+            std::printf (" %8.1f", audioSeconds / m);
+        const double best = medians.back();
+        seconds[(size_t) row] = medians;
+        const bool allEqual = std::all_of (checksums.begin(), checksums.end(),
+                                           [&] (std::uint64_t c) { return c == checksums[0]; });
+        std::printf (" %9.2fx %14.2f  %016llx%s\n", medians.front() / best,
+                     best * 1e9 / ((double) frames * s.voicesInUse), (unsigned long long) checksums[0],
+                     allEqual ? "" : "  PATHS DIFFER");
+    }
+    if (onlyWorkload >= 0)
+        return 0;
+
+    // Costs relative to the plain row, per path.
+    std::printf ("\ncost relative to \"plain, 8 notes\":\n");
+    for (size_t p = 0; p < paths.size(); ++p)
+        std::printf ("  %-7s warm %.2f, modulated %.2f, four-pole + pulses + sync %.2f\n", renderPathName (paths[p]),
+                     seconds[1][p] / seconds[0][p], seconds[3][p] / seconds[0][p], seconds[2][p] / seconds[0][p]);
+
+    // The same workload with ten random voice characters, on the scalar and the widest path, all measured in turn.
+    struct Character
+    {
+        juce::int64 seed;
+        RenderPath path;
+    };
+    std::vector<Character> characters;
+    juce::Random seedSource (20261221);
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto seed = seedSource.nextInt64();
+        characters.push_back ({ seed, RenderPath::scalar });
+        if (fastest != RenderPath::scalar)
+            characters.push_back ({ seed, fastest });
+    }
+    const Scenario& plain = scenarios[0];
+    const auto characterMedians = alternate<Character> (
+        characters, rounds, [&] (const Character& c) { return run (plain, frames, c.path, c.seed); });
+    std::printf ("ten random voice characters, \"%s\", x realtime:\n", plain.name);
+    for (auto path : { RenderPath::scalar, fastest })
+    {
+        std::vector<double> m;
+        for (size_t i = 0; i < characters.size(); ++i)
+            if (characters[i].path == path)
+                m.push_back (characterMedians[i]);
+        const auto [lowest, highest] = std::minmax_element (m.begin(), m.end());
+        std::printf ("  %-7s", renderPathName (path));
+        for (double v : m)
+            std::printf (" %.1f", audioSeconds / v);
+        const double spread = *highest / *lowest;
+        std::printf ("   slowest / fastest %.3f (%.1f %% spread)\n", spread, (spread - 1.0) * 100.0);
+        if (path == fastest)
+            break;
     }
     return 0;
 }

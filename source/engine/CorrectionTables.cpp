@@ -1,7 +1,7 @@
 // Computes the step and ramp residual tables once, at start-up, in double precision, rounding each entry to float.
 #include "CorrectionTables.h"
 
-#include <cmath>
+#include "MathKernels.h"
 
 namespace
 {
@@ -9,12 +9,12 @@ constexpr double pi = 3.14159265358979323846;
 constexpr int centre = (correctionTableEntries - 1) / 2; // 1024: the sinc's peak
 constexpr int last = correctionTableEntries - 1;         // 2048: the final entry, exactly 1
 
-double sinc (double x) { return x == 0.0 ? 1.0 : std::sin (pi * x) / (pi * x); }
+double sinc (double x, const Trigonometry& t) { return x == 0.0 ? 1.0 : t.sine (pi * x) / (pi * x); }
 
 // Blackman window over the 2049 points.
-double blackman (int k)
+double blackman (int k, const Trigonometry& t)
 {
-    return 0.42 - 0.5 * std::cos (2.0 * pi * k / last) + 0.08 * std::cos (4.0 * pi * k / last);
+    return 0.42 - 0.5 * t.cosine (2.0 * pi * k / last) + 0.08 * t.cosine (4.0 * pi * k / last);
 }
 
 // Normalised running sum: entry k = (values[0] + ... + values[k]) / (values[0] + ... + values[last]).
@@ -36,13 +36,8 @@ CorrectionTable normalisedRunningSum (const Values& values)
     return table;
 }
 
-CorrectionTable makeStepTable()
-{
-    std::array<double, correctionTableEntries> impulse {};
-    for (int k = 0; k <= last; ++k)
-        impulse[(size_t) k] = sinc ((k - centre) / (double) correctionOversampling) * blackman (k);
-    return normalisedRunningSum (impulse);
-}
+double kernelSine (double x) { return MathKernels::sin (x); }
+double kernelCosine (double x) { return MathKernels::cos (x); }
 
 // The ramp sums the float entries of the step table.
 CorrectionTable makeRampTable (const CorrectionTable& step)
@@ -53,6 +48,18 @@ CorrectionTable makeRampTable (const CorrectionTable& step)
     return normalisedRunningSum (values);
 }
 
+} // namespace
+
+CorrectionTable makeStepTable (const Trigonometry& t)
+{
+    std::array<double, correctionTableEntries> impulse {};
+    for (int k = 0; k <= last; ++k)
+        impulse[(size_t) k] = sinc ((k - centre) / (double) correctionOversampling, t) * blackman (k, t);
+    return normalisedRunningSum (impulse);
+}
+
+namespace
+{
 CorrectionRows makeRows (const CorrectionTable& table)
 {
     CorrectionRows rows {};
@@ -64,7 +71,8 @@ CorrectionRows makeRows (const CorrectionTable& table)
 } // namespace
 
 // Defined in this order: each table is built from the ones above it.
-const CorrectionTable stepTable = makeStepTable();
+// The project's own sine and cosine, so that every build computes the same tables.
+const CorrectionTable stepTable = makeStepTable ({ kernelSine, kernelCosine });
 const CorrectionTable rampTable = makeRampTable (stepTable);
 const CorrectionRows stepRows = makeRows (stepTable);
 const CorrectionRows rampRows = makeRows (rampTable);

@@ -16,6 +16,14 @@ using CorrectionTable = std::array<float, correctionTableEntries + 1>;
 
 // Band-limited unit step: the normalised running sum of the windowed sinc, rising from 0 to exactly 1.
 extern const CorrectionTable stepTable;
+
+// The step table computed with a given sine and cosine (stepTable uses the engine's own).
+struct Trigonometry
+{
+    double (*sine) (double);
+    double (*cosine) (double);
+};
+CorrectionTable makeStepTable (const Trigonometry& functions);
 // Band-limited unit ramp: the normalised running sum of stepTable, rising from 0 to exactly 1.
 extern const CorrectionTable rampTable;
 

@@ -1,7 +1,9 @@
 // Coefficients and stage changes of the exponential envelope.
 #include "Envelope.h"
 
-#include <cmath>
+#include "MathKernels.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -17,18 +19,18 @@ const double decayCeiling = 0.99;
 
 float Envelope::attackCoefficient (float ms) const noexcept
 {
-    return (float) ((std::log (attackRemainder) - std::log (attackTarget)) / (double) stageSamples (ms));
+    return (float) ((MathKernels::log (attackRemainder) - MathKernels::log (attackTarget)) / (double) stageSamples (ms));
 }
 
 float Envelope::decayCoefficient (float ms) const noexcept
 {
     const double level = std::min ((double) sustainLevel + levelOffset, decayCeiling);
-    return (float) ((std::log (level) - std::log (1.0)) / (double) stageSamples (ms));
+    return (float) ((MathKernels::log (level) - MathKernels::log (1.0)) / (double) stageSamples (ms));
 }
 
 float Envelope::releaseCoefficient (float ms) const noexcept
 {
-    return (float) ((std::log (releaseFloor) - std::log ((double) value + levelOffset)) / (double) stageSamples (ms));
+    return (float) ((MathKernels::log (releaseFloor) - MathKernels::log ((double) value + levelOffset)) / (double) stageSamples (ms));
 }
 
 void Envelope::setAttack (float ms)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "MathKernels.h"
 
 #include <juce_core/juce_core.h>
 
@@ -63,7 +64,7 @@ inline void ModLfo::step() noexcept
     float p = phase + rate * inverseSampleRate * pi * 2.0f;
     // Square and sine come from the phase before the wrap: at the wrapping step the square is still +1.
     square = p > 0.0f ? 1.0f : -1.0f;
-    sine = std::sin (p);
+    sine = MathKernels::sin (p);
     if (p > pi)
     {
         p -= twoPi;

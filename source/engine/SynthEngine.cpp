@@ -12,6 +12,14 @@ SynthEngine::SynthEngine()
     vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
 }
 
+void SynthEngine::setRenderPath (RenderPath path) noexcept
+{
+    if (! isRenderPathAvailable (path))
+        return;
+    renderPath = path;
+    lanes = path == RenderPath::scalar ? nullptr : &VoiceLanes::forPath (path);
+}
+
 void SynthEngine::prepare (double sampleRate)
 {
     const auto rate = (float) sampleRate;
@@ -40,8 +48,39 @@ void SynthEngine::renderSample (float& left, float& right)
     vibratoLfo.step();
     inputs.lfoValue = modLfo.mix();
     inputs.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
-    const VoicePatch& p = voicePatch;
 
+    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+    if (lanes != nullptr)
+        renderVoicesInLanes (sumL, sumR, sumL2, sumR2);
+    else
+        renderVoicesScalar (sumL, sumR, sumL2, sumR2);
+
+    if (oversampling)
+    {
+        sumL = downsamplerLeft.process (sumL2, sumL);
+        sumR = downsamplerRight.process (sumR2, sumR);
+    }
+
+    left = sumL * volume;
+    right = sumR * volume;
+}
+
+void SynthEngine::pan (int i, float out0, float out1, float& sumL, float& sumR, float& sumL2,
+                       float& sumR2) const noexcept
+{
+    const float p = pans[i];
+    sumL += (1.0f - p) * out0;
+    sumR += p * out0;
+    if (oversampling)
+    {
+        sumL2 += (1.0f - p) * out1;
+        sumR2 += p * out1;
+    }
+}
+
+void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
+{
+    const VoicePatch& p = voicePatch;
     // Each stage runs for every voice in use before the next stage starts: the voices are independent, so
     // their chains of exponentials, tangents and arctangents overlap instead of waiting for one another.
     for (int i = 0; i < voiceCount; ++i)
@@ -57,32 +96,33 @@ void SynthEngine::renderSample (float& left, float& right)
     for (int i = 0; i < voiceCount; ++i)
         voices[i].runOscillators (p);
 
-    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
     for (int i = 0; i < voiceCount; ++i)
     {
         float out[2] = { 0.0f, 0.0f };
         voices[i].finishSample (p, out);
 
-        const float pan = pans[i];
-        sumL += (1.0f - pan) * out[0];
-        sumR += pan * out[0];
-        if (oversampling)
-        {
-            sumL2 += (1.0f - pan) * out[1];
-            sumR2 += pan * out[1];
-        }
+        pan (i, out[0], out[1], sumL, sumR, sumL2, sumR2);
     }
     for (int i = 0; i < voiceCount; ++i)
         voices[i].settleFilter();
+}
 
+// The same stages with the filter path of all voices in lanes; oscillators and envelopes stay per voice.
+void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
+{
+    const VoicePatch& p = voicePatch;
+    for (int i = 0; i < voiceCount; ++i)
+        voices[i].beginSample (p, inputs);
     if (oversampling)
-    {
-        sumL = downsamplerLeft.process (sumL2, sumL);
-        sumR = downsamplerRight.process (sumR2, sumR);
-    }
+        lanes->runEarlierPass (voices, voiceCount, p);
+    for (int i = 0; i < voiceCount; ++i)
+        voices[i].runOscillators (p);
 
-    left = sumL * volume;
-    right = sumR * volume;
+    float out0[maxVoices], out1[maxVoices];
+    lanes->finishSample (voices, voiceCount, p, out0, out1);
+    // Summed in voice order, as the scalar path does.
+    for (int i = 0; i < voiceCount; ++i)
+        pan (i, out0[i], out1[i], sumL, sumR, sumL2, sumR2);
 }
 
 int SynthEngine::visitNext()

@@ -5,6 +5,7 @@
 #include "ModLfo.h"
 #include "SmoothedControl.h"
 #include "SynthVoice.h"
+#include "VoiceLanes.h"
 
 #include <juce_core/juce_core.h>
 
@@ -40,6 +41,13 @@ public:
     void setEnvelopeDetune (float amount);     // 0..1, spreads the envelope times by the voices' fixed draws
     void setPan (int voiceIndex, float pan);   // 0 = left only, 1 = right only
     void setVibratoEnabled (bool on);
+
+    // How the voices are rendered. Every path gives the same output bit for bit, so the path may change at any
+    // time; a path this build or processor lacks is ignored. The engine starts on the scalar path: with the
+    // oscillators and envelopes still voice by voice, the lane paths cost as much as it or more (scripts/bench
+    // measures both), so a caller chooses them explicitly, e.g. setRenderPath (fastestRenderPath()).
+    void setRenderPath (RenderPath path) noexcept;
+    RenderPath getRenderPath() const noexcept { return renderPath; }
 
     // Redraws every voice's six fixed random numbers and both LFOs' sample-and-hold sequences from one seed, so
     // that renders can be reproduced. The envelope detune must be applied again afterwards.
@@ -90,8 +98,15 @@ private:
     void pressKeyPolyphonic (int note, float velocity);
     void pressKeyUnison (int note, float velocity);
     int chooseNoteToHandBack() const;
+    // Adds voice i's output (out1: the earlier sub-sample) at its pan to the frame's sums.
+    void pan (int i, float out0, float out1, float& sumL, float& sumR, float& sumL2, float& sumR2) const noexcept;
+    void renderVoicesScalar (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept;
+    void renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept;
     void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
+
+    RenderPath renderPath = RenderPath::scalar;
+    const VoiceLanes* lanes = nullptr;
 
     // The shared settings and this frame's inputs.
     VoicePatch voicePatch;

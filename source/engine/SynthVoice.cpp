@@ -78,7 +78,7 @@ void SynthVoice::setBrightness (float hz)
 void SynthVoice::updateBrightnessCoef()
 {
     const float corner = std::min (brightnessHz, filter.getSampleRate() * 0.5f - brightnessMargin);
-    brightnessCoef = std::tan (corner * pi * filter.getInvSampleRate());
+    brightnessCoef = MathKernels::tan (corner * pi * filter.getInvSampleRate());
 }
 
 void SynthVoice::setEnvelopeDetune (float amount)

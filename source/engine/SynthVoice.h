@@ -4,6 +4,7 @@
 #include "DelayLine.h"
 #include "EngineConstants.h"
 #include "Envelope.h"
+#include "MathKernels.h"
 #include "VoiceFilter.h"
 #include "VoiceOscillators.h"
 #include "VoicePatch.h"
@@ -110,6 +111,10 @@ public:
     float prevAmp = 0.0f;
 
 private:
+    // The lane paths run this voice's filter stages together with the other voices'.
+    template <class Arch>
+    friend struct VoiceLaneKernels;
+
     // Single-precision pi, as used by the glide and the brightness pre-warping.
     static constexpr float pi = EngineConstants::pi;
     // The glide state and the oscillators' pitch are in semitones relative to this note (A4, 440 Hz).
@@ -182,7 +187,7 @@ inline void SynthVoice::beginSample (const VoicePatch& patch, const VoiceInputs&
     if (semitones != cutoffSemitones)
     {
         cutoffSemitones = semitones;
-        unlimitedCutoffHz = 440.0f * std::exp (semitones * semitoneLog);
+        unlimitedCutoffHz = 440.0f * MathKernels::exp (semitones * semitoneLog);
     }
     currentCutoffHz = std::min (filter.getCutoffLimit(), unlimitedCutoffHz);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "MathKernels.h"
 #include "VoicePatch.h"
 
 #include <cmath>
@@ -46,6 +47,10 @@ public:
     float getState (int index) const noexcept;
 
 private:
+    // The lane paths run this filter together with the other voices' filters.
+    template <class Arch>
+    friend struct VoiceLaneKernels;
+
     static constexpr float pi = EngineConstants::pi;
     // Keep the recursions clear of denormals.
     static constexpr float twoPoleOffset = 1e-18f;
@@ -54,7 +59,7 @@ private:
     static constexpr double feedbackCompensation = 0.67;
 
     // Bounds the first integrator to +-(pi / 2) / saturationScale, nearly transparent far below that.
-    float limit (float state) const noexcept { return std::atan (state * saturationScale) / saturationScale; }
+    float limit (float state) const noexcept { return MathKernels::atan (state * saturationScale) / saturationScale; }
 
     // The pre-warped integrator gain g = tan(pi fc / fs) and, for the ladder, the gain of one stage and its powers.
     // They depend on the cutoff alone and are kept until it changes, which it does only under modulation.
@@ -88,7 +93,7 @@ inline float VoiceFilter::integratorGain (float cutoffHz) noexcept
     if (cutoffHz != terms.cutoffHz)
     {
         terms.cutoffHz = cutoffHz;
-        terms.g = std::tan (cutoffHz * invSampleRate * pi);
+        terms.g = MathKernels::tan (cutoffHz * invSampleRate * pi);
         terms.ladderValid = false;
     }
     return terms.g;

@@ -3,6 +3,7 @@
 
 #include "DelayLine.h"
 #include "EngineConstants.h"
+#include "MathKernels.h"
 #include "PulseGenerator.h"
 #include "SawGenerator.h"
 #include "SyncEvent.h"
@@ -73,7 +74,7 @@ private:
             if (! (semitones == lastSemitones))
             {
                 lastSemitones = semitones;
-                lastFrequency = referenceHz * std::exp (semitones * semitoneLog);
+                lastFrequency = referenceHz * MathKernels::exp (semitones * semitoneLog);
             }
             return lastFrequency;
         }

@@ -1,6 +1,8 @@
 // Exponential mapping of a normalized value onto low..high, the curve most continuous parameters use.
 #pragma once
 
+#include "MathKernels.h"
+
 #include <cmath>
 
 /** low + (high - low) * ((k + 1)^x - 1) / k, rising from low at x = 0 to high at x = 1; steeper for larger k.
@@ -11,7 +13,7 @@
 */
 inline float expRange (float x, double low, double high, double k) noexcept
 {
-    const float e = std::exp (std::log (static_cast<float> (k) + 1.0f) * x);
+    const float e = MathKernels::exp (MathKernels::log (static_cast<float> (k) + 1.0f) * x);
     const float r = static_cast<float> (1.0 / k);
     const float d = static_cast<float> (high - low);
     return ((e - 1.0f) * r) * d + static_cast<float> (low);

@@ -52,7 +52,7 @@ bool vibratoEnabledFor (float x) noexcept
 // difference is formed with the double 0.991 and rounded to a float.
 float resonanceFor (float x) noexcept
 {
-    const float t = std::exp (std::log (41.0f) * (1.0f - x));
+    const float t = MathKernels::exp (MathKernels::log (41.0f) * (1.0f - x));
     const float q = ((t - 1.0f) * 0.025f) * 0.991f;
     return static_cast<float> (0.991 - static_cast<double> (q));
 }

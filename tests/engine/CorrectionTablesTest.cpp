@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -53,4 +54,16 @@ TEST (CorrectionTables, GuardEntriesAreFinite)
 {
     EXPECT_TRUE (std::isfinite (stepTable[guardEntry]));
     EXPECT_TRUE (std::isfinite (rampTable[guardEntry]));
+}
+
+// The tables are built with the engine's own sine and cosine, which differ from the C library's by an ulp at some
+// of the 6146 arguments; after the sums and the rounding to float, nothing of that may remain.
+TEST (CorrectionTables, StepTableIsTheSameWithTheCLibrarysSineAndCosine)
+{
+    const CorrectionTable withLibrary = makeStepTable ({ [] (double x) { return std::sin (x); },
+                                                         [] (double x) { return std::cos (x); } });
+    int differing = 0;
+    for (size_t k = 0; k < withLibrary.size(); ++k)
+        differing += std::memcmp (&withLibrary[k], &stepTable[k], sizeof (float)) != 0 ? 1 : 0;
+    EXPECT_EQ (differing, 0);
 }

@@ -30,9 +30,29 @@ endforeach()
 add_custom_target(quon_windows)
 add_dependencies(quon_windows Quon_VST quon_vst2_host_test quon_vst2_editor_screenshot)
 
+# The offline renderer for this target, whose seeded renders must equal the Linux build's byte for byte: the
+# engine's math is its own, so the Windows C runtime cannot change the sound. QUON_LINUX_RENDER is the Linux
+# quon-render they are compared with (scripts/build --windows passes the one in build/).
+set(QUON_LINUX_RENDER "${CMAKE_SOURCE_DIR}/build/tools/render/quon-render" CACHE FILEPATH "Linux quon-render")
+if(TARGET quon-render)
+    target_link_options(quon-render PRIVATE -static)
+    add_dependencies(quon_windows quon-render)
+    add_test(NAME renders_equal_linux
+        COMMAND ${quon_windows_tests_dir}/compare-renders ${QUON_LINUX_RENDER} ${CMAKE_BINARY_DIR}/renders
+            ${CMAKE_BINARY_DIR}/wineprefix win${quon_windows_bits} $<TARGET_FILE:quon-render>)
+    set_tests_properties(renders_equal_linux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
+
 add_test(NAME dll_exports_and_version
     COMMAND ${quon_windows_tests_dir}/check-dll $<TARGET_FILE:Quon_VST> ${quon_windows_bits})
 add_test(NAME vst2_host_wine COMMAND quon_vst2_host_test $<TARGET_FILE:Quon_VST>)
 add_test(NAME vst2_editor_wine
     COMMAND quon_vst2_editor_screenshot $<TARGET_FILE:Quon_VST> ${CMAKE_BINARY_DIR}/editor-win${quon_windows_bits}.png)
 set_tests_properties(vst2_host_wine vst2_editor_wine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+
+# The VST 2.4 peer benchmark, built only when asked for (scripts/bench --peer times the DLLs under wine with it).
+add_executable(quon_vst2_peer_bench EXCLUDE_FROM_ALL
+    ${CMAKE_SOURCE_DIR}/bench/Vst2PeerBench.cpp ${quon_hosts_dir}/Vst2TestHost.cpp ${quon_hosts_dir}/PluginLibrary.cpp)
+target_include_directories(quon_vst2_peer_bench PRIVATE ${quon_hosts_dir} ${CMAKE_SOURCE_DIR}/platform/vst2)
+target_link_libraries(quon_vst2_peer_bench PRIVATE quon_warnings)
+target_link_options(quon_vst2_peer_bench PRIVATE -static)

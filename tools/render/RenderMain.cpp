@@ -23,7 +23,9 @@ int main (int argc, char* argv[])
 
     std::signal (SIGINT, requestStop);
     std::signal (SIGTERM, requestStop);
+#ifdef SIGHUP // not on Windows
     std::signal (SIGHUP, requestStop);
+#endif
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)

@@ -1,0 +1,36 @@
+// The filter path of all voices in use at once, in vector lanes: the warm mode's earlier pass and the main pass,
+// each with the filter limiters' step. Each lane computes exactly what SynthVoice computes for its voice, in the
+// same order.
+#pragma once
+
+#include "RenderPath.h"
+#include "VoicePatch.h"
+
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+#define QUON_VOICE_LANES 1
+#else
+#define QUON_VOICE_LANES 0
+#endif
+
+class SynthVoice;
+
+// One instantiation per instruction set, each compiled in its own file with that set's flags.
+struct VoiceLanes
+{
+    // The stages of SynthVoice, for voices[0 .. count-1] (count 1..8): runEarlierPass() and finishSample(), each
+    // followed by settleFilter(). finish writes each voice's out[0] to out0[i] and its out[1] to out1[i] (0
+    // unless the voice is warm).
+    using EarlierPass = void (*) (SynthVoice* voices, int count, const VoicePatch& patch) noexcept;
+    using Finish
+        = void (*) (SynthVoice* voices, int count, const VoicePatch& patch, float* out0, float* out1) noexcept;
+
+    EarlierPass runEarlierPass;
+    Finish finishSample;
+
+    // The stages of a lane path; path must be available (isRenderPathAvailable) and not scalar.
+    static const VoiceLanes& forPath (RenderPath path) noexcept;
+};
+
+// Defined in VoiceLanesSse2.cpp and VoiceLanesAvx2.cpp.
+extern const VoiceLanes voiceLanesSse2;
+extern const VoiceLanes voiceLanesAvx2;

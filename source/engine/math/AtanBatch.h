@@ -1,0 +1,38 @@
+// atan x on every lane of a float batch: the same operations as the scalar MathKernels::atan, in the same order, each
+// reduction computed on every lane and the lane's own selected.
+#pragma once
+
+#include "Atan.h"
+#include "BatchLanes.h"
+
+namespace MathKernels
+{
+template <class Arch>
+xsimd::batch<float, Arch> atan (xsimd::batch<float, Arch> x) noexcept
+{
+    using namespace AtanDetail;
+    using Floats = xsimd::batch<float, Arch>;
+    const Floats one (1.0f);
+    const Floats m = xsimd::abs (x);
+
+    const auto below = [&m] (std::uint32_t bits) { return m < floatsFromBits<Arch> (bits); };
+    const auto first = below (0x3f300000);  // 7/16 <= |x| < 11/16
+    const auto second = below (0x3f980000); // 11/16 <= |x| < 19/16
+    const auto third = below (0x401c0000);  // 19/16 <= |x| < 2.4375
+    const auto pick = [&] (Floats a, Floats b, Floats c, Floats d)
+    { return xsimd::select (first, a, xsimd::select (second, b, xsimd::select (third, c, d))); };
+
+    const Floats t = pick ((Floats (2.0f) * m - one) / (Floats (2.0f) + m), (m - one) / (m + one),
+                           (m - Floats (1.5f)) / (one + Floats (1.5f) * m), Floats (-1.0f) / m);
+    const Floats hi = pick (Floats (high[0]), Floats (high[1]), Floats (high[2]), Floats (high[3]));
+    const Floats lo = pick (Floats (low[0]), Floats (low[1]), Floats (low[2]), Floats (low[3]));
+    const Floats z = hi - ((t * series (t) - lo) - t);
+    Floats y = xsimd::select (x < Floats (0.0f), -z, z);
+
+    y = xsimd::select (below (0x3ee00000), x - x * series (x), y); // |x| < 0.4375
+    y = xsimd::select (below (0x31000000), x, y);                  // |x| < 2^-29
+    const Floats halfPi = Floats (high[3] + low[3]);
+    y = xsimd::select (m >= floatsFromBits<Arch> (0x4c000000), xsimd::select (x < Floats (0.0f), -halfPi, halfPi), y);
+    return xsimd::select (x != x, x + x, y);
+}
+} // namespace MathKernels

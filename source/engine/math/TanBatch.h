@@ -1,0 +1,89 @@
+// tan x on every lane of a float batch: the same operations as the scalar MathKernels::tan, in the same order, each
+// branch of the scalar kernel computed on every lane and the lane's own branch selected.
+#pragma once
+
+#include "BatchLanes.h"
+#include "Tan.h"
+
+namespace MathKernels
+{
+namespace TanDetail
+{
+template <class Arch>
+xsimd::batch<float, Arch> kernel (xsimd::batch<float, Arch> x, xsimd::batch<float, Arch> y,
+                                  xsimd::batch_bool<float, Arch> odd) noexcept
+{
+    using Floats = xsimd::batch<float, Arch>;
+    const Floats one (1.0f);
+    const Floats iy = xsimd::select (odd, Floats (-1.0f), one);
+    const Floats magnitude = xsimd::abs (x);
+    const auto negative = x < Floats (0.0f);
+    const Floats sign = xsimd::select (negative, Floats (-1.0f), one);
+
+    const Floats tinyOdd = xsimd::select (magnitude == Floats (0.0f), one / magnitude, Floats (-1.0f) / x);
+    const Floats tiny = xsimd::select (odd, tinyOdd, x);
+
+    // Above 0.6744: tan(pi / 4 - |x|) and the reflection, or a short form when that argument is below 2^-13.
+    const auto nearQuarter = magnitude >= floatsFromBits<Arch> (nearQuarterPiBits);
+    const Floats reflected = (Floats (quarterPi) - xsimd::select (negative, -x, x))
+                             + (Floats (quarterPiLow) - xsimd::select (negative, -y, y));
+    const Floats nearQuarterShort = (sign * iy) * (one - (Floats (2.0f) * iy) * reflected);
+
+    const Floats xk = xsimd::select (nearQuarter, reflected, x);
+    const Floats yk = xsimd::select (nearQuarter, Floats (0.0f), y);
+    const Floats r = series (xk, yk);
+    const Floats w = xk + r;
+    const Floats nearQuarterFull = sign * (iy - Floats (2.0f) * (xk - (w * w / (w + iy) - r)));
+
+    const Floats highMask = floatsFromBits<Arch> (0xfffff000);
+    const Floats wHigh = w & highMask;
+    const Floats v = r - (wHigh - xk);
+    const Floats a = Floats (-1.0f) / w;
+    const Floats t = a & highMask;
+    const Floats s = one + t * wHigh;
+    const Floats inverted = t + a * (s + t * v);
+
+    const Floats nearResult = xsimd::select (xsimd::abs (reflected) < Floats (0x1p-13f), nearQuarterShort, nearQuarterFull);
+    const Floats result = xsimd::select (nearQuarter, nearResult, xsimd::select (odd, inverted, w));
+    return xsimd::select (magnitude < floatsFromBits<Arch> (tinyBits), tiny, result);
+}
+} // namespace TanDetail
+
+template <class Arch>
+xsimd::batch<float, Arch> tan (xsimd::batch<float, Arch> x) noexcept
+{
+    using namespace SinCosDetail;
+    using Floats = xsimd::batch<float, Arch>;
+    using Lanes = DoubleLanes<Arch>;
+    using Doubles = typename Lanes::Doubles;
+
+    Lanes lanes (x);
+    alignas (64) float odd[Lanes::size];
+    for (std::size_t j = 0; j < Lanes::size; j += Lanes::step)
+    {
+        const Doubles d = lanes.load (j);
+        alignas (64) double scaled[Lanes::step];
+        alignas (64) double n[Lanes::step];
+        (d * Doubles (quadrantsPerRadianScaled)).store_aligned (scaled);
+        for (std::size_t i = 0; i < Lanes::step; ++i)
+        {
+            const int q = quadrant (scaled[i]);
+            n[i] = (double) q;
+            odd[j + i] = (float) (q & 1);
+        }
+        lanes.store (d - Doubles::load_aligned (n) * Doubles (halfPi), j);
+    }
+    alignas (64) float high[Lanes::size];
+    alignas (64) float low[Lanes::size];
+    for (std::size_t i = 0; i < Lanes::size; ++i)
+    {
+        high[i] = (float) lanes.values[i];
+        low[i] = (float) (lanes.values[i] - (double) high[i]);
+    }
+    const auto unreduced = xsimd::abs (x) <= floatsFromBits<Arch> (TanDetail::unreducedBits);
+    const Floats result = TanDetail::kernel (xsimd::select (unreduced, x, Floats::load_aligned (high)),
+                                             xsimd::select (unreduced, Floats (0.0f), Floats::load_aligned (low)),
+                                             (Floats::load_aligned (odd) != Floats (0.0f)) && ! unreduced);
+    return xsimd::select (xsimd::abs (x) <= Floats (std::numeric_limits<float>::max()), result, x - x);
+}
+} // namespace MathKernels

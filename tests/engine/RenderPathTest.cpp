@@ -1,0 +1,162 @@
+// Every render path the processor has gives the scalar path's output bit for bit, over patches that reach every
+// branch of the voices' filter path.
+#include "EngineTestPatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace
+{
+struct PathCase
+{
+    const char* name;
+    double rate;
+    int voiceCount;
+    std::function<void (SynthEngine&)> setUp;
+};
+
+void PrintTo (const PathCase& c, std::ostream* os) { *os << c.name; }
+
+// A phrase of overlapping notes, a bend and cutoff moves, rendered on one path with one character.
+std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
+{
+    SynthEngine engine;
+    engine.setRenderPath (path);
+    EXPECT_EQ (engine.getRenderPath(), path);
+    engine.seedCharacter (41);
+    prepareTestEngine (engine, c.rate);
+    engine.setVoiceCount (c.voiceCount);
+    engine.patch().filter.setResonance (0.6f);
+    c.setUp (engine);
+
+    const int notes[] = { 36, 48, 55, 60, 64, 67, 72, 79, 84 };
+    std::vector<float> out;
+    float left = 0.0f, right = 0.0f;
+    for (int frame = 0; frame < 12000; ++frame)
+    {
+        if (frame % 1000 == 0 && frame / 1000 < (int) std::size (notes))
+            engine.pressKey (notes[frame / 1000], 0.4f + 0.06f * (float) (frame / 1000));
+        if (frame == 5500)
+            engine.releaseKey (48);
+        if (frame == 6000)
+            engine.setPitchBend (0.7f);
+        if (frame == 7000)
+            engine.setCutoff (100.0f);
+        if (frame == 9000)
+            engine.setCutoff (20.0f);
+        engine.renderSample (left, right);
+        out.push_back (left);
+        out.push_back (right);
+    }
+    return out;
+}
+
+void modulate (SynthEngine& e)
+{
+    e.modLfo.setRate (6.0f);
+    e.modLfo.setWaveEnabled (ModLfo::Sine, true);
+    e.modLfo.setWaveEnabled (ModLfo::SampleHold, true);
+    auto& p = e.patch();
+    p.lfoAmount1 = 3.0f;
+    p.lfoAmount2 = 0.4f;
+    p.lfoToOsc1 = p.lfoToOsc2 = p.lfoToFilter = p.lfoToPw1 = p.lfoToPw2 = true;
+}
+
+const PathCase cases[] = {
+    { "low-pass", 48000.0, 8, [] (SynthEngine&) {} },
+    { "notch", 44100.0, 8, [] (SynthEngine& e) { e.patch().filter.multimode = 0.5f; } },
+    { "low-to-band", 48000.0, 8,
+      [] (SynthEngine& e) { e.patch().filter.bandpassBlend = true; e.patch().filter.multimode = 0.3f; } },
+    { "band-to-high", 48000.0, 8,
+      [] (SynthEngine& e) { e.patch().filter.bandpassBlend = true; e.patch().filter.multimode = 0.8f; } },
+    { "four-pole", 96000.0, 8,
+      [] (SynthEngine& e) {
+          e.patch().fourPole = true;
+          e.patch().filter.setResonance (0.95f);
+          e.patch().filterEnvAmount = 50.0f;
+          e.setFilterEnvelope (SynthEngine::EnvelopeStage::decay, 300.0f);
+      } },
+    { "sync and pulses", 48000.0, 8,
+      [] (SynthEngine& e) {
+          auto& o = e.patch().oscillators;
+          o.hardSync = o.osc1Pulse = o.osc2Pulse = true;
+          o.osc2Pitch = 17.0f;
+          o.pulseWidth = 0.4f;
+      } },
+    { "cross modulation and noise", 44100.0, 8,
+      [] (SynthEngine& e) {
+          e.patch().oscillators.xmod = 14.0f;
+          e.patch().oscillators.noiseMix = 0.4f;
+      } },
+    { "modulated", 48000.0, 8, modulate },
+    { "warm", 44100.0, 8, [] (SynthEngine& e) { e.setOversampling (true); } },
+    { "warm four-pole", 96000.0, 5, [] (SynthEngine& e) { e.setOversampling (true); e.patch().fourPole = true; } },
+    { "glide, key follow and spread", 48000.0, 8,
+      [] (SynthEngine& e) {
+          auto& p = e.patch();
+          p.portamentoRate = 3.0f;
+          p.portamentoDetune = 0.75f;
+          p.keyFollow = true;
+          p.filterDetune = 18.0f;
+          p.oscillators.voiceDetune = 0.9f;
+          e.setEnvelopeDetune (1.0f);
+      } },
+    { "unison", 48000.0, 6, [] (SynthEngine& e) { e.setUnison (true); e.patch().legatoMode = 3; } },
+    { "one voice", 44100.0, 1, [] (SynthEngine& e) { e.setAsPlayedAllocation (true); } },
+    { "three voices, warm", 22050.0, 3, [] (SynthEngine& e) { e.setOversampling (true); modulate (e); } },
+};
+
+class RenderPaths : public ::testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P (RenderPaths, EveryPathEqualsTheScalarPathBitForBit)
+{
+    const auto& c = GetParam();
+    const auto reference = renderPhrase (RenderPath::scalar, c);
+    float peak = 0.0f;
+    for (float v : reference)
+        peak = std::max (peak, std::abs (v));
+    ASSERT_GT (peak, 0.01f) << "the phrase is heard";
+
+    for (auto path : { RenderPath::sse2, RenderPath::avx2 })
+    {
+        if (! isRenderPathAvailable (path))
+            continue;
+        const auto lanes = renderPhrase (path, c);
+        ASSERT_EQ (lanes.size(), reference.size());
+        for (size_t i = 0; i < lanes.size(); ++i)
+            ASSERT_EQ (std::memcmp (&lanes[i], &reference[i], sizeof (float)), 0)
+                << renderPathName (path) << " frame " << i / 2 << ": " << lanes[i] << " vs " << reference[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Patches, RenderPaths, ::testing::ValuesIn (cases),
+                          [] (const auto& param) {
+                              std::string name;
+                              for (const char* p = param.param.name; *p != 0; ++p)
+                                  name += std::isalnum ((unsigned char) *p) ? *p : '_';
+                              return name;
+                          });
+
+TEST (RenderPaths, TheEngineStartsOnTheScalarPathAndIgnoresMissingOnes)
+{
+    SynthEngine engine;
+    EXPECT_EQ (engine.getRenderPath(), RenderPath::scalar);
+    EXPECT_TRUE (isRenderPathAvailable (RenderPath::scalar));
+    EXPECT_TRUE (isRenderPathAvailable (fastestRenderPath()));
+    for (auto path : { RenderPath::sse2, RenderPath::avx2 })
+    {
+        engine.setRenderPath (RenderPath::scalar);
+        engine.setRenderPath (path);
+        EXPECT_EQ (engine.getRenderPath(), isRenderPathAvailable (path) ? path : RenderPath::scalar)
+            << renderPathName (path);
+    }
+}
+} // namespace

@@ -1,0 +1,28 @@
+// One instruction set's batch path: included by a file compiled with that set's flags, QUON_KERNEL_ARCH naming it.
+#pragma once
+
+#include "KernelPaths.h"
+#include "MathKernels.h"
+
+namespace
+{
+template <class Arch>
+void runBatches (Kernel kernel, const float* in, float* out, std::size_t count)
+{
+    using Floats = xsimd::batch<float, Arch>;
+    for (std::size_t i = 0; i < count; i += Floats::size)
+    {
+        const Floats x = Floats::load_unaligned (in + i);
+        Floats y;
+        switch (kernel)
+        {
+            case Kernel::exp: y = MathKernels::exp (x); break;
+            case Kernel::sin: y = MathKernels::sin (x); break;
+            case Kernel::tan: y = MathKernels::tan (x); break;
+            case Kernel::atan: y = MathKernels::atan (x); break;
+            case Kernel::log: return;
+        }
+        y.store_unaligned (out + i);
+    }
+}
+} // namespace

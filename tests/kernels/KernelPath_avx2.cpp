@@ -1,0 +1,12 @@
+// The batch kernels with avx2 registers.
+#include "KernelPathForArch.h"
+
+void runBatchesWith_avx2 (Kernel kernel, const float* in, float* out, std::size_t count)
+{
+    runBatches<xsimd::avx2> (kernel, in, out, count);
+}
+
+bool has_avx2()
+{
+    return xsimd::available_architectures().avx2 != 0;
+}

@@ -1,0 +1,12 @@
+// The batch kernels with sse4_1 registers.
+#include "KernelPathForArch.h"
+
+void runBatchesWith_sse4_1 (Kernel kernel, const float* in, float* out, std::size_t count)
+{
+    runBatches<xsimd::sse4_1> (kernel, in, out, count);
+}
+
+bool has_sse4_1()
+{
+    return xsimd::available_architectures().sse4_1 != 0;
+}

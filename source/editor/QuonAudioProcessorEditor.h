@@ -5,6 +5,7 @@
 #include "ButtonList.h"
 #include "EditorLayout.h"
 #include "Knob.h"
+#include "PresetFileCommands.h"
 #include "ProgramDisplay.h"
 #include "SkinImages.h"
 #include "TooglableButton.h"
@@ -52,6 +53,7 @@ public:
     void chooseZoom (int percent) override;
 
     WindowMenu& getContextMenu() noexcept { return contextMenu; }
+    PresetFileCommands& getPresetFileCommands() noexcept { return presetFiles; }
     ProgramDisplay& getProgramDisplay() noexcept { return *programDisplay; }
     ValueReadout& getValueReadout() noexcept { return *readout; }
     // Shows the readout for one of the 70 controls with its parameter's current value; hides it for anything else.
@@ -103,7 +105,8 @@ private:
 
     int zoom = 100;
     int skinScale = 1;
-    WindowMenu contextMenu { *this };
+    PresetFileCommands presetFiles { synth, PresetFileCommands::makeAlertFeedback (*this) };
+    WindowMenu contextMenu { *this, presetFiles };
     std::unique_ptr<ReadoutFollower> readoutFollower;
     juce::Component* readoutControl = nullptr;
 

@@ -1,9 +1,18 @@
 // The context menu's items and what each does.
 #include "WindowMenu.h"
 
+#include "FactoryLibrary.h"
 #include "WindowSettings.h"
 
-WindowMenu::WindowMenu (Actions& a) : actions (a) {}
+namespace
+{
+juce::String withEllipsis (const char* text)
+{
+    return juce::String (text) + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+}
+} // namespace
+
+WindowMenu::WindowMenu (Actions& a, PresetFileCommands& p) : actions (a), presetFiles (p) {}
 
 juce::PopupMenu WindowMenu::create() const
 {
@@ -14,6 +23,26 @@ juce::PopupMenu WindowMenu::create() const
         const int percent = WindowSettings::zoomLevels[i];
         menu.addItem (zoomItem + (int) i, juce::String (percent) + " %", true, percent == actions.getZoom());
     }
+
+    menu.addSeparator();
+    menu.addItem (loadProgramItem, withEllipsis ("Load program"));
+    menu.addItem (saveProgramItem, withEllipsis ("Save program"));
+    menu.addItem (loadBankItem, withEllipsis ("Load bank"));
+    menu.addItem (saveBankItem, withEllipsis ("Save bank"));
+
+    // A category's sounds go into the current program; the last entry replaces all 128 programs.
+    const auto& library = FactoryLibrary::get();
+    juce::PopupMenu factory;
+    for (const auto& category : library.getCategories())
+    {
+        juce::PopupMenu sounds;
+        for (const int index : library.getSoundsIn (category))
+            sounds.addItem (firstFactorySoundItem + index, library.getSounds()[(size_t) index].name);
+        factory.addSubMenu (category, sounds);
+    }
+    factory.addSeparator();
+    factory.addItem (factoryBankItem, "Whole factory bank (replaces all programs)", ! library.getSounds().empty());
+    menu.addSubMenu ("Factory sounds", factory, ! library.getSounds().empty());
     return menu;
 }
 
@@ -22,6 +51,21 @@ void WindowMenu::perform (int result)
     const int zoomIndex = result - zoomItem;
     if (juce::isPositiveAndBelow (zoomIndex, (int) WindowSettings::zoomLevels.size()))
         actions.chooseZoom (WindowSettings::zoomLevels[(size_t) zoomIndex]);
+
+    using Kind = PresetFileCommands::Kind;
+    switch (result)
+    {
+        case loadProgramItem: presetFiles.chooseFileToLoad (Kind::program); return;
+        case saveProgramItem: presetFiles.chooseFileToSave (Kind::program); return;
+        case loadBankItem: presetFiles.chooseFileToLoad (Kind::bank); return;
+        case saveBankItem: presetFiles.chooseFileToSave (Kind::bank); return;
+        case factoryBankItem: presetFiles.loadFactoryBank(); return;
+        default: break;
+    }
+
+    const int soundIndex = result - firstFactorySoundItem;
+    if (juce::isPositiveAndBelow (soundIndex, (int) FactoryLibrary::get().getSounds().size()))
+        presetFiles.loadFactorySound (soundIndex);
 }
 
 void WindowMenu::show (juce::Component& target)

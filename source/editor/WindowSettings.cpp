@@ -6,6 +6,7 @@
 namespace
 {
 constexpr const char* zoomKey = "zoom";
+constexpr const char* presetFolderKey = "presetFolder";
 
 juce::PropertiesFile::Options fileOptions()
 {
@@ -49,5 +50,19 @@ bool WindowSettings::setZoom (int percent)
     if (! isZoomLevel (percent))
         return false;
     properties.setValue (zoomKey, percent);
+    return properties.saveIfNeeded();
+}
+
+juce::File WindowSettings::getPresetFolder() const
+{
+    const auto stored = properties.getValue (presetFolderKey);
+    if (juce::File::isAbsolutePath (stored) && juce::File (stored).isDirectory())
+        return juce::File (stored);
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+bool WindowSettings::setPresetFolder (const juce::File& folder)
+{
+    properties.setValue (presetFolderKey, folder.getFullPathName());
     return properties.saveIfNeeded();
 }

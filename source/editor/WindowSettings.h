@@ -1,4 +1,4 @@
-// The window's preferences for this user (the zoom), kept in a small settings file in the user's settings folder,
+// The window's preferences for this user (the zoom, the folder of preset files), kept in a small settings file in the user's settings folder,
 // not in the song: every Quon window on the machine opens with them.
 #pragma once
 
@@ -23,6 +23,11 @@ public:
     // Remembers the zoom (one of zoomLevels; anything else is ignored) and writes the file at once; false when the
     // file cannot be written.
     bool setZoom (int percent);
+
+    // The folder the last preset or bank file was loaded from or saved to; the user's documents folder before
+    // that, or when it has gone.
+    juce::File getPresetFolder() const;
+    bool setPresetFolder (const juce::File& folder);
 
     static bool isZoomLevel (int percent) noexcept;
     static juce::File defaultFile();

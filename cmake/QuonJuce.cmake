@@ -49,3 +49,15 @@ target_compile_definitions(quon_juce
         $<TARGET_PROPERTY:quon_juce,COMPILE_DEFINITIONS>)
 target_include_directories(quon_juce INTERFACE $<TARGET_PROPERTY:quon_juce,INCLUDE_DIRECTORIES>)
 set_target_properties(quon_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The LV2 hosting of the plug-in validator (tests/validate/) is compiled into the shared copy on Linux, as source
+# definitions of the two files it lives in, so that no other user of quon_juce is rebuilt with a changed configuration
+# (only the validator, which declares JUCE_PLUGINHOST_LV2 itself, uses the LV2 hosting classes).
+if(NOT WIN32)
+    get_target_property(quon_juce_processors_path juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+    set_property(SOURCE
+            ${quon_juce_processors_path}/juce_audio_processors/juce_audio_processors.cpp
+            ${quon_juce_processors_path}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp
+        TARGET_DIRECTORY quon_juce
+        APPEND PROPERTY COMPILE_DEFINITIONS JUCE_PLUGINHOST_LV2=1)
+endif()

@@ -10,6 +10,13 @@ Program::Program() : name ("Default")
 
 void Program::setDefaultValues()
 {
-    for (int i = 0; i < ParameterCount; ++i)
-        values[static_cast<size_t> (i)] = parameterInfo (i).defaultValue;
+    // Gathered from the parameter table once: a processor's bank sets 128 programs to them.
+    static const auto defaults = []
+    {
+        std::array<float, ParameterCount> table {};
+        for (int i = 0; i < ParameterCount; ++i)
+            table[static_cast<size_t> (i)] = parameterInfo (i).defaultValue;
+        return table;
+    }();
+    values = defaults;
 }

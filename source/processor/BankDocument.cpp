@@ -30,11 +30,38 @@ void writeValues (juce::XmlElement& element, const Program& program)
         element.setAttribute (indexAttribute (i), stateValueText (program.values[static_cast<size_t> (i)]));
 }
 
+// Whether the number text has an exponent of more than four digits (after its leading zeros): such a number is 0 or
+// beyond any float, and JUCE's number reader overflows an int on an exponent of more than nine digits.
+bool hasHugeExponent (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (! p.isEmpty() && *p != 'e' && *p != 'E')
+        ++p;
+    if (p.isEmpty())
+        return false;
+    ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    while (*p == '0')
+        ++p;
+    int digits = 0;
+    while (p.isDigit() && digits <= 4)
+    {
+        ++p;
+        ++digits;
+    }
+    return digits > 4;
+}
+
 // A value read from a document, or the fallback when the attribute is missing or its text is no finite float
-// (nan, inf, or beyond the float range). Finite values outside 0..1 are kept as they are.
+// (nan, inf, beyond the float range, or an exponent beyond four digits). Finite values outside 0..1 are kept.
 float readValue (const juce::XmlElement& element, int index, float fallback)
 {
-    const double value = element.getDoubleAttribute (indexAttribute (index), fallback);
+    const auto name = indexAttribute (index);
+    if (hasHugeExponent (element.getStringAttribute (name)))
+        return fallback;
+
+    const double value = element.getDoubleAttribute (name, fallback);
 
     if (! std::isfinite (value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
         return fallback;

@@ -191,6 +191,13 @@ void QuonAudioProcessor::setCurrentProgram (int index)
 
     for (int i = 0; i < ParameterCount; ++i)
         setParameter (i, bank.current().values[static_cast<size_t> (i)]);
+
+    // An LV2 host learns parameter values only from the plug-in's messages, which JUCE's wrapper sends for the
+    // parameters its listeners were told about: without this, a loaded state or program would leave the host's
+    // controls (and what it saves as their values) at the old ones. VST2 and VST3 hosts read the values back.
+    if (wrapperType == wrapperType_LV2)
+        for (int i = 0; i < ParameterCount; ++i)
+            sendParamChangeMessageToListeners (i, bank.current().values[static_cast<size_t> (i)]);
 }
 
 const juce::String QuonAudioProcessor::getProgramName (int index)

@@ -12,6 +12,13 @@
 */
 std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes);
 
+/** Writes a document as a host chunk in JUCE's binary wrapper (AudioProcessor::copyXmlToBinary), without the text
+    between its elements, which no state reader looks at: JUCE's single-line writer, given an element after a text
+    node, writes line breaks it does not have (a null pointer) and crashes. The processor's own documents hold no
+    text, so their bytes are the same either way.
+*/
+void writeStateChunk (const juce::XmlElement& document, juce::MemoryBlock& destination);
+
 /** True when the bytes begin as JUCE's binary wrapper does ("VC2!"), false for plain XML text and anything else. */
 bool startsLikeStateChunk (const void* data, size_t sizeInBytes);
 

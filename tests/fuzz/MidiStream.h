@@ -9,7 +9,7 @@
 namespace quon::fuzz
 {
 // One command of the stream, three bytes after its opcode.
-//   opcode 0: a block; a, b = its length (a + 256 b, limited to maxBlock)
+//   opcode 0: a block; a, b = its length (a + 256 b, limited to maxBlock, and all blocks to maxSamplesPerInput)
 //   opcode 1: a MIDI message in the next block at sample position a; the message is b, c and a status byte taken
 //             from the following byte
 //   opcode 2: setParameter (a mod 71, b / 255)
@@ -21,6 +21,7 @@ struct StreamCommand
 };
 
 constexpr int maxBlock = 4096;
+constexpr int maxSamplesPerInput = 128;
 constexpr double streamRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 
 inline std::vector<StreamCommand> decodeStream (const std::uint8_t* data, std::size_t size)

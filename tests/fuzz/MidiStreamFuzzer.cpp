@@ -12,6 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     processor.prepareToPlay (44100.0, maxBlock);
     juce::AudioBuffer<float> buffer (2, maxBlock);
     juce::MidiBuffer midi;
+    // Past this much audio an input's further blocks are empty (its other commands still run): under the sanitizers a
+    // sample costs microseconds, and long renders of one input would cost the fuzzer the many short ones it learns
+    // from. Long blocks and long sessions are the soak's and the validator's.
+    int samplesLeft = maxSamplesPerInput;
 
     for (const auto& command : decodeStream (data, size))
     {
@@ -19,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         {
             case 0:
             {
-                const int length = juce::jmin (maxBlock, command.a + 256 * command.b);
+                const int length = juce::jmin (maxBlock, command.a + 256 * command.b, samplesLeft);
+                samplesLeft -= length;
                 buffer.setSize (2, length, false, false, true);
                 processor.processBlock (buffer, midi);
                 midi.clear();
@@ -41,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             default: processor.prepareToPlay (streamRates[command.a % 5], maxBlock); break;
         }
     }
-    checkProcessor (processor);
+    checkProcessor (processor, wantsFullChecks (data, size));
     return 0;
 }

@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         quon::fuzz::require (after == before, "a refused file changes nothing");
         return 0;
     }
-    quon::fuzz::checkProcessor (processor);
+    quon::fuzz::checkProcessor (processor, quon::fuzz::wantsFullChecks (data, size));
     return 0;
 }

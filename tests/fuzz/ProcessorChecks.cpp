@@ -11,6 +11,28 @@ namespace
 {
 // Eight voices at full volume through a resonant filter stay far below this.
 constexpr float outputBound = 64.0f;
+// One input in this many gets the full bank round trip.
+constexpr std::uint32_t fullCheckInterval = 256;
+
+// FNV-1a over the input: a stable choice of the sampled inputs.
+std::uint32_t inputHash (const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash;
+}
+
+// Saves with `save`, loads into `other` with `load`, saves again: the two documents must be the same bytes.
+template <typename Save, typename Load>
+void requireRoundTrip (QuonAudioProcessor& processor, QuonAudioProcessor& other, Save save, Load load, const char* what)
+{
+    juce::MemoryBlock saved, savedAgain;
+    (processor.*save) (saved);
+    (other.*load) (saved.getData(), (int) saved.getSize());
+    (other.*save) (savedAgain);
+    require (saved == savedAgain, what);
+}
 
 void requireSameProgram (const Program& a, const Program& b)
 {
@@ -35,7 +57,16 @@ void require (bool condition, const char* what)
     }
 }
 
-void checkBankDocument (const void* data, int sizeInBytes)
+bool wantsFullChecks (const std::uint8_t* data, std::size_t size)
+{
+    static const bool always = [] {
+        const char* setting = std::getenv ("QUON_FUZZ_FULL_CHECKS");
+        return setting != nullptr && *setting == '1';
+    }();
+    return always || inputHash (data, size) % fullCheckInterval == 0;
+}
+
+void checkBankDocument (const void* data, int sizeInBytes, bool full)
 {
     const auto loaded = BankDocument::readBank (data, sizeInBytes);
     if (loaded == nullptr)
@@ -48,6 +79,9 @@ void checkBankDocument (const void* data, int sizeInBytes)
         require (isParameterIndex (binding), "bindings name parameter slots");
     for (const auto& program : bank.programs)
         requireFiniteValues (program);
+
+    if (! full)
+        return;
 
     juce::MemoryBlock written;
     BankDocument::writeBank (bank, written);
@@ -77,7 +111,7 @@ void requireFiniteBlock (QuonAudioProcessor& processor, int numSamples)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < numSamples; ++i)
@@ -87,23 +121,33 @@ void requireFiniteBlock (QuonAudioProcessor& processor, int numSamples)
         }
 }
 
-void checkProcessor (QuonAudioProcessor& processor)
+void releasePooledNames()
 {
+    // Every attribute name an input spelt stays in JUCE's string pool until collected: fuzzing would fill memory.
+    static int inputs = 0;
+    if (++inputs % 1024 == 0)
+        juce::StringPool::getGlobalPool().garbageCollect();
+}
+
+void checkProcessor (QuonAudioProcessor& processor, bool full)
+{
+    releasePooledNames();
     require (processor.getCurrentProgram() >= 0 && processor.getCurrentProgram() < processor.getNumPrograms(),
              "current program in 0..127");
     for (int i = 0; i < processor.getNumParameters(); ++i)
         require (std::isfinite (processor.getParameter (i)), "parameter value finite");
 
-    processor.prepareToPlay (44100.0, 256);
-    requireFiniteBlock (processor, 256);
+    processor.prepareToPlay (44100.0, 16);
+    requireFiniteBlock (processor, 16);
 
-    juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
-    // One processor serves every reload: the bank loader replaces all that the bank document holds.
+    // One processor serves every reload: each loader replaces all that its document holds (the program document
+    // the current entry, the bank document every entry it lists, the bindings and the current index).
     static QuonAudioProcessor reloaded;
-    reloaded.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    juce::MemoryBlock savedAgain;
-    reloaded.getStateInformation (savedAgain);
-    require (saved == savedAgain, "a saved bank loads again unchanged");
+    reloaded.setCurrentProgram (processor.getCurrentProgram());
+    requireRoundTrip (processor, reloaded, &QuonAudioProcessor::getCurrentProgramStateInformation,
+                      &QuonAudioProcessor::setCurrentProgramStateInformation, "a saved program loads again unchanged");
+    if (full)
+        requireRoundTrip (processor, reloaded, &QuonAudioProcessor::getStateInformation,
+                          &QuonAudioProcessor::setStateInformation, "a saved bank loads again unchanged");
 }
 } // namespace quon::fuzz

@@ -1,5 +1,5 @@
-// Writes the fuzzers' seed corpora: valid bank and program chunks and a few MIDI sessions.
-//   quon-fuzz-seeds <corpus folder>   (writes <folder>/bank, <folder>/program, <folder>/midi)
+// Writes the fuzzers' seed corpora: valid bank and program chunks, documents and a few MIDI sessions.
+//   quon-fuzz-seeds <corpus folder>   (writes <folder>/bank, <folder>/program, <folder>/midi, <folder>/document)
 #include "MidiStream.h"
 #include "QuonAudioProcessor.h"
 
@@ -30,7 +30,27 @@ void writeChunks (const juce::File& corpus, const juce::String& name, QuonAudioP
         juce::MemoryBlock small;
         juce::AudioProcessor::copyXmlToBinary (*xml, small);
         writeFile (corpus.getChildFile ("bank"), name + "-three-programs", small.getData(), small.getSize());
+
+        // The document readers on their own: a small chunk, and the same document as plain text.
+        writeFile (corpus.getChildFile ("document"), name + "-chunk", small.getData(), small.getSize());
+        const auto text = xml->toString();
+        writeFile (corpus.getChildFile ("document"), name + "-text", text.toRawUTF8(), text.getNumBytesAsUTF8());
     }
+}
+
+// A bank of more programs than a bank holds, each an empty element: the loader's limit, in a few hundred bytes
+// (the fuzzers' inputs are kept short, and a full bank is some 77 kB).
+void writeOverfullBank (const juce::File& corpus)
+{
+    juce::XmlElement root ("Fellworth");
+    auto* programs = root.createNewChildElement ("programs");
+    for (int i = 0; i < ProgramBank::size + 2; ++i)
+        programs->createNewChildElement ("p");
+    programs->getChildElement (ProgramBank::size + 1)->setAttribute ("44", 0.9);
+    root.setAttribute ("currentProgram", ProgramBank::size - 1);
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (root, bytes);
+    writeFile (corpus.getChildFile ("bank"), "more-programs-than-a-bank", bytes.getData(), bytes.getSize());
 }
 
 // A session: chords, pedal, bends, controller moves and program changes over blocks of varied length.
@@ -82,6 +102,7 @@ int main (int argc, char** argv)
 
     QuonAudioProcessor fresh;
     writeChunks (corpus, "fresh", fresh);
+    writeOverfullBank (corpus);
 
     QuonAudioProcessor edited;
     edited.setParameter (Cutoff, 0.9f);

@@ -2,6 +2,7 @@
 #include "ProcessorFixture.h"
 
 #include "ParameterTable.h"
+#include "StateChunk.h"
 #include "StateValueText.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,12 @@ TEST (SavedState, ValuesThatAreNoFiniteFloatTakeTheDefault)
     loadProgram (p, chunkFromText ("<Fellworth 44=\"NaN\" 2=\"0.125\"/>"));
     EXPECT_EQ (p.getParameter (Cutoff), 0.5f);
     EXPECT_EQ (p.getParameter (Volume), 0.125f);
+
+    // An exponent of more than four digits is no float (JUCE's reader overflowed on it); leading zeros do not count.
+    loadProgram (p, chunkFromText ("<Fellworth 53=\"0.6E000002384185791016\" 16=\"1e-99999\" 9=\"2.5e-00001\"/>"));
+    EXPECT_EQ (p.getParameter (Sustain), 1.0f);
+    EXPECT_EQ (p.getParameter (Oscillator2detune), 0.4f);
+    EXPECT_EQ (p.getParameter (VibratoRate), 0.25f);
 }
 
 TEST (SavedState, FiniteValuesOutsideTheRangeAreKeptAndTheEngineStaysSane)
@@ -366,4 +373,38 @@ TEST (SavedState, FiniteValuesOutsideTheRangeAreKeptAndTheEngineStaysSane)
     EXPECT_EQ (p.getEngine().patch().legatoMode, 3);
     // The engine hears the value limited to 0..1.
     EXPECT_EQ (p.getEngine().getCutoffControl().target, 120.0f);
+}
+
+TEST (SavedState, ChunkWriterWritesAnyDocumentOnOneLine)
+{
+    // The processor's own bank comes out as the same bytes as JUCE's writer gives.
+    QuonAudioProcessor processor;
+    const auto chunk = bankState (processor);
+    const auto bank = parseStateChunk (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (bank, nullptr);
+    juce::MemoryBlock written;
+    writeStateChunk (*bank, written);
+    EXPECT_EQ (written, chunk);
+
+    // An element after a text node, with more attributes than fit a line (JUCE's writer crashed on it).
+    const auto document = parseStateText ("<Fellworth>text<programs 0=\"0.25\" 1=\"0.5\" 2=\"0.75\" 3=\"1\" 4=\"0\" "
+                                          "5=\"0.125\" 6=\"0.375\" 7=\"0.625\"/></Fellworth>", 1000);
+    ASSERT_NE (document, nullptr);
+    writeStateChunk (*document, written);
+    const auto reread = parseStateChunk (written.getData(), (int) written.getSize());
+    ASSERT_NE (reread, nullptr);
+    ASSERT_EQ (reread->getNumChildElements(), 1); // the element, without the text before it
+    const auto* programs = reread->getChildElement (0);
+    EXPECT_TRUE (programs->hasTagName ("programs"));
+    EXPECT_EQ (programs->getNumAttributes(), 8);
+    EXPECT_EQ (programs->getStringAttribute ("7"), "0.625");
+}
+
+TEST (SavedState, ProcessingInstructionsAfterTheDeclarationAreRefused)
+{
+    // JUCE's parser loops for ever on an instruction followed by text inside an element.
+    EXPECT_EQ (parseStateText ("<Fellworth><?x?>text</Fellworth>", 100), nullptr);
+    EXPECT_EQ (parseStateText ("<?xml version=\"1.0\"?><Fellworth/><?x?>", 100), nullptr);
+    EXPECT_NE (parseStateText ("  <?xml version=\"1.0\" encoding=\"UTF-8\"?> <Fellworth 0=\"0.5\"/>", 100), nullptr);
+    EXPECT_NE (parseStateText ("<Fellworth programName=\"a &lt;? b\"/>", 100), nullptr);
 }

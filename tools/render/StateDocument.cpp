@@ -19,7 +19,7 @@ juce::Result makeStateDocument (const juce::XmlElement& root, StateDocument& doc
 
     document.kind = root.getFirstChildElement() != nullptr ? StateDocument::Kind::bank : StateDocument::Kind::program;
     document.chunk.reset();
-    juce::AudioProcessor::copyXmlToBinary (root, document.chunk);
+    writeStateChunk (root, document.chunk); // the file's document may hold text nodes anywhere
     return juce::Result::ok();
 }
 

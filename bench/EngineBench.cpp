@@ -1,10 +1,12 @@
 // Real-time factors of the engine with held notes at 48 kHz on each render path, the cost of one voice-sample, and
 // the spread of the cost over random voice characters.
+#include "DenormalFlags.h"
+#include "ParameterMapping.h"
+#include "Program.h"
+
 #include "SynthEngine.h"
 
 #include <juce_core/juce_core.h>
-
-#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,95 +27,12 @@ constexpr juce::int64 characterSeed = 12345;
 constexpr int chordNotes[] = { 36, 43, 48, 55, 60, 64, 67, 72 };
 constexpr float chordVelocity = 100.0f / 127.0f;
 
-// The exponential mapping of the parameter set, in single precision in its stated order.
-float expRange (float x, float low, float high, float k)
+// A fresh program mapped into the engine, parameter by parameter in index order, as the processor applies it.
+void applyFreshProgram (SynthEngine& engine)
 {
-    const float e = std::exp (std::log (k + 1.0f) * x);
-    const float r = 1.0f / k;
-    const float d = high - low;
-    return ((e - 1.0f) * r) * d + low;
-}
-
-bool isOn (float x) { return x > 0.5f; }
-
-// The values of a fresh program; every other parameter is 0.
-struct DefaultProgram
-{
-    float volume = 0.5f, voiceCount = 1.0f, tune = 0.5f, octave = 0.5f, vibratoRate = 0.6f;
-    float osc2Detune = 0.4f, osc1Saw = 1.0f, osc2Saw = 1.0f, brightness = 1.0f, osc1Mix = 1.0f, osc2Mix = 1.0f;
-    float cutoff = 0.5f, sustain = 1.0f, pan = 0.5f;
-};
-
-// What the processor sets for a fresh program, mapped into the engine's units.
-void applyDefaultProgram (SynthEngine& engine)
-{
-    const DefaultProgram p;
-    const float zero = 0.0f;
-    const float resonanceCurve = std::exp (std::log (41.0f) * (1.0f - zero));
-    const float resonance = (float) (0.991 - (double) (((resonanceCurve - 1.0f) * 0.025f) * 0.991f));
-
-    engine.setVolume (0.3f * p.volume);
-    engine.setVoiceCount (juce::roundToInt (7.0f * p.voiceCount + 1.0f));
-    engine.vibratoLfo.setRate (expRange (p.vibratoRate, 3.0f, 10.0f, 19.0f));
-    engine.setVibratoEnabled ((double) p.vibratoRate > 0.05);
-    engine.setAsPlayedAllocation (isOn (zero));
-    engine.setUnison (isOn (zero));
-    engine.modLfo.setRate (expRange (zero, 0.0f, 50.0f, 120.0f));
-    engine.modLfo.setWaveEnabled (ModLfo::Sine, isOn (zero));
-    engine.modLfo.setWaveEnabled (ModLfo::Square, isOn (zero));
-    engine.modLfo.setWaveEnabled (ModLfo::SampleHold, isOn (zero));
-    engine.setCutoff (120.0f * p.cutoff);
-    engine.setOversampling (isOn (zero));
-    engine.setEnvelopeDetune (zero);
-    for (int i = 0; i < SynthEngine::maxVoices; ++i)
-        engine.setPan (i, p.pan);
-
-    auto& v = engine.patch();
-    auto& osc = v.oscillators;
-    osc.tune = 2.0f * p.tune - 1.0f;
-    osc.octave = 12 * (juce::roundToInt (4.0f * p.octave) - 2);
-    v.bendRange = isOn (zero) ? 12.0f : 2.0f;
-    v.bendOsc2Only = isOn (zero);
-    v.legatoMode = juce::roundToInt (3.0f * zero + 1.0f) - 1;
-    v.vFltFactor = zero;
-    v.vAmpFactor = zero;
-    v.portamentoRate = expRange (1.0f - zero, 0.14f, 250.0f, 150.0f);
-    osc.voiceDetune = expRange (zero, 0.001f, 0.9f, 19.0f);
-    osc.osc2Detune = expRange (p.osc2Detune, 0.001f, 0.6f, 19.0f);
-    v.lfoAmount1 = expRange (expRange (zero, 0.0f, 1.0f, 60.0f), 0.0f, 60.0f, 10.0f);
-    v.lfoAmount2 = 0.7f * zero;
-    v.lfoToOsc1 = v.lfoToOsc2 = v.lfoToFilter = v.lfoToPw1 = v.lfoToPw2 = isOn (zero);
-    osc.hardSync = isOn (zero);
-    osc.xmod = 24.0f * zero;
-    osc.osc1Pitch = osc.osc2Pitch = 48.0f * zero;
-    osc.pitchQuant = isOn (zero);
-    osc.osc1Saw = isOn (p.osc1Saw);
-    osc.osc1Pulse = isOn (zero);
-    osc.osc2Saw = isOn (p.osc2Saw);
-    osc.osc2Pulse = isOn (zero);
-    osc.pulseWidth = 0.95f * zero;
-    engine.setBrightness (16000.0f * p.brightness + 10000.0f);
-    v.envToPitch = 36.0f * zero;
-    osc.osc1Mix = p.osc1Mix;
-    osc.osc2Mix = p.osc2Mix;
-    osc.noiseMix = expRange (zero, 0.0f, 1.0f, 35.0f);
-    v.keyFollow = isOn (zero);
-    v.filter.setResonance (resonance);
-    v.filter.multimode = zero;
-    v.filter.bandpassBlend = isOn (zero);
-    v.fourPole = isOn (zero);
-    v.filterEnvAmount = 140.0f * zero;
-    using Stage = SynthEngine::EnvelopeStage;
-    engine.setAmpEnvelope (Stage::attack, expRange (zero, 4.0f, 60000.0f, 900.0f));
-    engine.setAmpEnvelope (Stage::decay, expRange (zero, 4.0f, 60000.0f, 900.0f));
-    engine.setAmpEnvelope (Stage::sustain, p.sustain);
-    engine.setAmpEnvelope (Stage::release, expRange (zero, 4.0f, 60000.0f, 900.0f));
-    engine.setFilterEnvelope (Stage::attack, expRange (zero, 1.0f, 60000.0f, 900.0f));
-    engine.setFilterEnvelope (Stage::decay, expRange (zero, 1.0f, 60000.0f, 900.0f));
-    engine.setFilterEnvelope (Stage::sustain, zero);
-    engine.setFilterEnvelope (Stage::release, expRange (zero, 1.0f, 60000.0f, 900.0f));
-    v.filterDetune = 18.0f * zero;
-    v.portamentoDetune = 0.75f * zero;
+    const Program fresh;
+    for (int i = 0; i < ParameterCount; ++i)
+        mapParameterToEngine (engine, i, fresh.values[static_cast<size_t> (i)]);
 }
 
 enum class Variant
@@ -152,7 +71,7 @@ Result run (const Scenario& s, int frames, RenderPath path, juce::int64 seed)
     engine.setRenderPath (path);
     engine.seedCharacter (seed);
     engine.prepare (hostRate);
-    applyDefaultProgram (engine);
+    applyFreshProgram (engine);
     engine.setVoiceCount (s.voicesInUse);
     if (s.variant == Variant::warm)
         engine.setOversampling (true);
@@ -224,7 +143,7 @@ std::vector<double> alternate (const std::vector<Candidate>& candidates, int rou
 int main (int argc, char** argv)
 {
     // The processor renders with flush-to-zero and denormals-are-zero; so does the benchmark.
-    _mm_setcsr (_mm_getcsr() | 0x8040);
+    disableDenormals();
 
     double audioSeconds = 10.0;
     int rounds = 5;

@@ -46,10 +46,6 @@ struct ControlSpec
     const char* caption;    // printed on the background just below the control
 };
 
-// The items of the two selectors, in order: item k stands for the value (k - 1) / (count - 1).
-constexpr std::array<const char*, 8> voiceCountItems { "1", "2", "3", "4", "5", "6", "7", "8" };
-constexpr std::array<const char*, 4> legatoItems { "Keep all", "Keep fenv", "Keep aenv", "Retrig" };
-
 // The program display: number, name and the previous/next arrows, in the logo block under the product name, where
 // the artwork prints its subtitle; no control lies in or next to it.
 constexpr int programDisplayX = 44, programDisplayY = 61, programDisplayWidth = 192, programDisplayHeight = 24;

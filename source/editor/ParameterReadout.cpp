@@ -101,7 +101,7 @@ juce::String valueText (int index, float value)
     {
         case Volume: return decibels (s);
         case VoiceCount: return s == 1.0 ? juce::String ("1 voice") : juce::String ((int) s) + " voices";
-        case LegatoMode: return EditorLayout::legatoItems[(size_t) s];
+        case LegatoMode: return parameterChoices (LegatoMode)[(int) s];
         case Tune:
         case Octave:
         case Osc1Pitch:

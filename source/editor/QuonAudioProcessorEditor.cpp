@@ -87,14 +87,14 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
 
     const auto& voices = layoutOf (VoiceCount);
     voiceCountSelector = addSelector (voices.x, voices.width, SkinImages::voiceCountStrip());
-    for (const char* item : EditorLayout::voiceCountItems)
+    for (const auto& item : parameterChoices (VoiceCount))
         voiceCountSelector->addChoice (item);
     voiceCountSelector->setTitle (parameterName (VoiceCount));
     voiceCountSelector->setValue (synth.getParameter (VoiceCount));
 
     const auto& legato = layoutOf (LegatoMode);
     legatoSelector = addSelector (legato.x, legato.width, SkinImages::legatoStrip());
-    for (const char* item : EditorLayout::legatoItems)
+    for (const auto& item : parameterChoices (LegatoMode))
         legatoSelector->addChoice (item);
     legatoSelector->setTitle (parameterName (LegatoMode));
     legatoSelector->setValue (synth.getParameter (LegatoMode));

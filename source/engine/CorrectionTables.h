@@ -9,7 +9,8 @@ constexpr int correctionOversampling = 64;
 constexpr int correctionTaps = 32;
 // The tap that meets the first naive sample after the event: the step's centre.
 constexpr int correctionCentreTap = 16;
-// Entries 0..2048 of the defining rule; one guard entry follows, read with weight 0 when a fraction is exactly 1.
+// Entries 0..2048 span the 32 taps at 64 points each, both ends included; one guard entry follows, read with weight 0
+// when a fraction is exactly 1.
 constexpr int correctionTableEntries = correctionOversampling * correctionTaps + 1;
 using CorrectionTable = std::array<float, correctionTableEntries + 1>;
 

@@ -1,6 +1,8 @@
 // Exponential attack-decay-sustain-release contour generator, one recursion step per sample.
 #pragma once
 
+#include "EngineConstants.h"
+
 #include <algorithm>
 
 // Stages of an envelope; the numbers are part of the interface.
@@ -73,7 +75,7 @@ private:
     float rawSustain = 0.0001f;
     float rawRelease = 0.0001f;
 
-    float sampleRate = 44000.0f;
+    float sampleRate = EngineConstants::referenceSampleRate;
     float timeScale = 1.0f;
 };
 

@@ -1,6 +1,7 @@
 // Free-running low-frequency oscillator with sine, square and sample-and-hold outputs that can be summed.
 #pragma once
 
+#include "EngineConstants.h"
 #include "MathKernels.h"
 
 #include <juce_core/juce_core.h>
@@ -41,7 +42,7 @@ public:
 
 private:
     // Single-precision pi and 2 pi.
-    static constexpr float pi = 3.1415927f;
+    static constexpr float pi = EngineConstants::pi;
     static constexpr float twoPi = 6.2831855f;
 
     // Oscillator state: phase in (-pi, pi] after each step, and the three outputs of the last step.
@@ -52,8 +53,8 @@ private:
     // Source of the sample-and-hold values, seeded from the system unless seedRandom() is called.
     juce::Random random;
 
-    float sampleRate = 44000.0f;
-    float inverseSampleRate = 1.0f / 44000.0f;
+    float sampleRate = EngineConstants::referenceSampleRate;
+    float inverseSampleRate = 1.0f / EngineConstants::referenceSampleRate;
     float rate = 1.0f;
     int waveMask = 0;
 };

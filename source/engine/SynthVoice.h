@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DelayLine.h"
+#include "EngineConstants.h"
 #include "Envelope.h"
 #include "MathKernels.h"
 #include "VoiceFilter.h"
@@ -113,8 +114,8 @@ public:
     float portamentoDetuneRandom = 0.0f;
 
     // Rate and filter-path state.
-    float sampleRate = 44000.0f;
-    float invSampleRate = 1.0f / 44000.0f;
+    float sampleRate = EngineConstants::referenceSampleRate;
+    float invSampleRate = 1.0f / EngineConstants::referenceSampleRate;
     bool oversampled = false;
     float brightnessHz = 1.0f;       // corner of the brightness low-pass in Hz, as last set
 
@@ -127,11 +128,11 @@ private:
     friend struct VoiceLaneKernels;
 
     // Single-precision pi, as used by the glide and the brightness pre-warping.
-    static constexpr float pi = 3.1415927f;
+    static constexpr float pi = EngineConstants::pi;
     // The glide state and the oscillators' pitch are in semitones relative to this note (A4, 440 Hz).
     static constexpr int referenceNote = 81;
     // ln 2 / 12 in single precision: semitones to a frequency ratio.
-    static constexpr float semitoneLog = 0.057762265f;
+    static constexpr float semitoneLog = EngineConstants::semitoneLog;
     // 1/3 in single precision: the coefficient of the allpass that delays by half a sample.
     static constexpr float halfSampleAllpass = 0.33333334f;
     // The cutoff semitones are relative to 440 Hz at this offset; key follow adds the glided note + 40.

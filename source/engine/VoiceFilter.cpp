@@ -1,6 +1,8 @@
 // Rate setting and inspection of the voice filter.
 #include "VoiceFilter.h"
 
+#include "EngineConstants.h"
+
 #include <initializer_list>
 
 namespace
@@ -8,7 +10,7 @@ namespace
 // Limiter scale at 44 kHz (0.12 / 11); it shrinks with the square root of the rate, so faster filters allow
 // larger integrator states.
 const double saturationScaleAt44k = 0.01090909090909091;
-const float saturationReferenceRate = 44000.0f;
+const float saturationReferenceRate = EngineConstants::referenceSampleRate;
 } // namespace
 
 void VoiceFilter::setSampleRate (float hz)

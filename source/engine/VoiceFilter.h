@@ -2,6 +2,7 @@
 // zero-delay-feedback designs on trapezoidal integrators with an arctangent limiter on the first integrator.
 #pragma once
 
+#include "EngineConstants.h"
 #include "MathKernels.h"
 #include "VoiceLaneState.h"
 #include "VoicePatch.h"
@@ -60,7 +61,7 @@ private:
     template <class Arch>
     friend struct VoiceLaneKernels;
 
-    static constexpr float pi = 3.1415927f;
+    static constexpr float pi = EngineConstants::pi;
     // Keep the recursions clear of denormals.
     static constexpr float twoPoleOffset = 1e-18f;
     static constexpr double fourPoleOffset = 1e-8;
@@ -87,7 +88,7 @@ private:
     int lane = 0;
 
     static void copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept;
-    float sampleRate = 44000.0f;
+    float sampleRate = EngineConstants::referenceSampleRate;
 };
 
 inline float VoiceFilter::integratorGain (float cutoffHz) noexcept

@@ -3,6 +3,8 @@
 // one lane per voice.
 #pragma once
 
+#include "EngineConstants.h"
+
 #include <limits>
 
 struct VoiceLaneState
@@ -17,8 +19,8 @@ struct VoiceLaneState
             saturationScale[i] = 0.01090909090909091f; // the limiter's scale at the initial 44 kHz rate
             brightnessCoef[i] = 1.0f;
             termsCutoffHz[i] = std::numeric_limits<float>::quiet_NaN();
-            filterInvRate[i] = 1.0f / 44000.0f;
-            cutoffLimit[i] = 44000.0f * 0.5f - 120.0f;
+            filterInvRate[i] = 1.0f / EngineConstants::referenceSampleRate;
+            cutoffLimit[i] = EngineConstants::referenceSampleRate * 0.5f - 120.0f;
             cutoffSemitones[i] = std::numeric_limits<float>::quiet_NaN();
         }
     }

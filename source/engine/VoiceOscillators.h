@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DelayLine.h"
+#include "EngineConstants.h"
 #include "MathKernels.h"
 #include "PulseGenerator.h"
 #include "SawGenerator.h"
@@ -52,7 +53,7 @@ public:
 
 private:
     // ln 2 / 12 in single precision: semitones to a frequency ratio.
-    static constexpr float semitoneLog = 0.057762265f;
+    static constexpr float semitoneLog = EngineConstants::semitoneLog;
     // Pitch 0 plays this frequency in Hz.
     static constexpr float referenceHz = 440.0f;
     // Each oscillator's frequency is capped here, which keeps the phase step at or below 0.5 from 42 kHz up.

@@ -1,6 +1,7 @@
 // The factory sounds compiled into the plug-in: the bank file from presets/, its programs listed by category.
 #include "FactoryLibrary.h"
 
+#include "BankDocument.h"
 #include "ParameterIndex.h"
 #include "PresetFile.h"
 #include "StateChunk.h"
@@ -11,14 +12,13 @@
 
 namespace
 {
-const char* const rootTag = "Fellworth";
 const char* const programNameAttribute = "programName";
 const char* const defaultProgramName = "Default";
 } // namespace
 
 juce::MemoryBlock programChunkFromBankElement (const juce::XmlElement& program)
 {
-    juce::XmlElement root (rootTag);
+    juce::XmlElement root (BankDocument::rootTag);
     for (int i = 0; i < ParameterCount; ++i)
     {
         const juce::String attribute (i);

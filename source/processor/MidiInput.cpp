@@ -1,7 +1,10 @@
-// What one incoming MIDI event does: notes, pitch wheel, modulation wheel, MIDI learn and the sustain pedal.
-#include "QuonAudioProcessor.h"
+// What incoming MIDI does: notes, pitch wheel, modulation wheel, MIDI learn and the sustain pedal with the note-offs
+// it holds back.
+#include "MidiInput.h"
 
 #include "ParameterTable.h"
+
+#include "SynthEngine.h"
 
 namespace
 {
@@ -42,66 +45,66 @@ bool isNote (int number) noexcept
 }
 } // namespace
 
-void QuonAudioProcessor::applyCurrentMessage()
+MidiInput::MidiInput (SynthEngine& engineToPlay, Parameters& parametersToLearn) noexcept
+    : engine (engineToPlay),
+      parameters (parametersToLearn)
 {
-    const ChannelMessageBytes bytes (currentMessage);
+}
+
+void MidiInput::apply (const juce::MidiMessage& message)
+{
+    const ChannelMessageBytes bytes (message);
     const int status = bytes.status;
 
     // 1. Note-on.
     if (status == noteOnStatus && bytes.second != 0 && isNote (bytes.first))
-        engine.pressKey (bytes.first, (float) bytes.second * (1.0f / 127.0f));
+        engine.pressKey (bytes.first, static_cast<float> (bytes.second) * (1.0f / 127.0f));
 
-    // 2. Note-off, also as a note-on with velocity 0; deferred while the pedal is down.
+    // 2. Note-off, also as a note-on with velocity 0; held back while the pedal is down.
     if ((status == noteOffStatus || (status == noteOnStatus && bytes.second == 0)) && isNote (bytes.first))
     {
         if (sustainDown)
-            heldNoteOffs.push_back (bytes.first);
+            holdNoteOff (bytes.first);
         else
             engine.releaseKey (bytes.first);
     }
 
     // 3. Pitch wheel: -1 .. 8191/8192, 0 at the centre value 8192.
     if (status == pitchWheelStatus)
-        engine.setPitchBend ((float) ((bytes.second * 128 + bytes.first - pitchWheelCentre) * (1.0 / 8192.0)));
+        engine.setPitchBend (
+            static_cast<float> ((bytes.second * 128 + bytes.first - pitchWheelCentre) * (1.0 / 8192.0)));
 
-    if (status != controllerStatus)
-        return;
+    if (status == controllerStatus)
+        applyController (bytes.first, bytes.second);
+}
 
-    const int controller = bytes.first;
-    const int value = bytes.second;
-
+void MidiInput::applyController (int controller, int value)
+{
     // 4. Modulation wheel, 0..1.
     if (controller == modulationWheelController)
-        engine.setModWheel ((float) (value * (1.0 / 127.0)));
+        engine.setModWheel (static_cast<float> (value * (1.0 / 127.0)));
 
     // 5. MIDI learn, for every controller that has a slot in the map.
     if (juce::isPositiveAndBelow (controller, controllerMapSize))
     {
-        auto& binding = controllerMap[(size_t) controller];
-        const auto& values = bank.current().values;
+        auto& binding = controllerMap[static_cast<size_t> (controller)];
         lastControllerNumber = controller;
 
-        if (isOn (values[MidiLearn]))
+        if (isOn (parameters.getCurrentValue (MidiLearn)))
             binding = lastTouchedParameter;
 
-        if (isOn (values[MidiUnlearn]))
+        if (isOn (parameters.getCurrentValue (MidiUnlearn)))
         {
-            midiDrivenChange = true;
             binding = Undefined;
-            setParameter (MidiUnlearn, 0.0f);
-            lastControllerNumber = 0;
-            lastTouchedParameter = 0;
-            midiDrivenChange = false;
+            setParameterAndEndLearning (MidiUnlearn, 0.0f);
         }
 
         if (binding > 0)
         {
             midiDrivenChange = true;
-            setParameter (binding, (float) (value * (1.0 / 127.0)));
-            setParameter (MidiLearn, 0.0f);
-            lastControllerNumber = 0;
-            lastTouchedParameter = 0;
+            parameters.setParameter (binding, static_cast<float> (value * (1.0 / 127.0)));
             midiDrivenChange = false;
+            setParameterAndEndLearning (MidiLearn, 0.0f);
         }
     }
 
@@ -117,11 +120,41 @@ void QuonAudioProcessor::applyCurrentMessage()
     }
 }
 
-void QuonAudioProcessor::releaseHeldNoteOffs()
+void MidiInput::setParameterAndEndLearning (int index, float value)
 {
-    while (! heldNoteOffs.empty())
+    midiDrivenChange = true;
+    parameters.setParameter (index, value);
+    lastControllerNumber = 0;
+    lastTouchedParameter = 0;
+    midiDrivenChange = false;
+}
+
+void MidiInput::parameterChanged (int index) noexcept
+{
+    if (! midiDrivenChange || index == MidiLearn)
+        lastTouchedParameter = index;
+}
+
+int MidiInput::getControllerBinding (int controllerNumber) const noexcept
+{
+    return juce::isPositiveAndBelow (controllerNumber, controllerMapSize)
+               ? controllerMap[static_cast<size_t> (controllerNumber)]
+               : 0;
+}
+
+void MidiInput::holdNoteOff (int note)
+{
+    if (numHeldNoteOffs == heldNoteOffCapacity)
     {
-        engine.releaseKey (heldNoteOffs.back());
-        heldNoteOffs.pop_back();
+        engine.releaseKey (note);
+        return;
     }
+
+    heldNoteOffs[static_cast<size_t> (numHeldNoteOffs++)] = static_cast<std::uint8_t> (note);
+}
+
+void MidiInput::releaseHeldNoteOffs()
+{
+    while (numHeldNoteOffs > 0)
+        engine.releaseKey (heldNoteOffs[static_cast<size_t> (--numHeldNoteOffs)]);
 }

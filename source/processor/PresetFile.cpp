@@ -1,6 +1,7 @@
 // VST 2.4 preset (.fxp) and bank (.fxb) files of the kind that holds an opaque chunk.
 #include "PresetFile.h"
 
+#include "BankDocument.h"
 #include "ParameterIndex.h"
 #include "ProgramBank.h"
 #include "QuonAudioProcessor.h"
@@ -40,9 +41,6 @@ constexpr size_t programChunkSizeOffset = commonHeaderSize + programNameSize;
 constexpr size_t bankChunkSizeOffset = commonHeaderSize + bankReservedSize;
 // The byte size counts everything after itself.
 constexpr size_t byteSizeExcludes = 8;
-
-// The document root both state documents have.
-const char* const stateRootTag = "Fellworth";
 
 void appendBigEndian (juce::MemoryOutputStream& out, juce::uint32 value)
 {
@@ -90,8 +88,8 @@ juce::String checkChunkDocument (const juce::MemoryBlock& chunk, PresetFileConte
     const auto root = parseStateChunk (chunk.getData(), (int) chunk.getSize());
     if (root == nullptr)
         return "the chunk holds no readable state document";
-    if (! root->hasTagName (stateRootTag))
-        return "the chunk's document is <" + root->getTagName() + ">, not Quon's <" + juce::String (stateRootTag) + ">";
+    if (! root->hasTagName (BankDocument::rootTag))
+        return "the chunk's document is <" + root->getTagName() + ">, not Quon's <" + juce::String (BankDocument::rootTag) + ">";
 
     const bool holdsBank = root->getFirstChildElement() != nullptr;
     if (kind == PresetFileContent::Kind::bank && ! holdsBank)

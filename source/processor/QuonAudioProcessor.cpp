@@ -1,35 +1,16 @@
-// The object the host drives: construction, parameter and program operations, and the audio callback.
+// The object the host drives: construction, parameter, program and state operations, and the audio callback.
 #include "QuonAudioProcessor.h"
 
+#include "BankDocument.h"
+#include "DenormalFlags.h"
 #include "ParameterMapping.h"
 #include "ParameterTable.h"
-
-#if JUCE_INTEL
- #include <xmmintrin.h>
-#endif
-
-namespace
-{
-// Flush-to-zero (bit 15) and denormals-are-zero (bit 6) of the SSE control and status register.
-constexpr unsigned int flushToZeroAndDenormalsAreZero = 0x8040;
-
-void disableDenormals() noexcept
-{
-   #if JUCE_INTEL
-    _mm_setcsr (_mm_getcsr() | flushToZeroAndDenormalsAreZero);
-   #else
-    juce::FloatVectorOperations::disableDenormalisedNumberSupport();
-   #endif
-}
-} // namespace
 
 QuonAudioProcessor::QuonAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    heldNoteOffs.reserve (heldNoteOffCapacity);
-
     for (int i = 0; i < ParameterCount; ++i)
-        setParameter (i, bank.current().values[(size_t) i]);
+        setParameter (i, bank.current().values[static_cast<size_t> (i)]);
 }
 
 QuonAudioProcessor::~QuonAudioProcessor() = default;
@@ -74,7 +55,7 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         {
             currentMessage = pendingMessage;
             hasMoreEvents = fetchNextEvent (next, end);
-            applyCurrentMessage();
+            midiInput.apply (currentMessage);
         }
 
         engine.renderSample (left != nullptr ? left[i] : unusedLeft, right != nullptr ? right[i] : unusedRight);
@@ -86,7 +67,7 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     {
         currentMessage = pendingMessage;
         hasMoreEvents = fetchNextEvent (next, end);
-        applyCurrentMessage();
+        midiInput.apply (currentMessage);
     }
 }
 
@@ -132,7 +113,8 @@ bool QuonAudioProcessor::silenceInProducesSilenceOut() const { return false; }
 double QuonAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool QuonAudioProcessor::acceptsMidi() const { return true; }
 bool QuonAudioProcessor::producesMidi() const { return false; }
-bool QuonAudioProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* QuonAudioProcessor::createEditor() { return nullptr; }
+bool QuonAudioProcessor::hasEditor() const { return false; }
 
 //==============================================================================
 int QuonAudioProcessor::getNumParameters()
@@ -156,7 +138,7 @@ float QuonAudioProcessor::getParameter (int index)
         return 0.0f;
 
     const juce::ScopedLock lock (getCallbackLock());
-    return bank.current().values[(size_t) index];
+    return bank.current().values[static_cast<size_t> (index)];
 }
 
 const juce::String QuonAudioProcessor::getParameterText (int index)
@@ -175,20 +157,17 @@ void QuonAudioProcessor::setParameter (int index, float x)
     {
         const juce::ScopedLock lock (getCallbackLock());
 
-        // While the MIDI code changes a parameter, only a change of MidiLearn counts as touched.
-        if (! midiDrivenChange || index == MidiLearn)
-            lastTouchedParameter = index;
-
-        bank.current().values[(size_t) index] = x;
-        applyParameter (index, x);
+        midiInput.parameterChanged (index);
+        bank.current().values[static_cast<size_t> (index)] = x;
+        mapParameterToEngine (engine, index, x);
     }
 
     sendChangeMessage();
 }
 
-void QuonAudioProcessor::applyParameter (int index, float x)
+float QuonAudioProcessor::getCurrentValue (int index)
 {
-    ::applyParameter (engine, index, x);
+    return bank.current().values[static_cast<size_t> (index)];
 }
 
 //==============================================================================
@@ -211,14 +190,14 @@ void QuonAudioProcessor::setCurrentProgram (int index)
     bank.select (index);
 
     for (int i = 0; i < ParameterCount; ++i)
-        setParameter (i, bank.current().values[(size_t) i]);
+        setParameter (i, bank.current().values[static_cast<size_t> (i)]);
 
     // An LV2 host learns parameter values only from the plug-in's messages, which JUCE's wrapper sends for the
     // parameters its listeners were told about: without this, a loaded state or program would leave the host's
     // controls (and what it saves as their values) at the old ones. VST2 and VST3 hosts read the values back.
     if (wrapperType == wrapperType_LV2)
         for (int i = 0; i < ParameterCount; ++i)
-            sendParamChangeMessageToListeners (i, bank.current().values[(size_t) i]);
+            sendParamChangeMessageToListeners (i, bank.current().values[static_cast<size_t> (i)]);
 }
 
 const juce::String QuonAudioProcessor::getProgramName (int index)
@@ -239,7 +218,56 @@ void QuonAudioProcessor::changeProgramName (int index, const juce::String& newNa
     bank[index].name = newName;
 }
 
-int QuonAudioProcessor::getControllerBinding (int controllerNumber) const noexcept
+//==============================================================================
+void QuonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    return juce::isPositiveAndBelow (controllerNumber, controllerMapSize) ? controllerMap[(size_t) controllerNumber] : 0;
+    // The bank is copied under the callback lock in one go, so the document is built without holding up the audio
+    // thread.
+    auto content = std::make_unique<BankContent>();
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        for (int k = 0; k < ProgramBank::size; ++k)
+            content->programs[static_cast<size_t> (k)] = bank[k];
+        content->controllerMap = midiInput.getControllerMap();
+        content->currentProgram = bank.getCurrentProgram();
+    }
+
+    BankDocument::writeBank (*content, destData);
+}
+
+void QuonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // No document changes nothing. It is parsed before the lock is taken and installed in one go.
+    const auto loaded = BankDocument::readBank (data, sizeInBytes);
+    if (loaded == nullptr)
+        return;
+
+    const juce::ScopedLock lock (getCallbackLock());
+    for (int k = 0; k < loaded->programCount; ++k)
+        bank[k] = loaded->content.programs[static_cast<size_t> (k)];
+    midiInput.setControllerMap (loaded->content.controllerMap);
+    setCurrentProgram (loaded->content.currentProgram);
+}
+
+void QuonAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    Program program;
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        program = bank.current();
+    }
+
+    BankDocument::writeProgram (program, destData);
+}
+
+void QuonAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    const auto loaded = BankDocument::readProgram (data, sizeInBytes);
+    if (! loaded.has_value())
+        return;
+
+    // Only the current entry changes; its 71 values are then applied again.
+    const juce::ScopedLock lock (getCallbackLock());
+    bank.current() = *loaded;
+    setCurrentProgram (bank.getCurrentProgram());
 }

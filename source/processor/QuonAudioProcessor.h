@@ -1,7 +1,8 @@
-// The object the host drives: engine, program bank, parameter and program interface, audio callback, MIDI learn
-// and saved state.
+// The object the host drives: it owns the engine, the program bank and the MIDI input, and answers the host's
+// parameter, program, state and audio calls, each under the callback lock.
 #pragma once
 
+#include "MidiInput.h"
 #include "ParameterIndex.h"
 #include "ProgramBank.h"
 
@@ -9,15 +10,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-#include <vector>
-
-class QuonAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster
+class QuonAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster, private MidiInput::Parameters
 {
 public:
-    // MIDI controller numbers 0..254 map to a parameter slot; 0 = unbound.
-    static constexpr int controllerMapSize = 255;
-
     // Builds the bank and the engine and applies program 0 through setParameter, slot 0 to 70.
     QuonAudioProcessor();
     ~QuonAudioProcessor() override;
@@ -41,6 +36,7 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
 
+    // A processor on its own (the renderer, the tests) has no window: QuonPlugin (source/plugin/) adds it.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -77,27 +73,17 @@ public:
     // that changes it re-applies the current program afterwards; hold getCallbackLock() while a block may run.
     SynthEngine& getEngine() noexcept { return engine; }
     // The parameter slot controller `controllerNumber` is bound to, 0 when unbound or outside 0..254.
-    int getControllerBinding (int controllerNumber) const noexcept;
+    int getControllerBinding (int controllerNumber) const noexcept { return midiInput.getControllerBinding (controllerNumber); }
     // The slot the next learned controller is bound to: the parameter changed last outside MIDI learn.
-    int getLastTouchedParameter() const noexcept { return lastTouchedParameter; }
-    bool isSustainDown() const noexcept { return sustainDown; }
+    int getLastTouchedParameter() const noexcept { return midiInput.getLastTouchedParameter(); }
+    bool isSustainDown() const noexcept { return midiInput.isSustainDown(); }
 
 private:
-    struct BankSnapshot;
+    // MidiInput::Parameters: MIDI learn reads the current program and sets parameters through setParameter.
+    float getCurrentValue (int index) override;
 
-    // Applies currentMessage: notes, pitch wheel, modulation wheel, MIDI learn and the sustain pedal.
-    void applyCurrentMessage();
     // Moves the next event of the block into pendingMessage; false when there is none.
     bool fetchNextEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end);
-    void releaseHeldNoteOffs();
-    void applyParameter (int index, float x);
-
-    // The most note-offs the sustain pedal holds without allocating.
-    static constexpr size_t heldNoteOffCapacity = 1024;
-
-    // MIDI learn state.
-    int lastControllerNumber = 0;
-    int lastTouchedParameter = 0;
 
     // The block's next event, fetched but not yet applied, and the event being applied.
     juce::MidiMessage pendingMessage;
@@ -105,15 +91,9 @@ private:
     bool hasMoreEvents = false;
     int nextEventPosition = 0;
 
-    std::array<int, controllerMapSize> controllerMap {};
-    // True only while the MIDI code itself calls setParameter.
-    bool midiDrivenChange = false;
-    // Note numbers of the note-offs deferred by the sustain pedal, oldest first; released newest first.
-    std::vector<int> heldNoteOffs;
-    bool sustainDown = false;
-
     ProgramBank bank;
     SynthEngine engine;
+    MidiInput midiInput { engine, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuonAudioProcessor)
 };

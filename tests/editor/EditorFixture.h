@@ -4,6 +4,7 @@
 #include "EditorLayout.h"
 #include "EditorTestSupport.h"
 #include "QuonAudioProcessorEditor.h"
+#include "QuonPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ struct EditorFixture : ::testing::Test
         return result;
     }
 
-    QuonAudioProcessor processor;
+    QuonPlugin processor;
     HostRecorder host;
     std::unique_ptr<QuonAudioProcessorEditor> editor;
 };

@@ -1,4 +1,4 @@
-// The step and ramp residual tables against the figures of their defining rule.
+// The step and ramp residual tables against figures of the windowed sinc they sum: ends, centre, overshoot, symmetry.
 #include "CorrectionTables.h"
 
 #include <gtest/gtest.h>

@@ -243,8 +243,8 @@ TEST (VoiceFilter, LimiterBoundsTheFirstIntegrator)
 
 namespace
 {
-// The filter written out step by step, with every double-precision sum and product where the filter's rules form
-// them, and no terms kept between samples.
+// The filter written out step by step: each sum and product the filter forms in double precision is formed in
+// double precision here too, and no terms are kept between samples.
 struct LiteralFilter
 {
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;

@@ -315,11 +315,12 @@ TEST (VoiceOscillators, NoiseTermIsFormedInDoubleAndTheGainInSingle)
     }
 }
 
-TEST (VoiceOscillators, NoiseIsUniformWhiteNoiseOfTheStatedPeak)
+TEST (VoiceOscillators, NoiseIsUniformWhiteNoiseWithAPeakOf1Point95TimesItsMix)
 {
     Oscillators osc;
     osc.noiseMix = 0.5f;
     const auto out = osc.render (20000);
+    // The generator's +-0.5 times the noise gain 1.3 and the output gain 3, times the mix: 0.975 at mix 0.5.
     const float peak = 0.5f * 1.3f * 0.5f * 3.0f;
     double sum = 0.0, squares = 0.0, lag = 0.0;
     for (size_t n = 0; n < out.size(); ++n)

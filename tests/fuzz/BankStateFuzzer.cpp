@@ -1,4 +1,5 @@
-// Fuzzes the bank state loader of a real processor with arbitrary host chunks.
+// Fuzzes the bank document reader on its own, then the bank state loader of a real processor, with arbitrary host
+// chunks.
 #include "ProcessorChecks.h"
 
 #include <cstddef>
@@ -6,8 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    const bool full = quon::fuzz::wantsFullChecks (data, size);
+    quon::fuzz::checkBankDocument (data, static_cast<int> (size), full);
+
     QuonAudioProcessor processor;
     processor.setStateInformation (data, (int) size);
-    quon::fuzz::checkProcessor (processor, quon::fuzz::wantsFullChecks (data, size));
+    quon::fuzz::checkProcessor (processor, full);
     return 0;
 }

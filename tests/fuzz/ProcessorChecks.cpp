@@ -33,6 +33,19 @@ void requireRoundTrip (QuonAudioProcessor& processor, QuonAudioProcessor& other,
     (other.*save) (savedAgain);
     require (saved == savedAgain, what);
 }
+
+void requireSameProgram (const Program& a, const Program& b)
+{
+    require (a.name == b.name, "a program's name survives writing and reading");
+    for (size_t i = 0; i < a.values.size(); ++i)
+        require (a.values[i] == b.values[i], "a program's values survive writing and reading");
+}
+
+void requireFiniteValues (const Program& program)
+{
+    for (float value : program.values)
+        require (std::isfinite (value), "a document value reads as a finite float");
+}
 } // namespace
 
 void require (bool condition, const char* what)
@@ -51,6 +64,47 @@ bool wantsFullChecks (const std::uint8_t* data, std::size_t size)
         return setting != nullptr && *setting == '1';
     }();
     return always || inputHash (data, size) % fullCheckInterval == 0;
+}
+
+void checkBankDocument (const void* data, int sizeInBytes, bool full)
+{
+    const auto loaded = BankDocument::readBank (data, sizeInBytes);
+    if (loaded == nullptr)
+        return;
+
+    const auto& bank = loaded->content;
+    require (loaded->programCount >= 0 && loaded->programCount <= ProgramBank::size, "program count in 0..128");
+    require (ProgramBank::isProgramIndex (bank.currentProgram), "current program in 0..127");
+    for (int binding : bank.controllerMap)
+        require (isParameterIndex (binding), "bindings name parameter slots");
+    for (const auto& program : bank.programs)
+        requireFiniteValues (program);
+
+    if (! full)
+        return;
+
+    juce::MemoryBlock written;
+    BankDocument::writeBank (bank, written);
+    const auto reread = BankDocument::readBank (written.getData(), static_cast<int> (written.getSize()));
+    require (reread != nullptr && reread->programCount == ProgramBank::size, "a written bank reads back whole");
+    require (reread->content.currentProgram == bank.currentProgram, "the current index survives");
+    require (reread->content.controllerMap == bank.controllerMap, "the bindings survive");
+    for (size_t k = 0; k < bank.programs.size(); ++k)
+        requireSameProgram (bank.programs[k], reread->content.programs[k]);
+}
+
+void checkProgramDocument (const void* data, int sizeInBytes)
+{
+    const auto loaded = BankDocument::readProgram (data, sizeInBytes);
+    if (! loaded.has_value())
+        return;
+
+    requireFiniteValues (*loaded);
+    juce::MemoryBlock written;
+    BankDocument::writeProgram (*loaded, written);
+    const auto reread = BankDocument::readProgram (written.getData(), static_cast<int> (written.getSize()));
+    require (reread.has_value(), "a written program reads back");
+    requireSameProgram (*loaded, *reread);
 }
 
 void requireFiniteBlock (QuonAudioProcessor& processor, int numSamples)

@@ -5,6 +5,7 @@
 // a finding reproduces from its file, and on every input when QUON_FUZZ_FULL_CHECKS=1 (the corpus regression runs).
 #pragma once
 
+#include "BankDocument.h"
 #include "QuonAudioProcessor.h"
 
 #include <cstddef>
@@ -25,6 +26,13 @@ void checkProcessor (QuonAudioProcessor& processor, bool full);
 
 // Empties JUCE's pool of XML names now and then (checkProcessor does it too): call once per input.
 void releasePooledNames();
+
+// What the bank document unit reads from any bytes, no processor involved: finite values, bindings naming parameter
+// slots, the current index in the bank; with `full`, also the bank written and read again unchanged.
+void checkBankDocument (const void* data, int sizeInBytes, bool full);
+
+// The same for the program document unit: finite values, and the program written and read again unchanged.
+void checkProgramDocument (const void* data, int sizeInBytes);
 
 // Renders one block with a note held and requires every output sample finite and below a sane bound.
 void requireFiniteBlock (QuonAudioProcessor& processor, int numSamples);

@@ -22,7 +22,7 @@ void writeChunks (const juce::File& corpus, const juce::String& name, QuonAudioP
     writeFile (corpus.getChildFile ("program"), name, program.getData(), program.getSize());
 
     // The same bank cut down to its first three programs: small inputs mutate faster.
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (bank.getData(), (int) bank.getSize()))
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (bank.getData(), static_cast<int> (bank.getSize())))
     {
         for (auto* list : xml->getChildIterator())
             while (list->getNumChildElements() > 3)
@@ -58,11 +58,11 @@ std::vector<std::uint8_t> session (int variant)
 {
     using namespace quon::fuzz;
     std::vector<std::uint8_t> out;
-    const auto block = [&] (int length) { encodeCommand (out, { 0, (std::uint8_t) (length & 255), (std::uint8_t) (length >> 8), 0, 0 }); };
+    const auto block = [&] (int length) { encodeCommand (out, { 0, static_cast<std::uint8_t> (length & 255), static_cast<std::uint8_t> (length >> 8), 0, 0 }); };
     const auto message = [&] (int position, int status, int d1, int d2)
-    { encodeCommand (out, { 1, (std::uint8_t) position, (std::uint8_t) d1, (std::uint8_t) d2, (std::uint8_t) (status & 0x7f) }); };
+    { encodeCommand (out, { 1, static_cast<std::uint8_t> (position), static_cast<std::uint8_t> (d1), static_cast<std::uint8_t> (d2), static_cast<std::uint8_t> (status & 0x7f) }); };
 
-    encodeCommand (out, { 4, (std::uint8_t) variant, 0, 0, 0 });
+    encodeCommand (out, { 4, static_cast<std::uint8_t> (variant), 0, 0, 0 });
     for (int step = 0; step < 6; ++step)
     {
         const int root = 48 + 5 * step + variant;
@@ -74,7 +74,7 @@ std::vector<std::uint8_t> session (int variant)
         if (variant == 2)
             message (9, 0xe0, step * 20, 127 - step * 20);
         block (variant == 3 ? 1 : 300 + 97 * step);
-        encodeCommand (out, { 2, (std::uint8_t) (44 + step), (std::uint8_t) (40 * step), 0, 0 });
+        encodeCommand (out, { 2, static_cast<std::uint8_t> (44 + step), static_cast<std::uint8_t> (40 * step), 0, 0 });
         message (5, 0x80, root, 0);
         message (5, 0x90, root + 4, 0);
         message (200, 0x80, root + 7, 0);

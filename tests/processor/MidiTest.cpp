@@ -88,7 +88,7 @@ TEST (Midi, VelocityAndNoteOff)
     EXPECT_EQ (p->getEngine().voice (2).velocity, 1.0f);
 
     // Velocity 0 is a note-off; a note-off's own velocity does not matter.
-    renderBlock (*p, 8, { { noteOn (60, 0), 0 }, { juce::MidiMessage::noteOff (1, 62, (juce::uint8) 90), 0 } });
+    renderBlock (*p, 8, { { noteOn (60, 0), 0 }, { juce::MidiMessage::noteOff (1, 62, static_cast<juce::uint8> (90)), 0 } });
     EXPECT_TRUE (gatedVoices (*p).empty());
 }
 
@@ -111,7 +111,7 @@ TEST (Midi, ModulationWheel)
     renderBlock (*p, 1, { { controller (1, 127), 0 } });
     EXPECT_EQ (p->getEngine().getModWheelControl().target, 1.0f);
     renderBlock (*p, 1, { { controller (1, 64), 0 } });
-    EXPECT_EQ (p->getEngine().getModWheelControl().target, (float) (64 * (1.0 / 127.0)));
+    EXPECT_EQ (p->getEngine().getModWheelControl().target, static_cast<float> (64 * (1.0 / 127.0)));
 }
 
 TEST (Midi, AllChannelsActAlike)
@@ -163,6 +163,27 @@ TEST (Midi, HeldNoteOffReleasesAKeyStruckAgain)
     EXPECT_TRUE (gatedVoices (*p).empty());
 }
 
+TEST (Midi, NoteOffsBeyondTheHeldCapacityAreReleasedAtOnce)
+{
+    // 60 sounds; the pedal holds a full queue of note-offs for 61 (which no voice plays), so 60's own note-off finds
+    // no room and ends it at once. At pedal up the held note-offs go out and the queue is empty again.
+    auto p = makeProcessor();
+    std::vector<TimedEvent> events { { noteOn (60, 100), 0 }, { controller (64, 127), 0 } };
+    for (int n = 0; n < MidiInput::heldNoteOffCapacity; ++n)
+        events.push_back ({ noteOff (61), 1 });
+    renderBlock (*p, 4, events);
+    ASSERT_EQ (gatedVoices (*p).size(), 1u);
+
+    renderBlock (*p, 4, { { noteOff (60), 0 } });
+    EXPECT_TRUE (gatedVoices (*p).empty());
+    EXPECT_TRUE (p->isSustainDown());
+
+    // Room again after pedal up: a note-off is held once more.
+    renderBlock (*p, 4, { { controller (64, 0), 0 }, { noteOn (62, 100), 1 }, { controller (64, 127), 2 },
+                          { noteOff (62), 3 } });
+    EXPECT_EQ (gatedVoices (*p).size(), 1u);
+}
+
 TEST (Midi, AllNotesOffReleasesOnlyHeldNoteOffs)
 {
     auto p = makeProcessor();
@@ -189,7 +210,7 @@ TEST (Midi, LearnBindsTheTouchedParameterAndAppliesTheFirstMessage)
     // Later messages move the parameter; the bound change leaves nothing touched.
     p->setParameter (Volume, 0.4f);
     renderBlock (*p, 4, { { controller (74, 64, 3), 0 } });
-    EXPECT_EQ (p->getParameter (Cutoff), (float) (64 * (1.0 / 127.0)));
+    EXPECT_EQ (p->getParameter (Cutoff), static_cast<float> (64 * (1.0 / 127.0)));
     EXPECT_EQ (p->getLastTouchedParameter(), 0);
     EXPECT_EQ (p->getParameter (Volume), 0.4f);
 }

@@ -2,7 +2,6 @@
 #include "ProcessorFixture.h"
 
 #include "ParameterTable.h"
-#include "PluginFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,6 @@ TEST (Processor, FreshInstanceAnswers)
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
-    EXPECT_TRUE (p.hasEditor());
     EXPECT_FALSE (p.silenceInProducesSilenceOut());
     EXPECT_EQ (p.getInputChannelName (0), "1");
     EXPECT_EQ (p.getOutputChannelName (0), "1");
@@ -50,7 +48,7 @@ TEST (Processor, FreshInstanceAnswers)
     EXPECT_EQ (p.getLastTouchedParameter(), MidiUnlearn);
     EXPECT_EQ (p.getEngine().getVoiceCount(), 8);
     EXPECT_EQ (p.getEngine().getCutoffControl().target, 60.0f);
-    for (int c = 0; c < QuonAudioProcessor::controllerMapSize; ++c)
+    for (int c = 0; c < controllerMapSize; ++c)
         EXPECT_EQ (p.getControllerBinding (c), 0);
     EXPECT_FALSE (p.isSustainDown());
 }
@@ -75,7 +73,7 @@ TEST (Processor, StoredSlotsTouchOnlyTheProgram)
     auto plain = makeProcessor();
     auto touched = makeProcessor();
 
-    for (int index : { (int) Undefined, (int) MidiLearn, (int) MidiUnlearn })
+    for (int index : { static_cast<int> (Undefined), static_cast<int> (MidiLearn), static_cast<int> (MidiUnlearn) })
     {
         touched->setParameter (index, 0.9f);
         EXPECT_EQ (touched->getParameter (index), 0.9f);
@@ -207,17 +205,6 @@ TEST (Processor, BlocksWithFewerChannelsStillRender)
     off.addEvent (noteOff (60), 3);
     p->processBlock (none, off);
     EXPECT_TRUE (gatedVoices (*p).empty());
-}
-
-TEST (Processor, FactoryAndEditor)
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-    std::unique_ptr<juce::AudioProcessor> p (createPluginFilter());
-    ASSERT_NE (dynamic_cast<QuonAudioProcessor*> (p.get()), nullptr);
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditor());
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (&editor->processor, p.get());
 }
 
 TEST (Processor, SetParameterSendsAChangeMessage)

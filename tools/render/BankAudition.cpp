@@ -7,6 +7,7 @@
 #include "ContactSheet.h"
 #include "InputFiles.h"
 #include "OfflineRenderer.h"
+#include "PngFile.h"
 #include "RenderPlot.h"
 #include "WavFileOutput.h"
 
@@ -198,9 +199,10 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
     juce::TemporaryFile sheetTemporary (sheetFile);
     const auto image = sheet.draw (bankName + ": " + juce::String ((int) programs.size()) + " programs, "
                                    + juce::String (options.sampleRate, 0) + " Hz");
-    const auto drawn = writePngFile (image, sheetTemporary.getFile(), sheetFile);
+    const auto drawn = writePngFile (image, sheetTemporary.getFile());
     if (drawn.failed())
-        return undo (failure (renderFailed, drawn.getErrorMessage()));
+        return undo (failure (renderFailed, "cannot write the picture '" + sheetFile.getFullPathName() + "': "
+                                                + drawn.getErrorMessage()));
     if (! sheetTemporary.overwriteTargetFileWithTemporary())
         return undo (failure (renderFailed, "cannot write the contact sheet '" + sheetFile.getFullPathName() + "'"));
 

@@ -4,9 +4,10 @@
 #include "InputFiles.h"
 #include "TextParsing.h"
 
+#include "ProgramBank.h"
+
 namespace
 {
-constexpr int programCount = 128;
 // No render is longer than an hour at 384 kHz; a later position could never play (and might overflow).
 constexpr juce::int64 latestSample = 3600LL * 384000LL;
 
@@ -79,8 +80,8 @@ juce::Result parseLine (const juce::StringArray& tokens, const juce::StringArray
     if (word.equalsIgnoreCase ("program"))
     {
         const auto number = tokens.size() == 3 ? parseWholeNumber (tokens[2]) : std::nullopt;
-        if (! number || *number < 0 || *number >= programCount)
-            return juce::Result::fail ("expected 'SAMPLE program N' with N in 0 .. 127");
+        if (! number || *number < 0 || *number >= ProgramBank::size)
+            return juce::Result::fail ("expected 'SAMPLE program N' with N in 0 .. " + juce::String (ProgramBank::size - 1));
         event = RenderEvent::program (*sample, static_cast<int> (*number));
         return juce::Result::ok();
     }

@@ -8,6 +8,7 @@
 #include "InputFiles.h"
 #include "MidiFileEvents.h"
 #include "OfflineRenderer.h"
+#include "PngFile.h"
 #include "ProgressBar.h"
 #include "RenderPlot.h"
 #include "WavFileOutput.h"
@@ -173,9 +174,10 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     {
         plotTemporary = std::make_unique<juce::TemporaryFile> (*options.plotFile);
         const auto image = plot->draw (plotTitle (options, totalFrames, statistics));
-        const auto written = writePngFile (image, plotTemporary->getFile(), *options.plotFile);
+        const auto written = writePngFile (image, plotTemporary->getFile());
         if (written.failed())
-            return failure (renderFailed, written.getErrorMessage());
+            return failure (renderFailed, "cannot write the picture '" + options.plotFile->getFullPathName() + "': "
+                                              + written.getErrorMessage());
         pictureLine = options.plotFile->getFullPathName() + ": " + juce::String (image.getWidth()) + " x "
                       + juce::String (image.getHeight()) + " picture, waveform and spectrogram";
     }

@@ -3,12 +3,12 @@
 
 #include "TextParsing.h"
 
+#include "ProgramBank.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr int programCount = 128;
-
 juce::String rangeText (double low, double high)
 {
     return juce::String (low, 0) + ".." + juce::String (high, 0);
@@ -131,8 +131,8 @@ juce::Result parseValueOption (const juce::String& name,
     else if (name == "--program")
     {
         const auto program = parseWholeNumber (value);
-        if (! program || *program < 0 || *program >= programCount)
-            return problem ("the program is outside 0.." + juce::String (programCount - 1));
+        if (! program || *program < 0 || *program >= ProgramBank::size)
+            return problem ("the program is outside 0.." + juce::String (ProgramBank::size - 1));
         options.program = static_cast<int> (*program);
     }
     else if (name == "--format")

@@ -236,20 +236,3 @@ void RenderPlot::drawTimeAxis (juce::Graphics& g, juce::Rectangle<int> area, int
     }
     g.drawText ("seconds", area.getRight() - 120, labelTop + 14, 120, 16, juce::Justification::centredRight);
 }
-
-juce::Result writePngFile (const juce::Image& image, const juce::File& file, const juce::File& shownAs)
-{
-    const auto problem = [&] (const juce::String& detail)
-    { return juce::Result::fail ("cannot write the picture '" + shownAs.getFullPathName() + "'" + detail); };
-
-    juce::FileOutputStream stream (file);
-    if (stream.failedToOpen())
-        return problem (": " + stream.getStatus().getErrorMessage());
-    juce::PNGImageFormat png;
-    if (! png.writeImageToStream (image, stream))
-        return problem ({});
-    stream.flush();
-    if (stream.getStatus().failed())
-        return problem (": " + stream.getStatus().getErrorMessage());
-    return juce::Result::ok();
-}

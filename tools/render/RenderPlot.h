@@ -52,6 +52,3 @@ juce::Colour spectrogramColour (float proportion);
 
 // A spectrogram as a picture of its columns and rows, one pixel each.
 juce::Image spectrogramImage (const Spectrogram& spectrogram);
-
-// Writes `image` as a PNG into `file` (usually a temporary file); messages name the file as `shownAs`.
-juce::Result writePngFile (const juce::Image& image, const juce::File& file, const juce::File& shownAs);

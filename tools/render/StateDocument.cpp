@@ -3,6 +3,8 @@
 #include "StateDocument.h"
 
 #include "InputFiles.h"
+
+#include "BankDocument.h"
 #include "PresetFile.h"
 #include "StateChunk.h"
 
@@ -10,16 +12,10 @@
 
 #include <limits>
 
-namespace
-{
-// The root element of both documents the processor saves.
-const char* const stateRootTag = "Fellworth";
-} // namespace
-
 juce::Result makeStateDocument (const juce::XmlElement& root, StateDocument& document)
 {
-    if (! root.hasTagName (stateRootTag))
-        return juce::Result::fail ("its root element is <" + root.getTagName() + ">, not <" + juce::String (stateRootTag) + ">");
+    if (! root.hasTagName (BankDocument::rootTag))
+        return juce::Result::fail ("its root element is <" + root.getTagName() + ">, not <" + juce::String (BankDocument::rootTag) + ">");
 
     document.kind = root.getFirstChildElement() != nullptr ? StateDocument::Kind::bank : StateDocument::Kind::program;
     document.chunk.reset();
@@ -50,7 +46,7 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
 
     std::unique_ptr<juce::XmlElement> root;
     if (isBinary)
-        root = parseStateChunk (content.getData(), static_cast<int> (juce::jmin (content.getSize(), (size_t) std::numeric_limits<int>::max())));
+        root = parseStateChunk (content.getData(), static_cast<int> (juce::jmin (content.getSize(), static_cast<size_t> (std::numeric_limits<int>::max()))));
     else
         root = parseStateText (static_cast<const char*> (content.getData()), content.getSize());
 

@@ -1,6 +1,7 @@
 // The control pictures: a black knob with a fixed highlight and a turning white pointer, the lamp push-button,
 // and the liquid-crystal displays of the two selectors.
 #include "ControlArtwork.h"
+#include "ParameterTable.h"
 #include "SkinGeometry.h"
 #include "SkinPalette.h"
 
@@ -239,7 +240,7 @@ juce::Image voiceCountStrip (int scale)
 
 juce::Image legatoStrip (const SkinFonts& fonts, int scale)
 {
-    static const char* const settings[] = { "KEEP ALL", "KEEP FENV", "KEEP AENV", "RETRIG" };
+    const auto settings = parameterChoices (LegatoMode);
     const int w = SkinGeometry::legatoWidth, h = SkinGeometry::selectorFrameHeight;
     juce::Image strip (juce::Image::ARGB, w * scale, h * SkinGeometry::legatoFrameCount * scale, true);
     juce::Graphics g (strip);
@@ -252,7 +253,7 @@ juce::Image legatoStrip (const SkinFonts& fonts, int scale)
         const juce::Rectangle<float> frame { 0.0f, (float) (k * h), (float) w, (float) h };
         fillDisplay (g, frame);
         g.setColour (SkinPalette::lcdInk.withAlpha (0.92f));
-        g.drawText (settings[k], frame.translated (0.0f, 1.0f), juce::Justification::centred, false);
+        g.drawText (settings[k].toUpperCase(), frame.translated (0.0f, 1.0f), juce::Justification::centred, false);
     }
     return strip;
 }

@@ -5,8 +5,9 @@
 //     --readout NAME    the value readout showing, as while the control of parameter NAME (e.g. Cutoff) is turned
 #include "EditorLayout.h"
 #include "ParameterTable.h"
-#include "QuonAudioProcessor.h"
+#include "PngFile.h"
 #include "QuonAudioProcessorEditor.h"
+#include "QuonPlugin.h"
 #include "WindowSettings.h"
 
 #include <cstdio>
@@ -67,11 +68,12 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    QuonAudioProcessor processor;
+    QuonPlugin plugin;
     if (showcase)
-        applyShowcaseProgram (processor);
+        applyShowcaseProgram (plugin);
 
-    auto editor = std::make_unique<QuonAudioProcessorEditor> (processor);
+    // The window as a host opens it.
+    std::unique_ptr<QuonAudioProcessorEditor> editor (static_cast<QuonAudioProcessorEditor*> (plugin.createEditor()));
     editor->applyZoom (zoom);
     // Let the window settle as in a host: the selectors' first change messages and the refresh they cause.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
@@ -89,11 +91,11 @@ int main (int argc, char** argv)
     editor.reset();
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+    const auto written = writePngFile (image, file);
+    if (written.failed())
     {
-        std::fprintf (stderr, "quon-editor-snapshot: cannot write %s\n", file.getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "quon-editor-snapshot: cannot write %s: %s\n", file.getFullPathName().toRawUTF8(),
+                      written.getErrorMessage().toRawUTF8());
         return 1;
     }
     std::printf ("%s %d x %d\n", file.getFullPathName().toRawUTF8(), image.getWidth(), image.getHeight());

@@ -2,6 +2,7 @@
 // each at its own size and at twice that size ("_2x"), which the window uses when it is zoomed in.
 #include "ControlArtwork.h"
 #include "PanelArtwork.h"
+#include "PngFile.h"
 #include "SkinGeometry.h"
 
 #include <cstdio>
@@ -11,11 +12,11 @@ namespace
 bool writePng (const juce::File& folder, const juce::String& name, const juce::Image& image)
 {
     const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+    const auto written = writePngFile (image, file);
+    if (written.failed())
     {
-        std::fprintf (stderr, "quon-skin: cannot write %s\n", file.getFullPathName().toRawUTF8());
+        std::fprintf (stderr, "quon-skin: cannot write %s: %s\n", file.getFullPathName().toRawUTF8(),
+                      written.getErrorMessage().toRawUTF8());
         return false;
     }
     std::printf ("%s %d x %d\n", file.getFullPathName().toRawUTF8(), image.getWidth(), image.getHeight());

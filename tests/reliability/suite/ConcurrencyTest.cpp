@@ -2,6 +2,7 @@
 // a finite sound.
 #include "QuonAudioProcessor.h"
 #include "QuonAudioProcessorEditor.h"
+#include "QuonPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ void runAudioThread (QuonAudioProcessor& processor, std::atomic<bool>& stop, std
         buffer.setSize (2, length, false, false, true);
         midi.clear();
         const int note = 24 + random.nextInt (72);
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (1 + random.nextInt (127))), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (1 + random.nextInt (127))), 0);
         midi.addEvent (juce::MidiMessage::controllerEvent (1, random.nextInt (128), random.nextInt (128)), length / 2);
         midi.addEvent (juce::MidiMessage::noteOff (1, 24 + random.nextInt (72)), length - 1);
         processor.processBlock (buffer, midi);
@@ -55,11 +56,11 @@ void runHostThread (QuonAudioProcessor& processor, std::atomic<bool>& stop, std:
             case 0: processor.setCurrentProgram (random.nextInt (128)); break;
             case 1: processor.changeProgramName (random.nextInt (128), "Host " + juce::String (random.nextInt (100))); break;
             case 2: processor.getStateInformation (bank); break;
-            case 3: processor.setStateInformation (bank.getData(), (int) bank.getSize()); break;
+            case 3: processor.setStateInformation (bank.getData(), static_cast<int> (bank.getSize())); break;
             case 4: processor.getCurrentProgramStateInformation (program); break;
             case 5:
                 if (program.getSize() > 0)
-                    processor.setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+                    processor.setCurrentProgramStateInformation (program.getData(), static_cast<int> (program.getSize()));
                 break;
             default:
                 // MidiLearn and MidiUnlearn stay off: learning from the audio thread's random controllers would
@@ -95,7 +96,7 @@ void moveControls (juce::Component& editor, juce::Random& random)
 TEST (Concurrency, AudioHostAndEditorThreadsTogether)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    QuonAudioProcessor processor;
+    QuonPlugin processor;
     processor.prepareToPlay (44100.0, 1024);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     ASSERT_NE (editor, nullptr);

@@ -13,8 +13,8 @@
 */
 inline float expRange (float x, double low, double high, double k) noexcept
 {
-    const float e = MathKernels::exp (MathKernels::log ((float) k + 1.0f) * x);
-    const float r = (float) (1.0 / k);
-    const float d = (float) (high - low);
-    return ((e - 1.0f) * r) * d + (float) low;
+    const float e = MathKernels::exp (MathKernels::log (static_cast<float> (k) + 1.0f) * x);
+    const float r = static_cast<float> (1.0 / k);
+    const float d = static_cast<float> (high - low);
+    return ((e - 1.0f) * r) * d + static_cast<float> (low);
 }

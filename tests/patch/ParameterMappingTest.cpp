@@ -1,4 +1,4 @@
-// How each parameter's normalized value reaches the engine: curves, quoted figures, stepped rounding, switches.
+// How each parameter's normalized value reaches the engine: curves, figures along them, stepped rounding, switches.
 #include "ExpRange.h"
 #include "ParameterMapping.h"
 #include "ParameterTable.h"
@@ -22,7 +22,7 @@ std::unique_ptr<SynthEngine> makeEngine()
     engine->prepare (44100.0);
     const Program defaults;
     for (int i = 0; i < ParameterCount; ++i)
-        applyParameter (*engine, i, defaults.values[(size_t) i]);
+        mapParameterToEngine (*engine, i, defaults.values[static_cast<size_t> (i)]);
     return engine;
 }
 
@@ -30,7 +30,7 @@ std::unique_ptr<SynthEngine> makeEngine()
 using VoiceField = std::function<float (const VoicePatch&)>;
 } // namespace
 
-TEST (ExpRange, EndsAndQuotedFigures)
+TEST (ExpRange, EndsAndMiddleFigures)
 {
     EXPECT_EQ (expRange (0.0f, 4.0, 60000.0, 900.0), 4.0f);
     EXPECT_NEAR (expRange (1.0f, 4.0, 60000.0, 900.0), 60000.0f, 0.05f);
@@ -42,16 +42,19 @@ TEST (ExpRange, EndsAndQuotedFigures)
     EXPECT_NEAR (expRange (0.5f, 0.0, 50.0, 120.0), 4.17f, 0.005f);
 }
 
-TEST (ExpRange, SpanIsTheFloatNearestTheDecimalDifference)
+TEST (ExpRange, Oscillator2detuneSpansTheDecimalDifference)
 {
-    // Oscillator2detune's span: the decimal 0.599 rounds to a float that differs from 0.6f - 0.001f.
-    const float viaDecimal = (float) (0.6 - 0.001);
-    const float viaFloats = 0.6f - 0.001f;
-    ASSERT_NE (viaDecimal, viaFloats);
-
-    const float e = std::exp (std::log (20.0f) * 1.0f);
-    const float expected = ((e - 1.0f) * (1.0f / 19.0f)) * viaDecimal + 0.001f;
-    EXPECT_EQ (expRange (1.0f, 0.001, 0.6, 19.0), expected);
+    // Oscillator2detune (0.001 .. 0.6, k = 19) at three positions, each step rounded to a float as the curve is
+    // evaluated, worked out apart from the code. Its span is the float nearest 0.599; the difference of the rounded
+    // ends, 0.6f - 0.001f, is another float and would give 0.60000002 at x = 1.
+    struct Case { float x; float expected; };
+    const Case cases[] = {
+        { 1.0f, 0x1.333332p-1f },   // 0.59999996
+        { 0.5f, 0x1.c47588p-4f },   // 0.11046365
+        { 0.4f, 0x1.2ef734p-4f },   // 0.07396622, the fresh program's detune
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (expRange (c.x, 0.001, 0.6, 19.0), c.expected) << c.x;
 }
 
 TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
@@ -63,7 +66,7 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
                                 { 1e9f, 8 }, { std::numeric_limits<float>::quiet_NaN(), -1 } };
     for (const auto& c : voiceCases)
     {
-        applyParameter (*engine, VoiceCount, c.x);
+        mapParameterToEngine (*engine, VoiceCount, c.x);
         if (c.voices > 0)
         {
             EXPECT_EQ (engine->getVoiceCount(), c.voices) << c.x;
@@ -77,7 +80,7 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
                                        { 0.75f, 12 }, { 1.0f, 24 }, { 3.0f, 24 }, { -3.0f, -24 } };
     for (const auto& c : octaveCases)
     {
-        applyParameter (*engine, Octave, c.x);
+        mapParameterToEngine (*engine, Octave, c.x);
         EXPECT_EQ (engine->patch().oscillators.octave, c.semitones) << c.x;
     }
 
@@ -87,8 +90,29 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
                                        { 9.0f, 3 }, { -2.0f, 0 } };
     for (const auto& c : legatoCases)
     {
-        applyParameter (*engine, LegatoMode, c.x);
+        mapParameterToEngine (*engine, LegatoMode, c.x);
         EXPECT_EQ (engine->patch().legatoMode, c.mode) << c.x;
+    }
+}
+
+TEST (ParameterMapping, EachSelectorChoiceIsOneSettingInOrder)
+{
+    // A selector sends position k of n as k / (n - 1); each position must reach its own setting, lowest first.
+    auto engine = makeEngine();
+    struct Case { ParameterIndex index; std::function<int (SynthEngine&)> setting; int first; };
+    const Case cases[] = {
+        { VoiceCount, [] (SynthEngine& e) { return e.getVoiceCount(); }, 1 },
+        { LegatoMode, [] (SynthEngine& e) { return e.patch().legatoMode; }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const int n = parameterChoices (c.index).size();
+        ASSERT_GT (n, 1) << parameterName (c.index);
+        for (int k = 0; k < n; ++k)
+        {
+            mapParameterToEngine (*engine, c.index, static_cast<float> (k) / static_cast<float> (n - 1));
+            EXPECT_EQ (c.setting (*engine), c.first + k) << parameterName (c.index) << " position " << k;
+        }
     }
 }
 
@@ -96,7 +120,7 @@ TEST (ParameterMapping, SharedVoiceSettingsReachThePatch)
 {
     auto engine = makeEngine();
     // With one voice in use the patch still takes every setting, for all eight voices.
-    applyParameter (*engine, VoiceCount, 0.0f);
+    mapParameterToEngine (*engine, VoiceCount, 0.0f);
 
     struct Case { int index; float x; VoiceField field; float expected; float tolerance; };
     const Case cases[] = {
@@ -132,7 +156,7 @@ TEST (ParameterMapping, SharedVoiceSettingsReachThePatch)
     };
     for (const auto& c : cases)
     {
-        applyParameter (*engine, c.index, c.x);
+        mapParameterToEngine (*engine, c.index, c.x);
         EXPECT_NEAR (c.field (engine->patch()), c.expected, c.tolerance) << parameterName (c.index);
     }
 }
@@ -164,14 +188,14 @@ TEST (ParameterMapping, SwitchesAreOnStrictlyAboveOneHalf)
         for (const auto& [x, on] : { std::pair { 0.5f, false }, std::pair { 0.5000001f, true },
                                      std::pair { 1.0f, true }, std::pair { 0.0f, false } })
         {
-            applyParameter (*engine, c.index, x);
+            mapParameterToEngine (*engine, c.index, x);
             EXPECT_EQ (c.field (engine->patch()), on) << parameterName (c.index) << " x " << x;
         }
     }
 
-    applyParameter (*engine, Filter_Warm, 0.5f);
+    mapParameterToEngine (*engine, Filter_Warm, 0.5f);
     EXPECT_FALSE (engine->isOversampling());
-    applyParameter (*engine, Filter_Warm, 0.5000001f);
+    mapParameterToEngine (*engine, Filter_Warm, 0.5000001f);
     EXPECT_TRUE (engine->isOversampling());
 
     const std::pair<int, ModLfo::Wave> waves[] = { { LfoSineWave, ModLfo::Sine },
@@ -179,9 +203,9 @@ TEST (ParameterMapping, SwitchesAreOnStrictlyAboveOneHalf)
                                                    { LfoSampleHoldWave, ModLfo::SampleHold } };
     for (const auto& [index, wave] : waves)
     {
-        applyParameter (*engine, index, 0.5000001f);
+        mapParameterToEngine (*engine, index, 0.5000001f);
         EXPECT_NE (engine->modLfo.getWaveMask() & wave, 0) << parameterName (index);
-        applyParameter (*engine, index, 0.5f);
+        mapParameterToEngine (*engine, index, 0.5f);
         EXPECT_EQ (engine->modLfo.getWaveMask() & wave, 0) << parameterName (index);
     }
 }
@@ -190,17 +214,17 @@ TEST (ParameterMapping, EngineWideSettings)
 {
     auto engine = makeEngine();
 
-    applyParameter (*engine, Cutoff, 0.9f);
+    mapParameterToEngine (*engine, Cutoff, 0.9f);
     EXPECT_EQ (engine->getCutoffControl().target, 120.0f * 0.9f);
 
-    applyParameter (*engine, LfoFrequency, 1.0f);
+    mapParameterToEngine (*engine, LfoFrequency, 1.0f);
     EXPECT_NEAR (engine->modLfo.getRate(), 50.0f, 1e-4f);
-    applyParameter (*engine, LfoFrequency, 0.5f);
+    mapParameterToEngine (*engine, LfoFrequency, 0.5f);
     EXPECT_NEAR (engine->modLfo.getRate(), 4.17f, 0.005f);
 
-    applyParameter (*engine, VibratoRate, 0.0f);
+    mapParameterToEngine (*engine, VibratoRate, 0.0f);
     EXPECT_EQ (engine->vibratoLfo.getRate(), 3.0f);
-    applyParameter (*engine, VibratoRate, 1.0f);
+    mapParameterToEngine (*engine, VibratoRate, 1.0f);
     EXPECT_NEAR (engine->vibratoLfo.getRate(), 10.0f, 1e-5f);
 }
 
@@ -209,14 +233,14 @@ TEST (ParameterMapping, VibratoThresholdIsComparedInDoublePrecision)
     // The vibrato reaches the voices only while enabled; with the wheel up the voices' vibrato input shows it.
     const float nearest = 0.05f;
     const float below = std::nextafter (nearest, 0.0f);
-    ASSERT_GT ((double) nearest, 0.05);
+    ASSERT_GT (static_cast<double> (nearest), 0.05);
 
     for (const auto& [x, enabled] : { std::pair { nearest, true }, std::pair { below, false },
                                       std::pair { 0.0f, false }, std::pair { 0.6f, true } })
     {
         auto engine = makeEngine();
-        applyParameter (*engine, VoiceCount, 1.0f);
-        applyParameter (*engine, VibratoRate, x);
+        mapParameterToEngine (*engine, VoiceCount, 1.0f);
+        mapParameterToEngine (*engine, VibratoRate, x);
         EXPECT_EQ (engine->vibratoLfo.getRate(), expRange (x, 3.0, 10.0, 19.0)) << x;
 
         engine->setModWheel (1.0f);
@@ -237,7 +261,7 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
     auto mixed = [] (float x) {
         const float t = std::exp (std::log (41.0f) * (1.0f - x));
         const float q = ((t - 1.0f) * 0.025f) * 0.991f;
-        return (float) (0.991 - (double) q);
+        return static_cast<float> (0.991 - static_cast<double> (q));
     };
     auto single = [] (float x) {
         const float t = std::exp (std::log (41.0f) * (1.0f - x));
@@ -247,8 +271,8 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
     int differsFromSingle = 0;
     for (int step = 0; step <= 100; ++step)
     {
-        const float x = (float) step / 100.0f;
-        applyParameter (*engine, Resonance, x);
+        const float x = static_cast<float> (step) / 100.0f;
+        mapParameterToEngine (*engine, Resonance, x);
         const float r = mixed (x);
         differsFromSingle += r != single (x) ? 1 : 0;
         EXPECT_EQ (engine->patch().filter.damping, 1.0f - r) << x;
@@ -257,9 +281,9 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
     // The grid is fine enough to tell the two precisions apart.
     EXPECT_GT (differsFromSingle, 0);
 
-    applyParameter (*engine, Resonance, 1.0f);
+    mapParameterToEngine (*engine, Resonance, 1.0f);
     EXPECT_EQ (engine->patch().filter.feedback, 3.5f * 0.991f);
-    applyParameter (*engine, Resonance, 0.0f);
+    mapParameterToEngine (*engine, Resonance, 0.0f);
     EXPECT_NEAR (engine->patch().filter.feedback, 0.0f, 1e-5f);
 }
 
@@ -269,8 +293,8 @@ TEST (ParameterMapping, EnvelopeTimesGoToTheirOwnEnvelope)
     auto attackCoefficientFor = [] (double ms) { return (std::log (0.001) - std::log (1.3)) / (44100.0 * ms * 0.001); };
 
     auto engine = makeEngine();
-    applyParameter (*engine, Attack, 0.5f);
-    applyParameter (*engine, FilterAttack, 0.0f);
+    mapParameterToEngine (*engine, Attack, 0.5f);
+    mapParameterToEngine (*engine, FilterAttack, 0.0f);
     engine->pressKey (60, 1.0f);
 
     const auto& voice = engine->voice (1);
@@ -286,8 +310,8 @@ TEST (ParameterMapping, UnknownIndicesDoNothing)
     a->seedCharacter (5);
     b->seedCharacter (5);
 
-    for (int index : { (int) Undefined, (int) MidiLearn, (int) MidiUnlearn, -1, 71, 5000 })
-        applyParameter (*a, index, 0.9f);
+    for (int index : { static_cast<int> (Undefined), static_cast<int> (MidiLearn), static_cast<int> (MidiUnlearn), -1, 71, 5000 })
+        mapParameterToEngine (*a, index, 0.9f);
 
     a->pressKey (60, 1.0f);
     b->pressKey (60, 1.0f);
@@ -317,7 +341,7 @@ TEST (ParameterMapping, ValuesOutsideTheRangeMapLikeTheNearestEnd)
     };
     for (const auto& c : cases)
     {
-        applyParameter (*engine, c.index, c.x);
+        mapParameterToEngine (*engine, c.index, c.x);
         EXPECT_EQ (c.field (engine->patch()), c.expected) << "index " << c.index << " x " << c.x;
     }
 }

@@ -77,11 +77,11 @@ enum ParameterIndex
     ParameterCount
 };
 
-static_assert(Volume == 2 && Cutoff == 44 && Filter_Warm == 47 && MidiUnlearn == 70 && ParameterCount == 71,
+static_assert (Volume == 2 && Cutoff == 44 && Filter_Warm == 47 && MidiUnlearn == 70 && ParameterCount == 71,
               "parameter slots are part of the saved state and the host interface");
 
 /** True for an index that names one of the 71 slots. */
-constexpr bool isParameterIndex(int index) noexcept
+constexpr bool isParameterIndex (int index) noexcept
 {
     return index >= 0 && index < ParameterCount;
 }

@@ -1,15 +1,17 @@
-// The saved state: the bank document (all programs, current index, controller bindings) and the program document.
-#include "QuonAudioProcessor.h"
-#include "StateChunk.h"
+// The two documents a host saves: the bank document (all programs, the current index, the controller bindings)
+// and the program document (one program's values and name), as XML inside JUCE's binary wrapper.
+#include "BankDocument.h"
 
+#include "StateChunk.h"
 #include "StateValueText.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
-const char* const rootTag = "Fellworth";
 const char* const programListTag = "programs";
 const char* const programTag = "program";
 const char* const currentProgramAttribute = "currentProgram";
@@ -25,7 +27,7 @@ juce::String indexAttribute (int index)
 void writeValues (juce::XmlElement& element, const Program& program)
 {
     for (int i = 0; i < ParameterCount; ++i)
-        element.setAttribute (indexAttribute (i), stateValueText (program.values[(size_t) i]));
+        element.setAttribute (indexAttribute (i), stateValueText (program.values[static_cast<size_t> (i)]));
 }
 
 // Whether the number text has an exponent of more than four digits (after its leading zeros): such a number is 0 or
@@ -61,17 +63,17 @@ float readValue (const juce::XmlElement& element, int index, float fallback)
 
     const double value = element.getDoubleAttribute (name, fallback);
 
-    if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
+    if (! std::isfinite (value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
         return fallback;
 
-    return (float) value;
+    return static_cast<float> (value);
 }
 
 // Fills a fresh program (defaults, "Default") from the element's value attributes and its name.
-void readProgram (const juce::XmlElement& element, Program& program)
+void readProgramElement (const juce::XmlElement& element, Program& program)
 {
     for (int i = 0; i < ParameterCount; ++i)
-        program.values[(size_t) i] = readValue (element, i, program.values[(size_t) i]);
+        program.values[static_cast<size_t> (i)] = readValue (element, i, program.values[static_cast<size_t> (i)]);
 
     program.name = element.getStringAttribute (programNameAttribute, defaultProgramName);
 }
@@ -87,31 +89,15 @@ const juce::XmlElement* firstChildElement (const juce::XmlElement& parent)
 }
 } // namespace
 
-// The bank as it is saved or loaded, taken or installed under the callback lock in one go, so the document is built
-// or parsed without holding up the audio thread.
-struct QuonAudioProcessor::BankSnapshot
-{
-    std::array<Program, ProgramBank::size> programs;
-    std::array<int, controllerMapSize> controllerMap {};
-    int currentProgram = 0;
-};
+const char* const BankDocument::rootTag = "Fellworth";
 
-void QuonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void BankDocument::writeBank (const BankContent& bank, juce::MemoryBlock& destData)
 {
-    auto snapshot = std::make_unique<BankSnapshot>();
-    {
-        const juce::ScopedLock lock (getCallbackLock());
-        for (int k = 0; k < ProgramBank::size; ++k)
-            snapshot->programs[(size_t) k] = bank[k];
-        snapshot->controllerMap = controllerMap;
-        snapshot->currentProgram = bank.getCurrentProgram();
-    }
-
     juce::XmlElement root (rootTag);
-    root.setAttribute (currentProgramAttribute, snapshot->currentProgram);
+    root.setAttribute (currentProgramAttribute, bank.currentProgram);
 
     auto* programList = root.createNewChildElement (programListTag);
-    for (const auto& program : snapshot->programs)
+    for (const auto& program : bank.programs)
     {
         auto* element = programList->createNewChildElement (programTag);
         element->setAttribute (programNameAttribute, program.name);
@@ -119,32 +105,31 @@ void QuonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 
     for (int c = 0; c < controllerMapSize; ++c)
-        root.setAttribute (indexAttribute (c), snapshot->controllerMap[(size_t) c]);
+        root.setAttribute (indexAttribute (c), bank.controllerMap[static_cast<size_t> (c)]);
 
-    copyXmlToBinary (root, destData);
+    juce::AudioProcessor::copyXmlToBinary (root, destData);
 }
 
-void QuonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+std::unique_ptr<LoadedBank> BankDocument::readBank (const void* data, int sizeInBytes)
 {
-    // No document (too short, no header, not parseable) changes nothing.
     const auto root = parseStateChunk (data, sizeInBytes);
     if (root == nullptr)
-        return;
+        return nullptr;
 
-    auto loaded = std::make_unique<BankSnapshot>();
+    auto loaded = std::make_unique<LoadedBank>();
+    auto& bank = loaded->content;
 
     // The programs list is the root's first child element; its children fill entries 0, 1, ... in document order,
     // whatever their tags. A bank holds 128: further children are ignored, missing ones leave their entries alone.
-    int programCount = 0;
     if (const auto* programList = firstChildElement (*root))
     {
         for (auto* child : programList->getChildIterator())
         {
             if (child->isTextElement())
                 continue;
-            if (programCount == ProgramBank::size)
+            if (loaded->programCount == ProgramBank::size)
                 break;
-            readProgram (*child, loaded->programs[(size_t) programCount++]);
+            readProgramElement (*child, bank.programs[static_cast<size_t> (loaded->programCount++)]);
         }
     }
 
@@ -152,45 +137,31 @@ void QuonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     for (int c = 0; c < controllerMapSize; ++c)
     {
         const int binding = root->getIntAttribute (indexAttribute (c), 0);
-        loaded->controllerMap[(size_t) c] = isParameterIndex (binding) ? binding : 0;
+        bank.controllerMap[static_cast<size_t> (c)] = isParameterIndex (binding) ? binding : 0;
     }
 
     const int current = root->getIntAttribute (currentProgramAttribute, 0);
-    loaded->currentProgram = ProgramBank::isProgramIndex (current) ? current : 0;
+    bank.currentProgram = ProgramBank::isProgramIndex (current) ? current : 0;
 
-    const juce::ScopedLock lock (getCallbackLock());
-    for (int k = 0; k < programCount; ++k)
-        bank[k] = loaded->programs[(size_t) k];
-    controllerMap = loaded->controllerMap;
-    setCurrentProgram (loaded->currentProgram);
+    return loaded;
 }
 
-void QuonAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+void BankDocument::writeProgram (const Program& program, juce::MemoryBlock& destData)
 {
-    Program program;
-    {
-        const juce::ScopedLock lock (getCallbackLock());
-        program = bank.current();
-    }
-
     juce::XmlElement root (rootTag);
     writeValues (root, program);
     root.setAttribute (programNameAttribute, program.name);
 
-    copyXmlToBinary (root, destData);
+    juce::AudioProcessor::copyXmlToBinary (root, destData);
 }
 
-void QuonAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+std::optional<Program> BankDocument::readProgram (const void* data, int sizeInBytes)
 {
     const auto root = parseStateChunk (data, sizeInBytes);
     if (root == nullptr)
-        return;
+        return std::nullopt;
 
-    Program loaded;
-    readProgram (*root, loaded);
-
-    // Only the current entry changes; its 71 values are then applied again.
-    const juce::ScopedLock lock (getCallbackLock());
-    bank.current() = loaded;
-    setCurrentProgram (bank.getCurrentProgram());
+    Program program;
+    readProgramElement (*root, program);
+    return program;
 }

@@ -15,7 +15,7 @@ void Program::setDefaultValues()
     {
         std::array<float, ParameterCount> table {};
         for (int i = 0; i < ParameterCount; ++i)
-            table[(size_t) i] = parameterInfo (i).defaultValue;
+            table[static_cast<size_t> (i)] = parameterInfo (i).defaultValue;
         return table;
     }();
     values = defaults;

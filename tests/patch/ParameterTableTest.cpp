@@ -1,6 +1,6 @@
-// The parameter table's names and texts, and the default content of programs and the bank.
+// The parameter table's names, choices and texts, and the default content of a program.
 #include "ParameterTable.h"
-#include "ProgramBank.h"
+#include "Program.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,19 @@ TEST (ParameterTable, EveryNamedSlotHasADistinctName)
     }
 }
 
+TEST (ParameterTable, SelectorsListTheirChoicesOthersNone)
+{
+    EXPECT_EQ (parameterChoices (VoiceCount), juce::StringArray ({ "1", "2", "3", "4", "5", "6", "7", "8" }));
+    EXPECT_EQ (parameterChoices (LegatoMode), juce::StringArray ({ "Keep all", "Keep fenv", "Keep aenv", "Retrig" }));
+    for (int i = -1; i <= ParameterCount; ++i)
+    {
+        if (i != VoiceCount && i != LegatoMode)
+        {
+            EXPECT_TRUE (parameterChoices (i).isEmpty()) << i;
+        }
+    }
+}
+
 TEST (ParameterTable, TextHasTwoDigitsAfterThePoint)
 {
     const std::pair<float, const char*> cases[] = {
@@ -48,7 +61,7 @@ TEST (Program, FreshProgramHoldsTheDefaults)
         { Pan8, 0.5f },          { MidiUnlearn, 0.0f }, { Resonance, 0.0f }, { Attack, 0.0f },
     };
     for (const auto& [index, value] : cases)
-        EXPECT_EQ (program.values[(size_t) index], value) << parameterName (index);
+        EXPECT_EQ (program.values[static_cast<size_t> (index)], value) << parameterName (index);
 
     // Exactly the listed slots are non-zero.
     int nonZero = 0;
@@ -66,18 +79,4 @@ TEST (Program, SetDefaultValuesKeepsTheName)
 
     EXPECT_EQ (program.name, "Brass");
     EXPECT_EQ (program.values, Program().values);
-}
-
-TEST (ProgramBank, FreshBankAndIndependentEntries)
-{
-    ProgramBank bank;
-    EXPECT_EQ (bank.getCurrentProgram(), 0);
-    for (int k = 0; k < ProgramBank::size; ++k)
-        EXPECT_EQ (bank[k].name, "Default");
-
-    bank[5].values[Cutoff] = 0.9f;
-    EXPECT_EQ (bank[6].values[Cutoff], 0.5f);
-
-    bank.select (5);
-    EXPECT_EQ (&bank.current(), &bank[5]);
 }

@@ -13,7 +13,7 @@ namespace
 // hold anything); inside the range this is roundToInt itself, halfway values going to the even neighbour.
 int roundWithin (float v, int lo, int hi) noexcept
 {
-    return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit ((float) lo, (float) hi, v)));
+    return juce::jlimit (lo, hi, juce::roundToInt (juce::jlimit (static_cast<float> (lo), static_cast<float> (hi), v)));
 }
 
 // The program keeps whatever it was given; the engine hears it limited to 0..1 (a value that is not a number as 0),
@@ -35,7 +35,8 @@ int octaveFor (float x) noexcept
     return 12 * (roundWithin (4.0f * x, 0, 4) - 2);
 }
 
-// 0 "Keep all", 1 "Keep fenv", 2 "Keep aenv", 3 "Retrig", from roundToInt(3x + 1) - 1.
+// The position in LegatoMode's four choices (keep both envelopes, keep the filter's, keep the amplitude's, retrigger
+// both), from roundToInt(3x + 1) - 1; bit 0 retriggers the amplitude envelope, bit 1 the filter envelope.
 int legatoModeFor (float x) noexcept
 {
     return roundWithin (3.0f * x + 1.0f, 1, 4) - 1;
@@ -44,7 +45,7 @@ int legatoModeFor (float x) noexcept
 // The vibrato switches on above 0.05, compared in double precision: the float nearest 0.05 is just above it.
 bool vibratoEnabledFor (float x) noexcept
 {
-    return (double) x > 0.05;
+    return static_cast<double> (x) > 0.05;
 }
 
 // r = 0.991 - expRange(1 - x, 0, 0.991, 40): 0 at x = 0, 0.991 at x = 1. The curve is single precision, the final
@@ -53,7 +54,7 @@ float resonanceFor (float x) noexcept
 {
     const float t = MathKernels::exp (MathKernels::log (41.0f) * (1.0f - x));
     const float q = ((t - 1.0f) * 0.025f) * 0.991f;
-    return (float) (0.991 - (double) q);
+    return static_cast<float> (0.991 - static_cast<double> (q));
 }
 
 // Envelope stage times in milliseconds; the amplitude envelope starts at 4 ms, the filter envelope at 1 ms.
@@ -68,11 +69,11 @@ float engineSetting (int index, float value) noexcept
     switch (index)
     {
         case Volume: return 0.3f * x;
-        case VoiceCount: return (float) voiceCountFor (x);
+        case VoiceCount: return static_cast<float> (voiceCountFor (x));
         case Tune: return 2.0f * x - 1.0f;
-        case Octave: return (float) octaveFor (x);
+        case Octave: return static_cast<float> (octaveFor (x));
         case BendRange: return isOn (x) ? 12.0f : 2.0f;
-        case LegatoMode: return (float) legatoModeFor (x);
+        case LegatoMode: return static_cast<float> (legatoModeFor (x));
         case VibratoRate: return expRange (x, 3.0, 10.0, 19.0);
         // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
         case Portamento: return expRange (1.0f - x, 0.14, 250.0, 150.0);
@@ -112,7 +113,7 @@ bool isVibratoOn (float value) noexcept
     return vibratoEnabledFor (limitedValue (value));
 }
 
-void applyParameter (SynthEngine& engine, int index, float value)
+void mapParameterToEngine (SynthEngine& engine, int index, float value)
 {
     const float x = limitedValue (value);
     const bool on = isOn (x);
@@ -128,13 +129,13 @@ void applyParameter (SynthEngine& engine, int index, float value)
             engine.setVolume (s);
             break;
         case VoiceCount:
-            engine.setVoiceCount ((int) s);
+            engine.setVoiceCount (static_cast<int> (s));
             break;
         case Tune:
             patch.oscillators.tune = s;
             break;
         case Octave:
-            patch.oscillators.octave = (int) s;
+            patch.oscillators.octave = static_cast<int> (s);
             break;
         case BendRange:
             patch.bendRange = s;
@@ -143,7 +144,7 @@ void applyParameter (SynthEngine& engine, int index, float value)
             patch.bendOsc2Only = on;
             break;
         case LegatoMode:
-            patch.legatoMode = (int) s;
+            patch.legatoMode = static_cast<int> (s);
             break;
         case VibratoRate:
             engine.vibratoLfo.setRate (s);

@@ -61,7 +61,7 @@ double threadSeconds()
 struct Result
 {
     double cpuSeconds;
-    std::uint64_t checksum;  // FNV-1a over the output bits: equal renders give equal checksums
+    std::uint64_t checksum; // FNV-1a over the output bits: equal renders give equal checksums
 };
 
 Result run (const Scenario& s, int frames, RenderPath path, juce::int64 seed)
@@ -147,7 +147,7 @@ int main (int argc, char** argv)
 
     double audioSeconds = 10.0;
     int rounds = 5;
-    int onlyWorkload = -1;  // --workload N runs only row N (from 0), e.g. for a profiler
+    int onlyWorkload = -1; // --workload N runs only row N (from 0), e.g. for a profiler
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp (argv[i], "--seconds") == 0)
@@ -204,8 +204,8 @@ int main (int argc, char** argv)
             std::printf (" %8.1f", audioSeconds / m);
         const double best = medians.back();
         seconds[(size_t) row] = medians;
-        const bool allEqual = std::all_of (checksums.begin(), checksums.end(),
-                                           [&] (std::uint64_t c) { return c == checksums[0]; });
+        const bool allEqual =
+            std::all_of (checksums.begin(), checksums.end(), [&] (std::uint64_t c) { return c == checksums[0]; });
         std::printf (" %9.2fx %14.2f  %016llx%s\n", medians.front() / best,
                      best * 1e9 / ((double) frames * s.voicesInUse), (unsigned long long) checksums[0],
                      allEqual ? "" : "  PATHS DIFFER");

@@ -14,12 +14,12 @@
 #if defined(_WIN32)
  #define QUON_VST_EXPORT extern "C" __declspec(dllexport)
 #else
- #define QUON_VST_EXPORT extern "C" __attribute__((visibility("default")))
+ #define QUON_VST_EXPORT extern "C" __attribute__ ((visibility ("default")))
 #endif
 
 // JUCE's entry point: asks the host for its version, creates the processor and the wrapper, returns the effect
 // (or nothing when the host answers version 0 or creation throws).
-extern "C" Vst2::AEffect* juceVstPluginMain(Vst2::audioMasterCallback host);
+extern "C" Vst2::AEffect* juceVstPluginMain (Vst2::audioMasterCallback host);
 
 namespace
 {
@@ -35,14 +35,14 @@ juce::AudioProcessor* JUCE_CALLTYPE quonCreateProcessorForVst()
     return processor;
 }
 
-QUON_VST_EXPORT Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback host)
+QUON_VST_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback host)
 {
     processorBeingWrapped = nullptr;
-    auto* effect = juceVstPluginMain(host);
-    auto* processor = std::exchange(processorBeingWrapped, nullptr);
+    auto* effect = juceVstPluginMain (host);
+    auto* processor = std::exchange (processorBeingWrapped, nullptr);
 
     if (effect == nullptr || processor == nullptr)
         return effect;
 
-    return VstHostAnswers::adopt(*effect, *processor);
+    return VstHostAnswers::adopt (*effect, *processor);
 }

@@ -27,8 +27,8 @@ struct VstHostAnswers
 {
     // Takes over an effect that JUCE's wrapper made around `processor` and returns it. The processor belongs to
     // the wrapper and lives until the host closes the effect (effClose), when the layer forgets it.
-    static Vst2::AEffect* adopt(Vst2::AEffect& effect, juce::AudioProcessor& processor);
+    static Vst2::AEffect* adopt (Vst2::AEffect& effect, juce::AudioProcessor& processor);
 
     // The answer to an effCanDo query: 1 yes, -1 no, 0 for anything the plug-in does not know.
-    static int canDo(const char* query) noexcept;
+    static int canDo (const char* query) noexcept;
 };

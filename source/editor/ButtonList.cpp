@@ -36,6 +36,6 @@ void ButtonList::setImage (juce::Image strip, int heightOfFrame)
 
 void ButtonList::paintOverChildren (juce::Graphics& g)
 {
-    g.drawImage (image, 0, 0, getWidth(), getHeight(),
-                 0, frameHeight * (getSelectedId() - 1), frameWidth, frameHeight, false);
+    g.drawImage (image, 0, 0, getWidth(), getHeight(), 0, frameHeight * (getSelectedId() - 1), frameWidth, frameHeight,
+                 false);
 }

@@ -43,7 +43,7 @@ struct ControlSpec
     ParameterIndex parameter;
     const char* buttonText; // given to setButtonText; never drawn (toggle buttons only)
     Section section;
-    const char* caption;    // printed on the background just below the control
+    const char* caption; // printed on the background just below the control
 };
 
 // The program display: number, name and the previous/next arrows, in the logo block under the product name, where

@@ -36,8 +36,8 @@ int Knob::getFrameIndex() const
 
 void Knob::paint (juce::Graphics& g)
 {
-    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(),
-                 0, getFrameIndex() * frameHeight, frameWidth, frameHeight, false);
+    g.drawImage (filmStrip, 0, 0, getWidth(), getHeight(), 0, getFrameIndex() * frameHeight, frameWidth, frameHeight,
+                 false);
 }
 
 void Knob::anchorDrag (float y, bool fine)

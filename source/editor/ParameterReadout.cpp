@@ -99,32 +99,42 @@ juce::String valueText (int index, float value)
     const double s = (double) engineSetting (index, value);
     switch (index)
     {
-        case Volume: return decibels (s);
-        case VoiceCount: return s == 1.0 ? juce::String ("1 voice") : juce::String ((int) s) + " voices";
-        case LegatoMode: return parameterChoices (LegatoMode)[(int) s];
+        case Volume:
+            return decibels (s);
+        case VoiceCount:
+            return s == 1.0 ? juce::String ("1 voice") : juce::String ((int) s) + " voices";
+        case LegatoMode:
+            return parameterChoices (LegatoMode)[(int) s];
         case Tune:
         case Octave:
         case Osc1Pitch:
         case Osc2Pitch:
         case Oscillator2detune:
         case EnvelopeToPitch:
-        case FilterEnvAmount: return semitones (s, true);
+        case FilterEnvAmount:
+            return semitones (s, true);
         case BendRange:
         case VoiceDetune:
         case Xmod:
         case LfoAmount1:
-        case FilterDetune: return semitones (s, false);
-        case VibratoRate: return isVibratoOn (value) ? hertz (s) : juce::String ("Off");
+        case FilterDetune:
+            return semitones (s, false);
+        case VibratoRate:
+            return isVibratoOn (value) ? hertz (s) : juce::String ("Off");
         case LfoFrequency:
-        case Brightness: return hertz (s);
-        case Cutoff: return hertz ((double) referenceHz * std::exp2 ((s - (double) cutoffOffsetSemitones) / 12.0));
-        case Portamento: return glideTime (s);
+        case Brightness:
+            return hertz (s);
+        case Cutoff:
+            return hertz ((double) referenceHz * std::exp2 ((s - (double) cutoffOffsetSemitones) / 12.0));
+        case Portamento:
+            return glideTime (s);
         case Attack:
         case Decay:
         case Release:
         case FilterAttack:
         case FilterDecay:
-        case FilterRelease: return milliseconds (s);
+        case FilterRelease:
+            return milliseconds (s);
         case Pan1:
         case Pan2:
         case Pan3:
@@ -132,8 +142,10 @@ juce::String valueText (int index, float value)
         case Pan5:
         case Pan6:
         case Pan7:
-        case Pan8: return pan (s);
-        default: break;
+        case Pan8:
+            return pan (s);
+        default:
+            break;
     }
 
     if (parameterInfo (index).kind == ParameterKind::continuous)

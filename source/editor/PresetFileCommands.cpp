@@ -27,7 +27,10 @@ juce::String titleFor (PresetFileCommands::Kind kind, bool saving)
 class AlertFeedback : public PresetFileCommands::Feedback
 {
 public:
-    explicit AlertFeedback (juce::Component& w) : window (&w) {}
+    explicit AlertFeedback (juce::Component& w)
+        : window (&w)
+    {
+    }
 
     void showProblem (const juce::String& title, const juce::String& message) override
     {
@@ -95,7 +98,8 @@ juce::String PresetFileCommands::load (Kind kind, const juce::MemoryBlock& bytes
     auto problem = readPresetFile (bytes.getData(), bytes.getSize(), content);
     if (problem.isEmpty() && (content.kind == PresetFileContent::Kind::bank) != (kind == Kind::bank))
         problem = "it is a " + juce::String (kind == Kind::bank ? "program" : "bank") + " file: use \"Load "
-                  + (kind == Kind::bank ? "program" : "bank") + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6\"")) + " for it";
+                  + (kind == Kind::bank ? "program" : "bank") + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6\""))
+                  + " for it";
     if (problem.isEmpty())
         problem = loadPresetFile (synth, bytes.getData(), bytes.getSize());
     if (problem.isNotEmpty())
@@ -111,9 +115,7 @@ juce::String PresetFileCommands::loadFile (Kind kind, const juce::File& file)
 {
     const auto title = titleFor (kind, false);
     const auto failed = [&] (const juce::String& reason)
-    {
-        return report (title, "\"" + file.getFileName() + "\" was not loaded: " + reason + ".");
-    };
+    { return report (title, "\"" + file.getFileName() + "\" was not loaded: " + reason + "."); };
 
     if (! file.existsAsFile())
         return failed ("there is no such file");
@@ -173,7 +175,8 @@ void PresetFileCommands::choose (Kind kind, bool saving)
     if (isNativeDialogAvailable())
         launch (kind, saving, true);
     else
-        offerOwnBrowser (kind, saving, "This system has no file dialog for Quon to use (on Linux it needs zenity or kdialog).");
+        offerOwnBrowser (kind, saving,
+                         "This system has no file dialog for Quon to use (on Linux it needs zenity or kdialog).");
 }
 
 void PresetFileCommands::offerOwnBrowser (Kind kind, bool saving, const juce::String& why)
@@ -181,7 +184,8 @@ void PresetFileCommands::offerOwnBrowser (Kind kind, bool saving, const juce::St
     if (feedback == nullptr)
         return;
     feedback->offerOwnBrowser (titleFor (kind, saving),
-                               why + " Quon's own file browser can be used instead, or the host's commands for "
+                               why
+                                   + " Quon's own file browser can be used instead, or the host's commands for "
                                      "presets and banks.",
                                [safe = juce::WeakReference<PresetFileCommands> (this), kind, saving]
                                {
@@ -194,34 +198,41 @@ void PresetFileCommands::launch (Kind kind, bool saving, bool systemDialog)
 {
     const auto folder = WindowSettings().getPresetFolder();
     // A save suggests the program's name (or "Quon program" for a nameless one, "Quon bank" for the bank).
-    auto suggested = kind == Kind::bank ? juce::String() : juce::File::createLegalFileName (synth.getProgramName (synth.getCurrentProgram()).trim());
+    auto suggested = kind == Kind::bank
+                         ? juce::String()
+                         : juce::File::createLegalFileName (synth.getProgramName (synth.getCurrentProgram()).trim());
     if (suggested.isEmpty())
         suggested = kind == Kind::bank ? "Quon bank" : "Quon program";
     const auto start = saving ? folder.getChildFile (suggested + extensionOf (kind)) : folder;
-    chooser = std::make_unique<juce::FileChooser> (titleFor (kind, saving), start, "*" + extensionOf (kind), systemDialog);
+    chooser =
+        std::make_unique<juce::FileChooser> (titleFor (kind, saving), start, "*" + extensionOf (kind), systemDialog);
 
-    const int flags = juce::FileBrowserComponent::canSelectFiles
-                      | (saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
-                                : juce::FileBrowserComponent::openMode);
+    const int flags =
+        juce::FileBrowserComponent::canSelectFiles
+        | (saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
+                  : juce::FileBrowserComponent::openMode);
     const double launched = juce::Time::getMillisecondCounterHiRes();
     // The chooser belongs to this object, so the callback never outlives it.
-    chooser->launchAsync (flags, [this, kind, saving, systemDialog, launched] (const juce::FileChooser& c)
-    {
-        const auto file = c.getResult();
-        const double seconds = (juce::Time::getMillisecondCounterHiRes() - launched) / 1000.0;
-        if (file == juce::File())
-        {
-            // The system's dialog program failed to start or to open its window: not a cancel, say so.
-            if (systemDialog && seconds < quickestCancelSeconds)
-                juce::MessageManager::callAsync ([safe = juce::WeakReference<PresetFileCommands> (this), kind, saving]
-                {
-                    if (safe != nullptr)
-                        safe->offerOwnBrowser (kind, saving, "The system's file dialog did not open.");
-                });
-            return;
-        }
-        chosen (kind, saving, file);
-    });
+    chooser->launchAsync (flags,
+                          [this, kind, saving, systemDialog, launched] (const juce::FileChooser& c)
+                          {
+                              const auto file = c.getResult();
+                              const double seconds = (juce::Time::getMillisecondCounterHiRes() - launched) / 1000.0;
+                              if (file == juce::File())
+                              {
+                                  // The system's dialog program failed to start or to open its window: not a cancel, say so.
+                                  if (systemDialog && seconds < quickestCancelSeconds)
+                                      juce::MessageManager::callAsync (
+                                          [safe = juce::WeakReference<PresetFileCommands> (this), kind, saving]
+                                          {
+                                              if (safe != nullptr)
+                                                  safe->offerOwnBrowser (kind, saving,
+                                                                         "The system's file dialog did not open.");
+                                          });
+                                  return;
+                              }
+                              chosen (kind, saving, file);
+                          });
 }
 
 void PresetFileCommands::chosen (Kind kind, bool saving, const juce::File& chosenFile)
@@ -233,6 +244,7 @@ void PresetFileCommands::chosen (Kind kind, bool saving, const juce::File& chose
         return;
     }
     // A name typed without an extension gets the kind's.
-    const auto file = chosenFile.getFileExtension().isEmpty() ? chosenFile.withFileExtension (extensionOf (kind)) : chosenFile;
+    const auto file =
+        chosenFile.getFileExtension().isEmpty() ? chosenFile.withFileExtension (extensionOf (kind)) : chosenFile;
     saveFile (kind, file);
 }

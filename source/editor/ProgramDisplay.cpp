@@ -114,7 +114,8 @@ juce::Rectangle<int> ProgramDisplay::numberArea() const
 
 void ProgramDisplay::resized()
 {
-    nameLabel.setBounds (getLocalBounds().reduced (bezel).withTrimmedLeft (arrowWidth + numberWidth).withTrimmedRight (arrowWidth));
+    nameLabel.setBounds (
+        getLocalBounds().reduced (bezel).withTrimmedLeft (arrowWidth + numberWidth).withTrimmedRight (arrowWidth));
 }
 
 void ProgramDisplay::paint (juce::Graphics& g)
@@ -130,7 +131,8 @@ void ProgramDisplay::paint (juce::Graphics& g)
     g.fillRect (glass.withHeight (4.0f));
 
     g.setColour (lcdInk.withAlpha (0.9f));
-    for (const auto& [area, pointsLeft] : { std::pair { previousArrowArea(), true }, std::pair { nextArrowArea(), false } })
+    for (const auto& [area, pointsLeft] :
+         { std::pair { previousArrowArea(), true }, std::pair { nextArrowArea(), false } })
     {
         const auto c = area.toFloat().getCentre();
         juce::Path arrow;

@@ -32,7 +32,10 @@ int skinScaleFor (int zoom)
 class QuonAudioProcessorEditor::ReadoutFollower : public juce::MouseListener
 {
 public:
-    explicit ReadoutFollower (QuonAudioProcessorEditor& e) : editor (e) {}
+    explicit ReadoutFollower (QuonAudioProcessorEditor& e)
+        : editor (e)
+    {
+    }
 
     void mouseEnter (const juce::MouseEvent& e) override { editor.showReadoutFor (controlOf (e)); }
     void mouseDrag (const juce::MouseEvent& e) override { editor.showReadoutFor (controlOf (e)); }
@@ -76,12 +79,17 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
     {
         switch (control.kind)
         {
-            case ControlKind::knob: addKnob (control.x, control.y, control.parameter); break;
-            case ControlKind::smallKnob: addSmallKnob (control.x, control.y, control.parameter); break;
+            case ControlKind::knob:
+                addKnob (control.x, control.y, control.parameter);
+                break;
+            case ControlKind::smallKnob:
+                addSmallKnob (control.x, control.y, control.parameter);
+                break;
             case ControlKind::toggleButton:
                 addToggleButton (control.x, control.y, control.parameter, control.buttonText);
                 break;
-            case ControlKind::selector: break; // made below, after all knobs and buttons
+            case ControlKind::selector:
+                break; // made below, after all knobs and buttons
         }
     }
 
@@ -99,7 +107,8 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
     legatoSelector->setTitle (parameterName (LegatoMode));
     legatoSelector->setValue (synth.getParameter (LegatoMode));
 
-    programDisplay = new ProgramDisplay (synth.getNumPrograms(), [this] (int index) { return synth.getProgramName (index); });
+    programDisplay =
+        new ProgramDisplay (synth.getNumPrograms(), [this] (int index) { return synth.getProgramName (index); });
     programDisplay->onChoose = [this] (int index) { chooseProgram (index); };
     programDisplay->onRename = [this] (const juce::String& name) { renameProgram (name); };
     addAndMakeVisible (programDisplay);
@@ -198,7 +207,8 @@ void QuonAudioProcessorEditor::applyZoom (int percent)
         child->setTransform (transform);
 
     // Whole pixels that cover the scaled picture: at 125 % and 150 % the last row or column is partly outside it.
-    setSize ((int) std::ceil ((float) EditorLayout::windowWidth * scale), (int) std::ceil ((float) EditorLayout::windowHeight * scale));
+    setSize ((int) std::ceil ((float) EditorLayout::windowWidth * scale),
+             (int) std::ceil ((float) EditorLayout::windowHeight * scale));
     repaint();
 }
 
@@ -229,8 +239,8 @@ void QuonAudioProcessorEditor::paint (juce::Graphics& g)
     {
         g.fillAll (juce::Colours::white);
         const auto background = SkinImages::background();
-        g.drawImage (background, 0, 0, background.getWidth(), background.getHeight(),
-                     0, 0, background.getWidth(), background.getHeight(), false);
+        g.drawImage (background, 0, 0, background.getWidth(), background.getHeight(), 0, 0, background.getWidth(),
+                     background.getHeight(), false);
         return;
     }
 
@@ -238,8 +248,8 @@ void QuonAudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
     const auto background = SkinImages::forScale (skinScale).background;
     g.addTransform (juce::AffineTransform::scale ((float) zoom / 100.0f));
-    g.drawImage (background, 0, 0, EditorLayout::windowWidth, EditorLayout::windowHeight,
-                 0, 0, background.getWidth(), background.getHeight(), false);
+    g.drawImage (background, 0, 0, EditorLayout::windowWidth, EditorLayout::windowHeight, 0, 0, background.getWidth(),
+                 background.getHeight(), false);
 }
 
 void QuonAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)

@@ -33,6 +33,6 @@ void TooglableButton::clicked()
 
 void TooglableButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    g.drawImage (image, 0, 0, getWidth(), getHeight(),
-                 0, frameHeight * (toggled ? 1 : 0), frameWidth, frameHeight, false);
+    g.drawImage (image, 0, 0, getWidth(), getHeight(), 0, frameHeight * (toggled ? 1 : 0), frameWidth, frameHeight,
+                 false);
 }

@@ -9,13 +9,15 @@ constexpr int height = 18;
 constexpr int gap = 3;
 } // namespace
 
-ValueReadout::ValueReadout() : font (fontHeight, juce::Font::bold)
+ValueReadout::ValueReadout()
+    : font (fontHeight, juce::Font::bold)
 {
     setInterceptsMouseClicks (false, false);
     setVisible (false);
 }
 
-void ValueReadout::showFor (juce::Rectangle<int> control, const juce::String& newText, int parentWidth, int parentHeight)
+void ValueReadout::showFor (juce::Rectangle<int> control, const juce::String& newText, int parentWidth,
+                            int parentHeight)
 {
     text = newText;
     const int width = (int) std::ceil (font.getStringWidthFloat (text)) + 2 * padding;

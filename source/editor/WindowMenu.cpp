@@ -12,7 +12,11 @@ juce::String withEllipsis (const char* text)
 }
 } // namespace
 
-WindowMenu::WindowMenu (Actions& a, PresetFileCommands& p) : actions (a), presetFiles (p) {}
+WindowMenu::WindowMenu (Actions& a, PresetFileCommands& p)
+    : actions (a),
+      presetFiles (p)
+{
+}
 
 juce::PopupMenu WindowMenu::create() const
 {
@@ -55,12 +59,23 @@ void WindowMenu::perform (int result)
     using Kind = PresetFileCommands::Kind;
     switch (result)
     {
-        case loadProgramItem: presetFiles.chooseFileToLoad (Kind::program); return;
-        case saveProgramItem: presetFiles.chooseFileToSave (Kind::program); return;
-        case loadBankItem: presetFiles.chooseFileToLoad (Kind::bank); return;
-        case saveBankItem: presetFiles.chooseFileToSave (Kind::bank); return;
-        case factoryBankItem: presetFiles.loadFactoryBank(); return;
-        default: break;
+        case loadProgramItem:
+            presetFiles.chooseFileToLoad (Kind::program);
+            return;
+        case saveProgramItem:
+            presetFiles.chooseFileToSave (Kind::program);
+            return;
+        case loadBankItem:
+            presetFiles.chooseFileToLoad (Kind::bank);
+            return;
+        case saveBankItem:
+            presetFiles.chooseFileToSave (Kind::bank);
+            return;
+        case factoryBankItem:
+            presetFiles.loadFactoryBank();
+            return;
+        default:
+            break;
     }
 
     const int soundIndex = result - firstFactorySoundItem;

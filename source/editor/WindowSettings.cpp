@@ -22,17 +22,24 @@ juce::PropertiesFile::Options fileOptions()
 
 juce::File WindowSettings::defaultFile()
 {
-   #if JUCE_MAC
-    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
-   #else
+#if JUCE_MAC
+    const auto folder =
+        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
+#else
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-   #endif
+#endif
     return folder.getChildFile ("Quon").getChildFile ("Quon.settings");
 }
 
-WindowSettings::WindowSettings() : WindowSettings (defaultFile()) {}
+WindowSettings::WindowSettings()
+    : WindowSettings (defaultFile())
+{
+}
 
-WindowSettings::WindowSettings (const juce::File& file) : properties (file, fileOptions()) {}
+WindowSettings::WindowSettings (const juce::File& file)
+    : properties (file, fileOptions())
+{
+}
 
 bool WindowSettings::isZoomLevel (int percent) noexcept
 {

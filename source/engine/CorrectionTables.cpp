@@ -9,7 +9,10 @@ constexpr double pi = 3.14159265358979323846;
 constexpr int centre = (correctionTableEntries - 1) / 2; // 1024: the sinc's peak
 constexpr int last = correctionTableEntries - 1;         // 2048: the final entry, exactly 1
 
-double sinc (double x, const Trigonometry& t) { return x == 0.0 ? 1.0 : t.sine (pi * x) / (pi * x); }
+double sinc (double x, const Trigonometry& t)
+{
+    return x == 0.0 ? 1.0 : t.sine (pi * x) / (pi * x);
+}
 
 // Blackman window over the 2049 points.
 double blackman (int k, const Trigonometry& t)
@@ -36,8 +39,14 @@ CorrectionTable normalisedRunningSum (const Values& values)
     return table;
 }
 
-double kernelSine (double x) { return MathKernels::sin (x); }
-double kernelCosine (double x) { return MathKernels::cos (x); }
+double kernelSine (double x)
+{
+    return MathKernels::sin (x);
+}
+double kernelCosine (double x)
+{
+    return MathKernels::cos (x);
+}
 
 // The ramp sums the float entries of the step table.
 CorrectionTable makeRampTable (const CorrectionTable& step)

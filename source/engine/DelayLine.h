@@ -5,7 +5,8 @@ template <typename Type, int Slots>
 class DelayLine
 {
 public:
-    static_assert (Slots > 1 && (Slots & (Slots - 1)) == 0, "the ring is addressed with a mask: Slots must be a power of two");
+    static_assert (Slots > 1 && (Slots & (Slots - 1)) == 0,
+                   "the ring is addressed with a mask: Slots must be a power of two");
 
     // Writes v, advances one slot and returns the value stored Slots - 1 calls ago (0 / false until then).
     Type process (Type v) noexcept

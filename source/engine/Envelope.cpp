@@ -19,7 +19,8 @@ const double decayCeiling = 0.99;
 
 float Envelope::attackCoefficient (float ms) const noexcept
 {
-    return (float) ((MathKernels::log (attackRemainder) - MathKernels::log (attackTarget)) / (double) stageSamples (ms));
+    return (float) ((MathKernels::log (attackRemainder) - MathKernels::log (attackTarget))
+                    / (double) stageSamples (ms));
 }
 
 float Envelope::decayCoefficient (float ms) const noexcept
@@ -30,7 +31,8 @@ float Envelope::decayCoefficient (float ms) const noexcept
 
 float Envelope::releaseCoefficient (float ms) const noexcept
 {
-    return (float) ((MathKernels::log (releaseFloor) - MathKernels::log ((double) value + levelOffset)) / (double) stageSamples (ms));
+    return (float) ((MathKernels::log (releaseFloor) - MathKernels::log ((double) value + levelOffset))
+                    / (double) stageSamples (ms));
 }
 
 void Envelope::setAttack (float ms)

@@ -36,7 +36,8 @@ public:
     }
 
     // Synced (oscillator 2): edges at or after the reset moment are dropped; the reset itself falls to low.
-    void advanceSynced (float phase, float delta, bool sync, float syncFraction, float width, float previousWidth) noexcept
+    void advanceSynced (float phase, float delta, bool sync, float syncFraction, float width,
+                        float previousWidth) noexcept
     {
         const float e = delta - (width - previousWidth);
         float x = phase;

@@ -12,14 +12,18 @@ bool isRenderPathAvailable (RenderPath path) noexcept
 #endif
     switch (path)
     {
-        case RenderPath::scalar: return true;
+        case RenderPath::scalar:
+            return true;
 #if QUON_VOICE_LANES
         // The compiler's detection also asks the operating system whether it saves the wide registers.
-        case RenderPath::sse2: return __builtin_cpu_supports ("sse2");
-        case RenderPath::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx");
+        case RenderPath::sse2:
+            return __builtin_cpu_supports ("sse2");
+        case RenderPath::avx2:
+            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx");
 #else
         case RenderPath::sse2:
-        case RenderPath::avx2: return false;
+        case RenderPath::avx2:
+            return false;
 #endif
     }
     return false;
@@ -27,7 +31,8 @@ bool isRenderPathAvailable (RenderPath path) noexcept
 
 RenderPath fastestRenderPath() noexcept
 {
-    static const RenderPath fastest = [] {
+    static const RenderPath fastest = []
+    {
         for (auto path : { RenderPath::avx2, RenderPath::sse2 })
             if (isRenderPathAvailable (path))
                 return path;
@@ -40,9 +45,12 @@ const char* renderPathName (RenderPath path) noexcept
 {
     switch (path)
     {
-        case RenderPath::scalar: return "scalar";
-        case RenderPath::sse2: return "sse2";
-        case RenderPath::avx2: return "avx2";
+        case RenderPath::scalar:
+            return "scalar";
+        case RenderPath::sse2:
+            return "sse2";
+        case RenderPath::avx2:
+            return "avx2";
     }
     return "?";
 }

@@ -11,7 +11,7 @@ struct SmoothedControl
         return current;
     }
 
-    float target = 0.0f;      // value set by the control's setter
-    float current = 0.0f;     // smoothed value, advanced once per output sample
-    float rateFactor = 1.0f;  // host sample rate / 44000
+    float target = 0.0f;     // value set by the control's setter
+    float current = 0.0f;    // smoothed value, advanced once per output sample
+    float rateFactor = 1.0f; // host sample rate / 44000
 };

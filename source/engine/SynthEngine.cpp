@@ -306,10 +306,18 @@ void SynthEngine::setEnvelope (Envelope& e, EnvelopeStage stage, float value)
 {
     switch (stage)
     {
-        case EnvelopeStage::attack: e.setAttack (value); break;
-        case EnvelopeStage::decay: e.setDecay (value); break;
-        case EnvelopeStage::sustain: e.setSustain (value); break;
-        case EnvelopeStage::release: e.setRelease (value); break;
+        case EnvelopeStage::attack:
+            e.setAttack (value);
+            break;
+        case EnvelopeStage::decay:
+            e.setDecay (value);
+            break;
+        case EnvelopeStage::sustain:
+            e.setSustain (value);
+            break;
+        case EnvelopeStage::release:
+            e.setRelease (value);
+            break;
     }
 }
 
@@ -325,11 +333,35 @@ void SynthEngine::setFilterEnvelope (EnvelopeStage stage, float value)
         setEnvelope (v.filterEnvelope, stage, value);
 }
 
-void SynthEngine::setPitchBend (float bend) { pitchBendControl.target = bend; }
-void SynthEngine::setModWheel (float amount) { modWheelControl.target = amount; }
-void SynthEngine::setCutoff (float semitones) { cutoffControl.target = semitones; }
-void SynthEngine::setVolume (float gain) { volume = gain; }
-void SynthEngine::setAsPlayedAllocation (bool on) { asPlayedAllocation = on; }
-void SynthEngine::setUnison (bool on) { unison = on; }
-void SynthEngine::setPan (int voiceIndex, float pan) { pans[voiceIndex] = pan; }
-void SynthEngine::setVibratoEnabled (bool on) { vibratoEnabled = on; }
+void SynthEngine::setPitchBend (float bend)
+{
+    pitchBendControl.target = bend;
+}
+void SynthEngine::setModWheel (float amount)
+{
+    modWheelControl.target = amount;
+}
+void SynthEngine::setCutoff (float semitones)
+{
+    cutoffControl.target = semitones;
+}
+void SynthEngine::setVolume (float gain)
+{
+    volume = gain;
+}
+void SynthEngine::setAsPlayedAllocation (bool on)
+{
+    asPlayedAllocation = on;
+}
+void SynthEngine::setUnison (bool on)
+{
+    unison = on;
+}
+void SynthEngine::setPan (int voiceIndex, float pan)
+{
+    pans[voiceIndex] = pan;
+}
+void SynthEngine::setVibratoEnabled (bool on)
+{
+    vibratoEnabled = on;
+}

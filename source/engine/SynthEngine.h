@@ -31,16 +31,16 @@ public:
     void pressKey (int note, float velocity);
     void releaseKey (int note);
 
-    void setPitchBend (float bend);            // -1..+1
-    void setModWheel (float amount);           // 0..1
-    void setCutoff (float semitones);          // 0..120
-    void setVolume (float gain);               // output gain
-    void setVoiceCount (int count);            // 1..8; silences the voices at and above the count at once
-    void setAsPlayedAllocation (bool on);      // true: the newest notes keep sounding; false: the lowest ones
-    void setUnison (bool on);                  // every voice in use plays the same note
-    void setOversampling (bool on);            // voices at twice the host rate, mix downsampled
-    void setEnvelopeDetune (float amount);     // 0..1, spreads the envelope times by the voices' fixed draws
-    void setPan (int voiceIndex, float pan);   // 0 = left only, 1 = right only
+    void setPitchBend (float bend);          // -1..+1
+    void setModWheel (float amount);         // 0..1
+    void setCutoff (float semitones);        // 0..120
+    void setVolume (float gain);             // output gain
+    void setVoiceCount (int count);          // 1..8; silences the voices at and above the count at once
+    void setAsPlayedAllocation (bool on);    // true: the newest notes keep sounding; false: the lowest ones
+    void setUnison (bool on);                // every voice in use plays the same note
+    void setOversampling (bool on);          // voices at twice the host rate, mix downsampled
+    void setEnvelopeDetune (float amount);   // 0..1, spreads the envelope times by the voices' fixed draws
+    void setPan (int voiceIndex, float pan); // 0 = left only, 1 = right only
     void setVibratoEnabled (bool on);
 
     // How the voices are rendered. Every path gives the same output bit for bit, so the path may change at any

@@ -10,7 +10,10 @@ namespace
 // The brightness corner stays this far below the filter's Nyquist rate.
 constexpr float brightnessMargin = 10.0f;
 
-float randomOffset (juce::Random& r) { return r.nextFloat() - 0.5f; }
+float randomOffset (juce::Random& r)
+{
+    return r.nextFloat() - 0.5f;
+}
 } // namespace
 
 SynthVoice::SynthVoice()
@@ -26,12 +29,12 @@ void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
 {
     const auto& from = *st;
     const int n = lane;
-    for (auto field : { &VoiceLaneState::brightnessState, &VoiceLaneState::brightnessCoef, &VoiceLaneState::allpassIn,
-                        &VoiceLaneState::allpassOut, &VoiceLaneState::prevOsc, &VoiceLaneState::prevCutoffHz,
-                        &VoiceLaneState::prevAmp, &VoiceLaneState::currentCutoffHz, &VoiceLaneState::delayedAmp,
-                        &VoiceLaneState::earlierOutput, &VoiceLaneState::oscillatorOutput,
-                        &VoiceLaneState::nextSemitones, &VoiceLaneState::cutoffSemitones,
-                        &VoiceLaneState::unlimitedCutoffHz })
+    for (auto field :
+         { &VoiceLaneState::brightnessState, &VoiceLaneState::brightnessCoef, &VoiceLaneState::allpassIn,
+           &VoiceLaneState::allpassOut, &VoiceLaneState::prevOsc, &VoiceLaneState::prevCutoffHz,
+           &VoiceLaneState::prevAmp, &VoiceLaneState::currentCutoffHz, &VoiceLaneState::delayedAmp,
+           &VoiceLaneState::earlierOutput, &VoiceLaneState::oscillatorOutput, &VoiceLaneState::nextSemitones,
+           &VoiceLaneState::cutoffSemitones, &VoiceLaneState::unlimitedCutoffHz })
         (shared.*field)[newLane] = (from.*field)[n];
     filter.useLane (shared, newLane);
     st = &shared;

@@ -102,10 +102,10 @@ public:
     DelayLine<float, 32> filterEnvDelay;
 
     // Note state.
-    int note = 30;                   // the MIDI note being played
-    float velocity = 0.0f;           // 0..1
-    bool gate = false;               // a key holds this voice
-    float glidePitch = 0.0f;         // glide state in semitones relative to note 81
+    int note = 30;           // the MIDI note being played
+    float velocity = 0.0f;   // 0..1
+    bool gate = false;       // a key holds this voice
+    float glidePitch = 0.0f; // glide state in semitones relative to note 81
 
     // Fixed random draws in [-0.5, 0.5), scaled by the detune parameters.
     float ampEnvDetuneRandom = 0.0f;
@@ -117,10 +117,13 @@ public:
     float sampleRate = EngineConstants::referenceSampleRate;
     float invSampleRate = 1.0f / EngineConstants::referenceSampleRate;
     bool oversampled = false;
-    float brightnessHz = 1.0f;       // corner of the brightness low-pass in Hz, as last set
+    float brightnessHz = 1.0f; // corner of the brightness low-pass in Hz, as last set
 
     // One of the filter path's state values of this voice, for inspection: laneValue (&VoiceLaneState::prevOsc).
-    float laneValue (float (VoiceLaneState::*field)[VoiceLaneState::lanes]) const noexcept { return (st->*field)[lane]; }
+    float laneValue (float (VoiceLaneState::*field)[VoiceLaneState::lanes]) const noexcept
+    {
+        return (st->*field)[lane];
+    }
 
 private:
     // The lane paths run this voice's filter stages together with the other voices'.
@@ -141,7 +144,6 @@ private:
 
     // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
     static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
-
 
     // The filter path's state (brightness, allpass, previous-sample values and the values carried from one
     // rendering stage to the next within a sample): lane `lane` of a shared block, or of the voice's own.
@@ -164,8 +166,8 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     const float lfoValue = inputs.lfoValue, vibratoValue = inputs.vibratoValue;
 
     // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
-    const float g
-        = (patch.portamentoDetune * portamentoDetuneRandom + 1.0f) * patch.portamentoRate * invSampleRate * pi;
+    const float g =
+        (patch.portamentoDetune * portamentoDetuneRandom + 1.0f) * patch.portamentoRate * invSampleRate * pi;
     const float c = ((float) (note - referenceNote) - glidePitch) * g / (g + 1.0f);
     const float glided = (float) ((double) glidePitch + (double) c);
     glidePitch = (float) ((double) glidePitch + (double) (2.0f * c));

@@ -20,8 +20,8 @@ void VoiceFilter::setSampleRate (float hz)
     const int n = lane;
     t.filterInvRate[n] = 1.0f / hz;
     t.cutoffLimit[n] = hz * 0.5f - 120.0f;
-    t.saturationScale[n]
-        = (float) ((double) std::sqrt (t.filterInvRate[n] * saturationReferenceRate) * saturationScaleAt44k);
+    t.saturationScale[n] =
+        (float) ((double) std::sqrt (t.filterInvRate[n] * saturationReferenceRate) * saturationScaleAt44k);
     // The terms are formed anew at the next sample.
     t.termsCutoffHz[n] = std::numeric_limits<float>::quiet_NaN();
     t.ladderValid[n] = 0.0f;
@@ -29,12 +29,11 @@ void VoiceFilter::setSampleRate (float hz)
 
 void VoiceFilter::copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept
 {
-    for (auto field : { &VoiceLaneState::s1, &VoiceLaneState::s2, &VoiceLaneState::s3, &VoiceLaneState::s4,
-                        &VoiceLaneState::pendingS1, &VoiceLaneState::g, &VoiceLaneState::G, &VoiceLaneState::a,
-                        &VoiceLaneState::a2, &VoiceLaneState::a3, &VoiceLaneState::a4,
-                        &VoiceLaneState::termsCutoffHz, &VoiceLaneState::ladderValid,
-                        &VoiceLaneState::saturationScale, &VoiceLaneState::filterInvRate,
-                        &VoiceLaneState::cutoffLimit })
+    for (auto field :
+         { &VoiceLaneState::s1, &VoiceLaneState::s2, &VoiceLaneState::s3, &VoiceLaneState::s4,
+           &VoiceLaneState::pendingS1, &VoiceLaneState::g, &VoiceLaneState::G, &VoiceLaneState::a, &VoiceLaneState::a2,
+           &VoiceLaneState::a3, &VoiceLaneState::a4, &VoiceLaneState::termsCutoffHz, &VoiceLaneState::ladderValid,
+           &VoiceLaneState::saturationScale, &VoiceLaneState::filterInvRate, &VoiceLaneState::cutoffLimit })
         (to.*field)[toLane] = (from.*field)[fromLane];
 }
 
@@ -59,10 +58,15 @@ float VoiceFilter::getState (int index) const noexcept
 {
     switch (index)
     {
-        case 1: return st->s1[lane];
-        case 2: return st->s2[lane];
-        case 3: return st->s3[lane];
-        case 4: return st->s4[lane];
-        default: return 0.0f;
+        case 1:
+            return st->s1[lane];
+        case 2:
+            return st->s2[lane];
+        case 3:
+            return st->s3[lane];
+        case 4:
+            return st->s4[lane];
+        default:
+            return 0.0f;
     }
 }

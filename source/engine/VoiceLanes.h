@@ -7,9 +7,9 @@
 #include "VoicePatch.h"
 
 #if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
-#define QUON_VOICE_LANES 1
+ #define QUON_VOICE_LANES 1
 #else
-#define QUON_VOICE_LANES 0
+ #define QUON_VOICE_LANES 0
 #endif
 
 class SynthVoice;
@@ -22,7 +22,8 @@ struct VoiceLanes
     // of state: runEarlierPass() and finishSample(), each followed by settleFilter(). warm: the voices are
     // oversampled. finish writes each voice's out[0] to out0[i] and its out[1] to out1[i] (0 unless warm); both
     // hold eight floats, aligned to 32 bytes.
-    using EarlierPass = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch) noexcept;
+    using EarlierPass = void (*) (SynthVoice* voices, VoiceLaneState& state, int count,
+                                  const VoicePatch& patch) noexcept;
     using Finish = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch, bool warm,
                              float* out0, float* out1) noexcept;
 

@@ -111,8 +111,8 @@ struct VoiceLaneKernels
         {
             z3 = load (st.s3 + j);
             z4 = load (st.s4 + j);
-            y = fourPole (x, g, load (st.G + j), load (st.a + j), load (st.a2 + j), load (st.a3 + j),
-                          load (st.a4 + j), z1, z2, z3, z4, pending, patch.filter.feedback);
+            y = fourPole (x, g, load (st.G + j), load (st.a + j), load (st.a2 + j), load (st.a3 + j), load (st.a4 + j),
+                          z1, z2, z3, z4, pending, patch.filter.feedback);
             storeInUse (st.s3 + j, z3, use);
             storeInUse (st.s4 + j, z4, use);
         }
@@ -208,8 +208,8 @@ struct VoiceLaneKernels
         }
     }
 
-    static void finishSample (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
-                              bool warm, float* out0, float* out1) noexcept
+    static void finishSample (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch, bool warm,
+                              float* out0, float* out1) noexcept
     {
         updateCutoffTerms (st, count, st.currentCutoffHz, patch.fourPole);
 
@@ -251,8 +251,7 @@ struct VoiceLaneKernels
             Floats hz = load (st.unlimitedCutoffHz + j);
             if (xsimd::any (changed))
             {
-                const Floats fresh
-                    = Floats (440.0f) * MathKernels::exp (semitones * Floats (SynthVoice::semitoneLog));
+                const Floats fresh = Floats (440.0f) * MathKernels::exp (semitones * Floats (SynthVoice::semitoneLog));
                 hz = xsimd::select (changed, fresh, hz);
                 store (st.unlimitedCutoffHz + j, hz);
                 store (st.cutoffSemitones + j, xsimd::select (changed, semitones, before));

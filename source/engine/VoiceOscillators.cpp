@@ -1,7 +1,8 @@
 // Construction and rate setting of a voice's oscillator section.
 #include "VoiceOscillators.h"
 
-VoiceOscillators::VoiceOscillators() : noise (juce::Random::getSystemRandom().nextInt64())
+VoiceOscillators::VoiceOscillators()
+    : noise (juce::Random::getSystemRandom().nextInt64())
 {
     osc1DetuneRandom = noise.nextFloat() - 0.5f;
     osc2DetuneRandom = noise.nextFloat() - 0.5f;

@@ -39,10 +39,10 @@ public:
     float getInvSampleRate() const noexcept { return invSampleRate; }
 
     // Per-sample inputs, written by the voice before each nextSample().
-    float notePitch = 30.0f;   // the voice's glided note minus 81, semitones
-    float pitch1Mod = 0.0f;    // pitch modulation of oscillator 1 / 2, semitones
+    float notePitch = 30.0f; // the voice's glided note minus 81, semitones
+    float pitch1Mod = 0.0f;  // pitch modulation of oscillator 1 / 2, semitones
     float pitch2Mod = 0.0f;
-    float pw1Mod = 0.0f;       // pulse-width modulation of oscillator 1 / 2
+    float pw1Mod = 0.0f; // pulse-width modulation of oscillator 1 / 2
     float pw2Mod = 0.0f;
 
     // This voice's white-noise source; it also drew the two detune offsets below.

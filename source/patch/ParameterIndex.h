@@ -78,7 +78,7 @@ enum ParameterIndex
 };
 
 static_assert (Volume == 2 && Cutoff == 44 && Filter_Warm == 47 && MidiUnlearn == 70 && ParameterCount == 71,
-              "parameter slots are part of the saved state and the host interface");
+               "parameter slots are part of the saved state and the host interface");
 
 /** True for an index that names one of the 71 slots. */
 constexpr bool isParameterIndex (int index) noexcept

@@ -58,8 +58,14 @@ float resonanceFor (float x) noexcept
 }
 
 // Envelope stage times in milliseconds; the amplitude envelope starts at 4 ms, the filter envelope at 1 ms.
-float ampEnvelopeTime (float x) noexcept { return expRange (x, 4.0, 60000.0, 900.0); }
-float filterEnvelopeTime (float x) noexcept { return expRange (x, 1.0, 60000.0, 900.0); }
+float ampEnvelopeTime (float x) noexcept
+{
+    return expRange (x, 4.0, 60000.0, 900.0);
+}
+float filterEnvelopeTime (float x) noexcept
+{
+    return expRange (x, 1.0, 60000.0, 900.0);
+}
 } // namespace
 
 float engineSetting (int index, float value) noexcept
@@ -68,39 +74,65 @@ float engineSetting (int index, float value) noexcept
 
     switch (index)
     {
-        case Volume: return 0.3f * x;
-        case VoiceCount: return static_cast<float> (voiceCountFor (x));
-        case Tune: return 2.0f * x - 1.0f;
-        case Octave: return static_cast<float> (octaveFor (x));
-        case BendRange: return isOn (x) ? 12.0f : 2.0f;
-        case LegatoMode: return static_cast<float> (legatoModeFor (x));
-        case VibratoRate: return expRange (x, 3.0, 10.0, 19.0);
+        case Volume:
+            return 0.3f * x;
+        case VoiceCount:
+            return static_cast<float> (voiceCountFor (x));
+        case Tune:
+            return 2.0f * x - 1.0f;
+        case Octave:
+            return static_cast<float> (octaveFor (x));
+        case BendRange:
+            return isOn (x) ? 12.0f : 2.0f;
+        case LegatoMode:
+            return static_cast<float> (legatoModeFor (x));
+        case VibratoRate:
+            return expRange (x, 3.0, 10.0, 19.0);
         // Fast glide at 0 (250 Hz corner), slow at 1 (0.14 Hz).
-        case Portamento: return expRange (1.0f - x, 0.14, 250.0, 150.0);
-        case VoiceDetune: return expRange (x, 0.001, 0.9, 19.0);
-        case Oscillator2detune: return expRange (x, 0.001, 0.6, 19.0);
-        case LfoFrequency: return expRange (x, 0.0, 50.0, 120.0);
+        case Portamento:
+            return expRange (1.0f - x, 0.14, 250.0, 150.0);
+        case VoiceDetune:
+            return expRange (x, 0.001, 0.9, 19.0);
+        case Oscillator2detune:
+            return expRange (x, 0.001, 0.6, 19.0);
+        case LfoFrequency:
+            return expRange (x, 0.0, 50.0, 120.0);
         // The inner curve (0..1) is the position on the outer one: 0..60 semitones.
-        case LfoAmount1: return expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0);
-        case LfoAmount2: return 0.7f * x;
-        case Xmod: return 24.0f * x;
+        case LfoAmount1:
+            return expRange (expRange (x, 0.0, 1.0, 60.0), 0.0, 60.0, 10.0);
+        case LfoAmount2:
+            return 0.7f * x;
+        case Xmod:
+            return 24.0f * x;
         case Osc1Pitch:
-        case Osc2Pitch: return 48.0f * x;
-        case PulseWidth: return 0.95f * x;
-        case Brightness: return 16000.0f * x + 10000.0f;
-        case EnvelopeToPitch: return 36.0f * x;
-        case NoiseMix: return expRange (x, 0.0, 1.0, 35.0);
-        case Cutoff: return 120.0f * x;
-        case Resonance: return resonanceFor (x);
-        case FilterEnvAmount: return 140.0f * x;
+        case Osc2Pitch:
+            return 48.0f * x;
+        case PulseWidth:
+            return 0.95f * x;
+        case Brightness:
+            return 16000.0f * x + 10000.0f;
+        case EnvelopeToPitch:
+            return 36.0f * x;
+        case NoiseMix:
+            return expRange (x, 0.0, 1.0, 35.0);
+        case Cutoff:
+            return 120.0f * x;
+        case Resonance:
+            return resonanceFor (x);
+        case FilterEnvAmount:
+            return 140.0f * x;
         case Attack:
         case Decay:
-        case Release: return ampEnvelopeTime (x);
+        case Release:
+            return ampEnvelopeTime (x);
         case FilterAttack:
         case FilterDecay:
-        case FilterRelease: return filterEnvelopeTime (x);
-        case FilterDetune: return 18.0f * x;
-        case PortamentoDetune: return 0.75f * x;
+        case FilterRelease:
+            return filterEnvelopeTime (x);
+        case FilterDetune:
+            return 18.0f * x;
+        case PortamentoDetune:
+            return 0.75f * x;
         default:
             if (isParameterIndex (index) && parameterInfo (index).kind == ParameterKind::switched)
                 return isOn (x) ? 1.0f : 0.0f;

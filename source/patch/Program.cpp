@@ -3,7 +3,8 @@
 
 #include "ParameterTable.h"
 
-Program::Program() : name ("Default")
+Program::Program()
+    : name ("Default")
 {
     setDefaultValues();
 }

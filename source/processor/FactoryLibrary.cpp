@@ -32,7 +32,8 @@ juce::MemoryBlock programChunkFromBankElement (const juce::XmlElement& program)
     return chunk;
 }
 
-FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file) : bankFile (file)
+FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file)
+    : bankFile (file)
 {
     PresetFileContent content;
     if (readPresetFile (bankFile.getData(), bankFile.getSize(), content).isNotEmpty()

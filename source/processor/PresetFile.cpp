@@ -89,7 +89,8 @@ juce::String checkChunkDocument (const juce::MemoryBlock& chunk, PresetFileConte
     if (root == nullptr)
         return "the chunk holds no readable state document";
     if (! root->hasTagName (BankDocument::rootTag))
-        return "the chunk's document is <" + root->getTagName() + ">, not Quon's <" + juce::String (BankDocument::rootTag) + ">";
+        return "the chunk's document is <" + root->getTagName() + ">, not Quon's <"
+               + juce::String (BankDocument::rootTag) + ">";
 
     const bool holdsBank = root->getFirstChildElement() != nullptr;
     if (kind == PresetFileContent::Kind::bank && ! holdsBank)

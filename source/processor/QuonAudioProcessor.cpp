@@ -107,14 +107,38 @@ const juce::String QuonAudioProcessor::getOutputChannelName (int channelIndex) c
     return juce::String (channelIndex + 1);
 }
 
-bool QuonAudioProcessor::isInputChannelStereoPair (int) const { return true; }
-bool QuonAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
-bool QuonAudioProcessor::silenceInProducesSilenceOut() const { return false; }
-double QuonAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool QuonAudioProcessor::acceptsMidi() const { return true; }
-bool QuonAudioProcessor::producesMidi() const { return false; }
-juce::AudioProcessorEditor* QuonAudioProcessor::createEditor() { return nullptr; }
-bool QuonAudioProcessor::hasEditor() const { return false; }
+bool QuonAudioProcessor::isInputChannelStereoPair (int) const
+{
+    return true;
+}
+bool QuonAudioProcessor::isOutputChannelStereoPair (int) const
+{
+    return true;
+}
+bool QuonAudioProcessor::silenceInProducesSilenceOut() const
+{
+    return false;
+}
+double QuonAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool QuonAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool QuonAudioProcessor::producesMidi() const
+{
+    return false;
+}
+juce::AudioProcessorEditor* QuonAudioProcessor::createEditor()
+{
+    return nullptr;
+}
+bool QuonAudioProcessor::hasEditor() const
+{
+    return false;
+}
 
 //==============================================================================
 int QuonAudioProcessor::getNumParameters()

@@ -73,7 +73,10 @@ public:
     // that changes it re-applies the current program afterwards; hold getCallbackLock() while a block may run.
     SynthEngine& getEngine() noexcept { return engine; }
     // The parameter slot controller `controllerNumber` is bound to, 0 when unbound or outside 0..254.
-    int getControllerBinding (int controllerNumber) const noexcept { return midiInput.getControllerBinding (controllerNumber); }
+    int getControllerBinding (int controllerNumber) const noexcept
+    {
+        return midiInput.getControllerBinding (controllerNumber);
+    }
     // The slot the next learned controller is bound to: the parameter changed last outside MIDI learn.
     int getLastTouchedParameter() const noexcept { return midiInput.getLastTouchedParameter(); }
     bool isSustainDown() const noexcept { return midiInput.isSustainDown(); }

@@ -48,9 +48,13 @@ struct ComboCounter : juce::ComboBox::Listener
 
 TEST_F (KnobFixture, ValueSelectsFrameByTruncationAndClampsToTheRange)
 {
-    const struct { double value; int frame; } cases[] = {
-        { 0.0, 0 }, { 0.5, 63 }, { 0.999, 125 }, { 125.999 / 126.0, 125 }, { 1.0, 126 },
-        { 0.0079, 0 }, { 0.008, 1 }, { -0.25, 0 }, { 1.75, 126 },
+    const struct
+    {
+        double value;
+        int frame;
+    } cases[] = {
+        { 0.0, 0 },   { 0.5, 63 },  { 0.999, 125 }, { 125.999 / 126.0, 125 }, { 1.0, 126 }, { 0.0079, 0 },
+        { 0.008, 1 }, { -0.25, 0 }, { 1.75, 126 },
     };
     EXPECT_EQ (knob.getNumFrames(), frames);
     for (const auto& c : cases)
@@ -97,7 +101,11 @@ TEST (TooglableButton, OnOnlyAboveOneHalf)
 {
     TooglableButton button (numberedStrip (28, 35, 2));
     button.setBounds (0, 0, 28, 35);
-    const struct { float value; bool on; } cases[] = {
+    const struct
+    {
+        float value;
+        bool on;
+    } cases[] = {
         { 0.0f, false }, { 0.5f, false }, { 0.5000001f, true }, { 1.0f, true }, { 0.49f, false },
     };
     for (const auto& c : cases)
@@ -154,10 +162,22 @@ TEST (ButtonList, ValueSelectsItemByTruncatedPosition)
     EXPECT_EQ (four.getItemId (2), 3); // ids follow the order of addChoice
     EXPECT_EQ (four.getItemText (2), "Keep aenv");
 
-    const struct { float value; int eightItem, fourItem; } cases[] = {
-        { 0.0f, 1, 1 }, { 0.5f, 4, 2 }, { 1.0f, 8, 4 }, { 0.6f, 5, 2 }, { 0.34f, 3, 2 }, { 0.99f, 7, 3 },
+    const struct
+    {
+        float value;
+        int eightItem, fourItem;
+    } cases[] = {
+        { 0.0f, 1, 1 },
+        { 0.5f, 4, 2 },
+        { 1.0f, 8, 4 },
+        { 0.6f, 5, 2 },
+        { 0.34f, 3, 2 },
+        { 0.99f, 7, 3 },
         // Outside 0..1 (a hand-edited state) the nearest end shows; NaN the first item.
-        { 7.0f, 8, 4 }, { -3.0f, 1, 1 }, { 1e30f, 8, 4 }, { std::numeric_limits<float>::quiet_NaN(), 1, 1 },
+        { 7.0f, 8, 4 },
+        { -3.0f, 1, 1 },
+        { 1e30f, 8, 4 },
+        { std::numeric_limits<float>::quiet_NaN(), 1, 1 },
     };
     for (const auto& c : cases)
     {

@@ -14,10 +14,7 @@ namespace EditorTestSupport
 {
 struct EditorFixture : ::testing::Test
 {
-    EditorFixture()
-    {
-        processor.addListener (&host);
-    }
+    EditorFixture() { processor.addListener (&host); }
 
     ~EditorFixture() override
     {

@@ -19,7 +19,8 @@ inline juce::Image numberedStrip (int width, int frameHeight, int frames)
 {
     juce::Image strip (juce::Image::ARGB, width, frameHeight * frames, true);
     for (int k = 0; k < frames; ++k)
-        strip.clear ({ 0, k * frameHeight, width, frameHeight }, juce::Colour ((juce::uint8) k, 0, 200, (juce::uint8) 255));
+        strip.clear ({ 0, k * frameHeight, width, frameHeight },
+                     juce::Colour ((juce::uint8) k, 0, 200, (juce::uint8) 255));
     return strip;
 }
 
@@ -35,10 +36,21 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
                                       juce::ModifierKeys modifiers = {}, juce::Point<float> downAt = {}, int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, downAt, now, clicks, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             modifiers,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             now,
+             downAt,
+             now,
+             clicks,
+             false };
 }
 
 // Everything the processor reports to the host as a parameter change, in order, and how often it said that the

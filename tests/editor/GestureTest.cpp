@@ -50,18 +50,18 @@ TEST_F (GestureTest, WheelMovesInSmallStepsAndShiftFinerStill)
     processor.setParameter (Resonance, 1.0f);
     open();
     auto& cutoff = knob (Cutoff);
-    wheel (cutoff, 0.2f);                        // one notch up
+    wheel (cutoff, 0.2f); // one notch up
     EXPECT_NEAR (processor.getParameter (Cutoff), 0.51f, 1e-6f);
     wheel (cutoff, -0.2f);
     wheel (cutoff, -0.2f);
     EXPECT_NEAR (processor.getParameter (Cutoff), 0.49f, 1e-6f);
     wheel (cutoff, 0.2f, juce::ModifierKeys::shiftModifier);
     EXPECT_NEAR (processor.getParameter (Cutoff), 0.491f, 1e-6f);
-    wheel (cutoff, 25.0f / 256.0f, {}, true);    // half a notch of smooth scrolling
+    wheel (cutoff, 25.0f / 256.0f, {}, true); // half a notch of smooth scrolling
     EXPECT_NEAR (processor.getParameter (Cutoff), 0.496f, 1e-6f);
 
     auto& resonance = knob (Resonance);
-    wheel (resonance, 0.2f);                     // already at the top: stays there, nothing new to send
+    wheel (resonance, 0.2f); // already at the top: stays there, nothing new to send
     EXPECT_EQ (processor.getParameter (Resonance), 1.0f);
     EXPECT_TRUE (sentFor (Resonance).empty());
 }
@@ -108,7 +108,8 @@ TEST_F (GestureTest, ScreenReadersHearTheParametersNameAndValue)
     for (int row = 0; row < EditorLayout::controlCount; ++row)
     {
         const auto parameter = EditorLayout::controls[(size_t) row].parameter;
-        EXPECT_TRUE (editor->getChildComponent (row)->getTitle().startsWith (parameterName (parameter))) << "row " << row + 1;
+        EXPECT_TRUE (editor->getChildComponent (row)->getTitle().startsWith (parameterName (parameter)))
+            << "row " << row + 1;
     }
 }
 

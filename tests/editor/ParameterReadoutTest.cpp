@@ -19,20 +19,20 @@ struct Case
 // One or more rows for every kind of readout: frequencies, times, pitches, levels, choices and switches.
 const Case cases[] = {
     // Frequencies: Hz below 1 kHz, kHz above, three figures.
-    { Cutoff, 0.5f, "1.05 kHz" },          // 60 semitones on the cutoff scale: 15 above 440 Hz
+    { Cutoff, 0.5f, "1.05 kHz" }, // 60 semitones on the cutoff scale: 15 above 440 Hz
     { Cutoff, 0.0f, "32.7 Hz" },
-    { Cutoff, 1.0f, "33.5 kHz" },          // before the filter's own limit at the sample rate
+    { Cutoff, 1.0f, "33.5 kHz" }, // before the filter's own limit at the sample rate
     { LfoFrequency, 0.0f, "0.00 Hz" },
     { LfoFrequency, 1.0f, "50.0 Hz" },
     { VibratoRate, 1.0f, "10.0 Hz" },
-    { VibratoRate, 0.04f, "Off" },         // the vibrato switches off at and below 0.05
+    { VibratoRate, 0.04f, "Off" }, // the vibrato switches off at and below 0.05
     { Brightness, 1.0f, "26.0 kHz" },
     // Times: ms below a second, s above.
     { Attack, 0.0f, "4.00 ms" },
     { FilterAttack, 0.0f, "1.00 ms" },
     { Release, 1.0f, "60.0 s" },
     { Decay, 0.5f, "1.94 s" },
-    { Portamento, 0.0f, "0.64 ms" },       // the glide's time constant, 1 / (2 pi 250 Hz)
+    { Portamento, 0.0f, "0.64 ms" }, // the glide's time constant, 1 / (2 pi 250 Hz)
     { Portamento, 1.0f, "1.14 s" },
     // Pitches: semitones and cents, signed where the pitch moves both ways or is an offset.
     { Tune, 0.5f, "0 st" },
@@ -51,7 +51,7 @@ const Case cases[] = {
     { FilterEnvAmount, 0.5f, "+70 st" },
     // Levels and amounts in percent, the volume in dB.
     { Osc1Mix, 1.0f, "100 %" },
-    { NoiseMix, 0.5f, "14 %" },            // the noise level's curve, not the knob's position
+    { NoiseMix, 0.5f, "14 %" }, // the noise level's curve, not the knob's position
     { Resonance, 1.0f, "99 %" },
     { Sustain, 0.25f, "25 %" },
     { PulseWidth, 1.0f, "95 %" },
@@ -91,7 +91,8 @@ TEST (ParameterReadout, NameAndValueForEveryControlAndNothingForTheRest)
     EXPECT_EQ (ParameterReadout::text (Cutoff, 0.5f), "Cutoff: 1.05 kHz");
     for (const auto& control : EditorLayout::controls)
         for (const float value : { 0.0f, 0.37f, 1.0f })
-            EXPECT_TRUE (ParameterReadout::text (control.parameter, value).startsWith (parameterName (control.parameter) + ": "))
+            EXPECT_TRUE (
+                ParameterReadout::text (control.parameter, value).startsWith (parameterName (control.parameter) + ": "))
                 << control.parameter << " at " << value;
     EXPECT_EQ (ParameterReadout::text (Undefined, 0.5f), "");
     EXPECT_EQ (ParameterReadout::text (ParameterCount, 0.5f), "");

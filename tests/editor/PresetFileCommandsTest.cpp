@@ -18,7 +18,10 @@ struct RecordedFeedback : PresetFileCommands::Feedback
 {
     juce::StringArray problems, offers;
 
-    void showProblem (const juce::String& title, const juce::String& message) override { problems.add (title + ": " + message); }
+    void showProblem (const juce::String& title, const juce::String& message) override
+    {
+        problems.add (title + ": " + message);
+    }
     void offerOwnBrowser (const juce::String& title, const juce::String& message, std::function<void()>) override
     {
         offers.add (title + ": " + message);

@@ -27,7 +27,8 @@ const Picture pictures[] = {
     { "knob", QuonSkin::knob_png, QuonSkin::knob_pngSize, SkinImages::knobStrip, 48, 6096, -1 },
     { "small knob", QuonSkin::small_knob_png, QuonSkin::small_knob_pngSize, SkinImages::smallKnobStrip, 42, 5334, -1 },
     { "button", QuonSkin::button_png, QuonSkin::button_pngSize, SkinImages::buttonStrip, 28, 70, 255 },
-    { "voice count", QuonSkin::voice_count_png, QuonSkin::voice_count_pngSize, SkinImages::voiceCountStrip, 38, 256, 249 },
+    { "voice count", QuonSkin::voice_count_png, QuonSkin::voice_count_pngSize, SkinImages::voiceCountStrip, 38, 256,
+      249 },
     { "legato", QuonSkin::legato_png, QuonSkin::legato_pngSize, SkinImages::legatoStrip, 95, 128, 249 },
 };
 
@@ -98,7 +99,8 @@ TEST (SkinImages, KnobsSitOnTransparencyAndTheirPointerSweepsClockwise)
             // About 2.4 degrees per frame: -150 (seven o'clock) at frame 0, 0 at frame 63, +150 at frame 126.
             const float pointing = -150.0f + 300.0f * (float) frame / 126.0f;
             EXPECT_GT (brightnessAt (strip, size, frame, pointerRadius, pointing), 0.8f) << "white pointer";
-            EXPECT_LT (brightnessAt (strip, size, frame, pointerRadius, pointing + 180.0f), 0.4f) << "black cap opposite";
+            EXPECT_LT (brightnessAt (strip, size, frame, pointerRadius, pointing + 180.0f), 0.4f)
+                << "black cap opposite";
         }
         EXPECT_GT (brightnessAt (strip, size, 126, pointerRadius, 150.0f), 0.8f);
     }

@@ -37,8 +37,10 @@ int menuItem (const juce::PopupMenu& menu, const juce::String& text, bool* ticke
 TEST_F (WindowZoomTest, EveryChildScalesExactlyAndTheWindowKeepsItsAspectRatio)
 {
     open();
-    const struct { int percent, width, height; } zooms[] = { { 100, 1087, 442 }, { 125, 1359, 553 }, { 150, 1631, 663 },
-                                                            { 200, 2174, 884 }, { 100, 1087, 442 } };
+    const struct
+    {
+        int percent, width, height;
+    } zooms[] = { { 100, 1087, 442 }, { 125, 1359, 553 }, { 150, 1631, 663 }, { 200, 2174, 884 }, { 100, 1087, 442 } };
     for (const auto& zoom : zooms)
     {
         SCOPED_TRACE (zoom.percent);
@@ -56,7 +58,8 @@ TEST_F (WindowZoomTest, EveryChildScalesExactlyAndTheWindowKeepsItsAspectRatio)
             if (i < EditorLayout::controlCount)
             {
                 const auto& row = EditorLayout::controls[(size_t) i];
-                EXPECT_EQ (child->getBounds(), juce::Rectangle<int> (row.x, row.y, row.width, row.height)) << "row " << i + 1;
+                EXPECT_EQ (child->getBounds(), juce::Rectangle<int> (row.x, row.y, row.width, row.height))
+                    << "row " << i + 1;
             }
         }
     }
@@ -74,12 +77,14 @@ TEST_F (WindowZoomTest, AboveOneHundredPercentTheTwiceAsLargePicturesAreDrawnPix
     ASSERT_EQ (window.getWidth(), 2174);
     const auto background = SkinImages::background2x();
     const auto buttons = SkinImages::buttonStrip2x();
-    for (const juce::Point<int> p : { juce::Point<int> { 10, 10 }, juce::Point<int> { 1201, 31 }, juce::Point<int> { 2100, 800 } })
+    for (const juce::Point<int> p :
+         { juce::Point<int> { 10, 10 }, juce::Point<int> { 1201, 31 }, juce::Point<int> { 2100, 800 } })
         EXPECT_EQ (window.getPixelAt (p.x, p.y), background.getPixelAt (p.x, p.y)) << p.toString();
     // The saw switch of oscillator 1 (on): its 2x frame 1, pixel for pixel.
     const auto* saw = control<TooglableButton> (Osc1Saw);
     for (const juce::Point<int> p : { juce::Point<int> { 28, 18 }, juce::Point<int> { 28, 40 } })
-        EXPECT_EQ (window.getPixelAt (2 * saw->getX() + p.x, 2 * saw->getY() + p.y), buttons.getPixelAt (p.x, 70 + p.y));
+        EXPECT_EQ (window.getPixelAt (2 * saw->getX() + p.x, 2 * saw->getY() + p.y),
+                   buttons.getPixelAt (p.x, 70 + p.y));
 
     // Back at 100 % the controls draw the 1x strips again.
     editor->applyZoom (100);
@@ -89,7 +94,8 @@ TEST_F (WindowZoomTest, AboveOneHundredPercentTheTwiceAsLargePicturesAreDrawnPix
 
 TEST_F (WindowZoomTest, OneHundredPercentIsTodaysWindowOutsideTheProgramDisplay)
 {
-    const auto reference = juce::ImageFileFormat::loadFrom (juce::File (QUON_EDITOR_FIXTURES).getChildFile ("window-100.png"));
+    const auto reference =
+        juce::ImageFileFormat::loadFrom (juce::File (QUON_EDITOR_FIXTURES).getChildFile ("window-100.png"));
     ASSERT_TRUE (reference.isValid());
     open();
     const auto window = snapshot();
@@ -145,11 +151,16 @@ TEST_F (WindowZoomTest, TheZoomChosenFromTheMenuIsRememberedForTheNextWindow)
 TEST (WindowSettings, OnlyTheOfferedZoomLevelsAreReadOrWritten)
 {
     const auto file = juce::File::createTempFile ("quon.settings");
-    const struct { const char* stored; int read; } cases[] = { { "200", 200 }, { "175", 100 }, { "zoom", 100 }, { "-5", 100 } };
+    const struct
+    {
+        const char* stored;
+        int read;
+    } cases[] = { { "200", 200 }, { "175", 100 }, { "zoom", 100 }, { "-5", 100 } };
     for (const auto& c : cases)
     {
-        file.replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"zoom\" val=\"")
-                              + c.stored + "\"/></PROPERTIES>\n");
+        file.replaceWithText (
+            juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"zoom\" val=\"")
+            + c.stored + "\"/></PROPERTIES>\n");
         EXPECT_EQ (WindowSettings (file).getZoom(), c.read) << c.stored;
     }
     file.replaceWithText ("not a settings file");

@@ -26,7 +26,10 @@ std::array<float, 64> readOutsAfter (Insert insert, int samplesBefore = 0)
 }
 
 // The ideal ramp at tap i for a fraction of 0 or 1 (table point 64 i or 64 + 64 i, t = 0).
-float idealRamp (int point) { return (float) point / 1024.0f - 1.0f; }
+float idealRamp (int point)
+{
+    return (float) point / 1024.0f - 1.0f;
+}
 } // namespace
 
 TEST (CorrectionBuffer, StepAtFractionZeroUsesEveryTableSixtyFourthPoint)
@@ -89,10 +92,12 @@ TEST (CorrectionBuffer, InsertionsWrapAroundTheRingAndAddUp)
         const auto shifted = readOutsAfter ([] (CorrectionBuffer& b) { b.addStep (0.3f, 1.0f); }, before);
         EXPECT_EQ (shifted, single) << "after " << before << " read-outs";
     }
-    const auto twice = readOutsAfter ([] (CorrectionBuffer& b) {
-        b.addStep (0.3f, 1.0f);
-        b.addStep (0.3f, 1.0f);
-    });
+    const auto twice = readOutsAfter (
+        [] (CorrectionBuffer& b)
+        {
+            b.addStep (0.3f, 1.0f);
+            b.addStep (0.3f, 1.0f);
+        });
     for (size_t n = 0; n < single.size(); ++n)
         EXPECT_FLOAT_EQ (twice[n], 2.0f * single[n]);
 }

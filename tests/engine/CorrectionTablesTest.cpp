@@ -12,8 +12,14 @@ namespace
 constexpr int lastEntry = correctionTableEntries - 1;
 constexpr int guardEntry = correctionTableEntries;
 
-int indexOfMin (const CorrectionTable& t) { return (int) (std::min_element (t.begin(), t.begin() + lastEntry + 1) - t.begin()); }
-int indexOfMax (const CorrectionTable& t) { return (int) (std::max_element (t.begin(), t.begin() + lastEntry + 1) - t.begin()); }
+int indexOfMin (const CorrectionTable& t)
+{
+    return (int) (std::min_element (t.begin(), t.begin() + lastEntry + 1) - t.begin());
+}
+int indexOfMax (const CorrectionTable& t)
+{
+    return (int) (std::max_element (t.begin(), t.begin() + lastEntry + 1) - t.begin());
+}
 } // namespace
 
 TEST (CorrectionTables, StepRisesFromZeroToExactlyOneAroundTheCentre)
@@ -60,8 +66,8 @@ TEST (CorrectionTables, GuardEntriesAreFinite)
 // of the 6146 arguments; after the sums and the rounding to float, nothing of that may remain.
 TEST (CorrectionTables, StepTableIsTheSameWithTheCLibrarysSineAndCosine)
 {
-    const CorrectionTable withLibrary = makeStepTable ({ [] (double x) { return std::sin (x); },
-                                                         [] (double x) { return std::cos (x); } });
+    const CorrectionTable withLibrary =
+        makeStepTable ({ [] (double x) { return std::sin (x); }, [] (double x) { return std::cos (x); } });
     int differing = 0;
     for (size_t k = 0; k < withLibrary.size(); ++k)
         differing += std::memcmp (&withLibrary[k], &stepTable[k], sizeof (float)) != 0 ? 1 : 0;

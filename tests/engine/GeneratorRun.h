@@ -12,9 +12,9 @@
 // What one free-running render produced, sample by sample.
 struct GeneratorRun
 {
-    std::vector<float> out;      // band-limited output
-    std::vector<float> naive;    // naive value of the wrapped phase
-    std::vector<SyncEvent> wraps; // what the generator reported
+    std::vector<float> out;              // band-limited output
+    std::vector<float> naive;            // naive value of the wrapped phase
+    std::vector<SyncEvent> wraps;        // what the generator reported
     std::vector<float> expectedFraction; // (phase - 1) / delta where the phase wrapped, else -1
 };
 

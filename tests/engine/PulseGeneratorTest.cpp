@@ -23,9 +23,10 @@ TEST (PulseGenerator, FreeRunningPulseFollowsTheNaivePulseAndReportsEveryWrap)
     const auto run = runFree (pulse, delta, 3000, advanceAt (width), naiveAt (width));
     EXPECT_EQ (expectEveryWrapReported (run), 36);
     // Events: the wraps and the rises at the width.
-    const float worst = worstDeviationAwayFromEvents (run, 16, [&] (int k) {
-        return run.wraps[(size_t) k].happened || (k > 0 && run.naive[(size_t) k] != run.naive[(size_t) k - 1]);
-    });
+    const float worst = worstDeviationAwayFromEvents (
+        run, 16,
+        [&] (int k)
+        { return run.wraps[(size_t) k].happened || (k > 0 && run.naive[(size_t) k] != run.naive[(size_t) k - 1]); });
     EXPECT_LT (worst, 2e-4f);
 }
 

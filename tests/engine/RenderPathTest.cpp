@@ -23,7 +23,10 @@ struct PathCase
     std::function<void (SynthEngine&, int frame)> duringPhrase = {};
 };
 
-void PrintTo (const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo (const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // A phrase of overlapping notes, a bend and cutoff moves, rendered on one path with one character.
 std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
@@ -76,33 +79,50 @@ const PathCase cases[] = {
     { "low-pass", 48000.0, 8, [] (SynthEngine&) {} },
     { "notch", 44100.0, 8, [] (SynthEngine& e) { e.patch().filter.multimode = 0.5f; } },
     { "low-to-band", 48000.0, 8,
-      [] (SynthEngine& e) { e.patch().filter.bandpassBlend = true; e.patch().filter.multimode = 0.3f; } },
+      [] (SynthEngine& e)
+      {
+          e.patch().filter.bandpassBlend = true;
+          e.patch().filter.multimode = 0.3f;
+      } },
     { "band-to-high", 48000.0, 8,
-      [] (SynthEngine& e) { e.patch().filter.bandpassBlend = true; e.patch().filter.multimode = 0.8f; } },
+      [] (SynthEngine& e)
+      {
+          e.patch().filter.bandpassBlend = true;
+          e.patch().filter.multimode = 0.8f;
+      } },
     { "four-pole", 96000.0, 8,
-      [] (SynthEngine& e) {
+      [] (SynthEngine& e)
+      {
           e.patch().fourPole = true;
           e.patch().filter.setResonance (0.95f);
           e.patch().filterEnvAmount = 50.0f;
           e.setFilterEnvelope (SynthEngine::EnvelopeStage::decay, 300.0f);
       } },
     { "sync and pulses", 48000.0, 8,
-      [] (SynthEngine& e) {
+      [] (SynthEngine& e)
+      {
           auto& o = e.patch().oscillators;
           o.hardSync = o.osc1Pulse = o.osc2Pulse = true;
           o.osc2Pitch = 17.0f;
           o.pulseWidth = 0.4f;
       } },
     { "cross modulation and noise", 44100.0, 8,
-      [] (SynthEngine& e) {
+      [] (SynthEngine& e)
+      {
           e.patch().oscillators.xmod = 14.0f;
           e.patch().oscillators.noiseMix = 0.4f;
       } },
     { "modulated", 48000.0, 8, modulate },
     { "warm", 44100.0, 8, [] (SynthEngine& e) { e.setOversampling (true); } },
-    { "warm four-pole", 96000.0, 5, [] (SynthEngine& e) { e.setOversampling (true); e.patch().fourPole = true; } },
+    { "warm four-pole", 96000.0, 5,
+      [] (SynthEngine& e)
+      {
+          e.setOversampling (true);
+          e.patch().fourPole = true;
+      } },
     { "glide, key follow and spread", 48000.0, 8,
-      [] (SynthEngine& e) {
+      [] (SynthEngine& e)
+      {
           auto& p = e.patch();
           p.portamentoRate = 3.0f;
           p.portamentoDetune = 0.75f;
@@ -111,13 +131,24 @@ const PathCase cases[] = {
           p.oscillators.voiceDetune = 0.9f;
           e.setEnvelopeDetune (1.0f);
       } },
-    { "unison", 48000.0, 6, [] (SynthEngine& e) { e.setUnison (true); e.patch().legatoMode = 3; } },
+    { "unison", 48000.0, 6,
+      [] (SynthEngine& e)
+      {
+          e.setUnison (true);
+          e.patch().legatoMode = 3;
+      } },
     { "one voice", 44100.0, 1, [] (SynthEngine& e) { e.setAsPlayedAllocation (true); } },
-    { "seven voices, warm", 22050.0, 7, [] (SynthEngine& e) { e.setOversampling (true); modulate (e); } },
+    { "seven voices, warm", 22050.0, 7,
+      [] (SynthEngine& e)
+      {
+          e.setOversampling (true);
+          modulate (e);
+      } },
     // Voices left out keep their state untouched, and take up where they stopped when they come back; below
     // five voices the lane paths render voice by voice.
     { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },
-      [] (SynthEngine& e, int frame) {
+      [] (SynthEngine& e, int frame)
+      {
           if (frame == 4500)
               e.setVoiceCount (5);
           if (frame == 6500)
@@ -153,7 +184,8 @@ TEST_P (RenderPaths, EveryPathEqualsTheScalarPathBitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P (Patches, RenderPaths, ::testing::ValuesIn (cases),
-                          [] (const auto& param) {
+                          [] (const auto& param)
+                          {
                               std::string name;
                               for (const char* p = param.param.name; *p != 0; ++p)
                                   name += std::isalnum ((unsigned char) *p) ? *p : '_';

@@ -7,9 +7,9 @@
 TEST (SawGenerator, FreeRunningSawFollowsTheNaiveSawAndReportsEveryWrap)
 {
     SawGenerator saw;
-    const auto run = runFree (saw, 0.0123f, 3000,
-                              [] (SawGenerator& g, float p, float d, SyncEvent& e) { g.advanceFree (p, d, e); },
-                              [] (float p) { return SawGenerator::naiveValue (p); });
+    const auto run = runFree (
+        saw, 0.0123f, 3000, [] (SawGenerator& g, float p, float d, SyncEvent& e) { g.advanceFree (p, d, e); },
+        [] (float p) { return SawGenerator::naiveValue (p); });
     EXPECT_EQ (expectEveryWrapReported (run), 36);
     const float worst = worstDeviationAwayFromEvents (run, 16, [&] (int k) { return run.wraps[(size_t) k].happened; });
     EXPECT_LT (worst, 2e-4f);
@@ -28,7 +28,7 @@ TEST (SawGenerator, SyncedWrapIsKeptOnlyWhenItCameBeforeTheReset)
         { 1.375f, 0.5f, 0.5f, true, 0.375f - 0.25f },
         { 1.25f, 0.5f, 0.5f, false, 1.25f - 0.25f }, // tie: the reset came first
         { 1.125f, 0.5f, 0.5f, false, 1.125f - 0.25f },
-        { 0.75f, 0.5f, 0.5f, false, 0.75f - 0.25f },  // no wrap at all
+        { 0.75f, 0.5f, 0.5f, false, 0.75f - 0.25f }, // no wrap at all
     };
     for (const auto& c : cases)
     {

@@ -18,7 +18,8 @@ inline double aliasRejectionDb (const std::vector<float>& signal, double fundame
     for (int n = 0; n < size; ++n)
     {
         const double x = 2.0 * juce::MathConstants<double>::pi * n / size;
-        const double window = 0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x);
+        const double window =
+            0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x);
         data[(size_t) n] = (float) (signal[start + (size_t) n] * window);
     }
     juce::dsp::FFT fft (order);

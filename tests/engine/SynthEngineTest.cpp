@@ -122,7 +122,7 @@ TEST_P (EngineFrame, IsTheVolumeTimesThePannedSumOfTheVoicesInUse)
     const bool warm = GetParam();
     const juce::int64 seed = 21;
     const float pans[] = { 0.1f, 0.8f, 0.35f };
-    const int notes[][2] = { { 1, 48 }, { 2, 55 }, { 0, 62 } };  // voice slot, note: the ring starts at voice 1
+    const int notes[][2] = { { 1, 48 }, { 2, 55 }, { 0, 62 } }; // voice slot, note: the ring starts at voice 1
 
     SynthEngine engine;
     engine.seedCharacter (seed);
@@ -191,8 +191,17 @@ INSTANTIATE_TEST_SUITE_P (PlainAndWarm, EngineFrame, ::testing::Bool());
 
 TEST (HalfbandDownsampling, ImpulseResponseIsTheSymmetricHalfBandKernel)
 {
-    const float expected[] = { 9.0f / 8192, -29.0f / 4096, 429.0f / 16384, -1277.0f / 16384, 2521.0f / 8192,
-                               2521.0f / 8192, -1277.0f / 16384, 429.0f / 16384, -29.0f / 4096, 9.0f / 8192, 0.0f };
+    const float expected[] = { 9.0f / 8192,
+                               -29.0f / 4096,
+                               429.0f / 16384,
+                               -1277.0f / 16384,
+                               2521.0f / 8192,
+                               2521.0f / 8192,
+                               -1277.0f / 16384,
+                               429.0f / 16384,
+                               -29.0f / 4096,
+                               9.0f / 8192,
+                               0.0f };
     HalfbandDownsampler earlierPath, laterPath;
     for (int i = 0; i < 11; ++i)
     {

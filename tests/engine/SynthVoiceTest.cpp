@@ -10,7 +10,10 @@ namespace
 // ln 2 / 12 in single precision.
 constexpr float semitoneLog = 0.057762265f;
 
-float frequencyOf (float semitones) { return 440.0f * std::exp (semitones * semitoneLog); }
+float frequencyOf (float semitones)
+{
+    return 440.0f * std::exp (semitones * semitoneLog);
+}
 
 struct PreparedVoice
 {
@@ -71,7 +74,7 @@ struct CutoffCase
     float cutoff;
     int note;
     bool keyFollow;
-    float expectedSemitones;  // relative to 440 Hz; above the limit the filter runs at its limit
+    float expectedSemitones; // relative to 440 Hz; above the limit the filter runs at its limit
 };
 
 class VoiceCutoff : public ::testing::TestWithParam<CutoffCase>
@@ -229,7 +232,8 @@ TEST (VoiceWarmMode, PlainModeLeavesTheSecondSampleAndTheAllpassAlone)
     v.render (p.patch, p.inputs, out);
     EXPECT_NE (out[1], 0.0f);
     EXPECT_EQ (v.laneValue (&VoiceLaneState::allpassIn), v.laneValue (&VoiceLaneState::prevOsc));
-    EXPECT_EQ (v.laneValue (&VoiceLaneState::allpassOut), 0.0f + (v.laneValue (&VoiceLaneState::prevOsc) - 0.0f) * 0.33333334f);
+    EXPECT_EQ (v.laneValue (&VoiceLaneState::allpassOut),
+               0.0f + (v.laneValue (&VoiceLaneState::prevOsc) - 0.0f) * 0.33333334f);
     EXPECT_NE (lastOsc, v.laneValue (&VoiceLaneState::prevOsc));
 }
 

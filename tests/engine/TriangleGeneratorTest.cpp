@@ -16,16 +16,19 @@ TEST (TriangleGenerator, NaiveTriangleRisesAndFallsBetweenMinusAndPlusHalf)
 TEST (TriangleGenerator, FreeRunningTriangleFollowsTheNaiveWaveAndReportsEveryWrap)
 {
     TriangleGenerator tri;
-    const auto run = runFree (tri, 0.0123f, 3000,
-                              [] (TriangleGenerator& g, float p, float d, SyncEvent& e) { g.advanceFree (p, d, e); },
-                              [] (float p) { return TriangleGenerator::naiveValue (p); });
+    const auto run = runFree (
+        tri, 0.0123f, 3000, [] (TriangleGenerator& g, float p, float d, SyncEvent& e) { g.advanceFree (p, d, e); },
+        [] (float p) { return TriangleGenerator::naiveValue (p); });
     EXPECT_EQ (expectEveryWrapReported (run), 36);
     // Corners leave only a small rounding of the peaks; away from them the wave is the naive one.
     EXPECT_LT (worstDeviationAwayFromEvents (run, 0, [] (int) { return false; }), 1e-2f);
-    const float awayFromCorners = worstDeviationAwayFromEvents (run, 16, [&] (int k) {
-        const float p = run.naive[(size_t) k];
-        return p > 0.5f - 2 * 0.0123f || p < -0.5f + 2 * 0.0123f;
-    });
+    const float awayFromCorners =
+        worstDeviationAwayFromEvents (run, 16,
+                                      [&] (int k)
+                                      {
+                                          const float p = run.naive[(size_t) k];
+                                          return p > 0.5f - 2 * 0.0123f || p < -0.5f + 2 * 0.0123f;
+                                      });
     EXPECT_LT (awayFromCorners, 2e-5f);
 }
 

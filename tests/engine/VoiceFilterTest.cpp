@@ -142,18 +142,18 @@ TEST (VoiceFilter, TwoPoleMorphsFromLowPassToHighPass)
         double atCutoff; // gain at the cutoff, damping 1
     };
     const Case cases[] = {
-        { 0.0f, false, 1.0, 0.5 },  // low-pass
-        { 1.0f, false, 0.0, 0.5 },  // high-pass
-        { 0.5f, false, 0.5, 0.0 },  // (lp + hp) / 2: a notch at the cutoff
-        { 0.5f, true, 0.0, 0.5 },   // band-pass: x / (2 R) at the cutoff
+        { 0.0f, false, 1.0, 0.5 },     // low-pass
+        { 1.0f, false, 0.0, 0.5 },     // high-pass
+        { 0.5f, false, 0.5, 0.0 },     // (lp + hp) / 2: a notch at the cutoff
+        { 0.5f, true, 0.0, 0.5 },      // band-pass: x / (2 R) at the cutoff
         { 0.25f, true, 0.5, 0.35355 }, // (lp + bp) / 2: at the cutoff lp = -j/2 and bp = 1/2
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.multimode << (c.blend ? " blend" : ""));
         EXPECT_NEAR (dcGain (makeFilter (0.0f, c.multimode, c.blend), Topology::TwoPole, 1000.0f), c.dc, 1e-3);
-        EXPECT_NEAR (gainAt (makeFilter (0.0f, c.multimode, c.blend), Topology::TwoPole, 1000.0, 1000.0f),
-                     c.atCutoff, 1e-2);
+        EXPECT_NEAR (gainAt (makeFilter (0.0f, c.multimode, c.blend), Topology::TwoPole, 1000.0, 1000.0f), c.atCutoff,
+                     1e-2);
     }
 }
 

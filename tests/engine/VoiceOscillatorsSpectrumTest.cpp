@@ -15,11 +15,11 @@ constexpr int oneSecond = 44100;
 struct WaveCase
 {
     std::string name;
-    bool saw, pulse;   // the switches of the oscillator that is heard
-    bool synced;       // heard: oscillator 2, hard-synced to oscillator 1's saw; else oscillator 1
-    float pulseWidth;  // the PulseWidth offset (0 gives a square)
-    float notePitch;   // semitones relative to 440 Hz, before the oscillator's own pitch of 0
-    float osc2Pitch;   // oscillator 2's pitch offset when synced
+    bool saw, pulse;  // the switches of the oscillator that is heard
+    bool synced;      // heard: oscillator 2, hard-synced to oscillator 1's saw; else oscillator 1
+    float pulseWidth; // the PulseWidth offset (0 gives a square)
+    float notePitch;  // semitones relative to 440 Hz, before the oscillator's own pitch of 0
+    float osc2Pitch;  // oscillator 2's pitch offset when synced
     double minimumDb;
 };
 

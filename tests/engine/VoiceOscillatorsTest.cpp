@@ -11,7 +11,10 @@ namespace
 constexpr float testRate = 44100.0f;
 constexpr float semitoneLog = 0.057762265f;
 
-float frequencyOf (float semitones) { return 440.0f * std::exp (semitones * semitoneLog); }
+float frequencyOf (float semitones)
+{
+    return 440.0f * std::exp (semitones * semitoneLog);
+}
 
 // A section at 44.1 kHz with its own settings, no detune and only what a test switches on heard.
 struct Oscillators : OscillatorPatch, VoiceOscillators

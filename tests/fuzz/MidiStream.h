@@ -28,7 +28,8 @@ inline std::vector<StreamCommand> decodeStream (const std::uint8_t* data, std::s
 {
     std::vector<StreamCommand> commands;
     for (std::size_t i = 0; i + 5 <= size; i += 5)
-        commands.push_back ({ static_cast<std::uint8_t> (data[i] % 5), data[i + 1], data[i + 2], data[i + 3], data[i + 4] });
+        commands.push_back (
+            { static_cast<std::uint8_t> (data[i] % 5), data[i + 1], data[i + 2], data[i + 3], data[i + 4] });
     return commands;
 }
 

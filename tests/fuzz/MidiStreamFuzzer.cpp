@@ -35,15 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             }
             case 1:
             {
-                const std::uint8_t bytes[] = { static_cast<std::uint8_t> (0x80 | command.status), command.b, command.c };
+                const std::uint8_t bytes[] = { static_cast<std::uint8_t> (0x80 | command.status), command.b,
+                                               command.c };
                 const int length = juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]);
                 if (bytes[0] < 0xf0)
                     midi.addEvent (bytes, length, command.a);
                 break;
             }
-            case 2: processor.setParameter (command.a % ParameterCount, static_cast<float> (command.b) / 255.0f); break;
-            case 3: processor.setCurrentProgram (command.a % ProgramBank::size); break;
-            default: processor.prepareToPlay (streamRates[command.a % 5], maxBlock); break;
+            case 2:
+                processor.setParameter (command.a % ParameterCount, static_cast<float> (command.b) / 255.0f);
+                break;
+            case 3:
+                processor.setCurrentProgram (command.a % ProgramBank::size);
+                break;
+            default:
+                processor.prepareToPlay (streamRates[command.a % 5], maxBlock);
+                break;
         }
     }
     checkProcessor (processor, wantsFullChecks (data, size));

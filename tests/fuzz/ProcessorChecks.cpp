@@ -59,7 +59,8 @@ void require (bool condition, const char* what)
 
 bool wantsFullChecks (const std::uint8_t* data, std::size_t size)
 {
-    static const bool always = [] {
+    static const bool always = []
+    {
         const char* setting = std::getenv ("QUON_FUZZ_FULL_CHECKS");
         return setting != nullptr && *setting == '1';
     }();

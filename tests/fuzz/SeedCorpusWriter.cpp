@@ -58,9 +58,16 @@ std::vector<std::uint8_t> session (int variant)
 {
     using namespace quon::fuzz;
     std::vector<std::uint8_t> out;
-    const auto block = [&] (int length) { encodeCommand (out, { 0, static_cast<std::uint8_t> (length & 255), static_cast<std::uint8_t> (length >> 8), 0, 0 }); };
+    const auto block = [&] (int length)
+    {
+        encodeCommand (out,
+                       { 0, static_cast<std::uint8_t> (length & 255), static_cast<std::uint8_t> (length >> 8), 0, 0 });
+    };
     const auto message = [&] (int position, int status, int d1, int d2)
-    { encodeCommand (out, { 1, static_cast<std::uint8_t> (position), static_cast<std::uint8_t> (d1), static_cast<std::uint8_t> (d2), static_cast<std::uint8_t> (status & 0x7f) }); };
+    {
+        encodeCommand (out, { 1, static_cast<std::uint8_t> (position), static_cast<std::uint8_t> (d1),
+                              static_cast<std::uint8_t> (d2), static_cast<std::uint8_t> (status & 0x7f) });
+    };
 
     encodeCommand (out, { 4, static_cast<std::uint8_t> (variant), 0, 0, 0 });
     for (int step = 0; step < 6; ++step)

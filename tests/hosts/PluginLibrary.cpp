@@ -9,30 +9,30 @@
 
 #if defined(_WIN32)
 
-PluginLibrary::PluginLibrary(const std::string& path)
+PluginLibrary::PluginLibrary (const std::string& path)
 {
-    handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    handle = reinterpret_cast<void*> (LoadLibraryA (path.c_str()));
     if (handle == nullptr)
-        loadError = "LoadLibrary failed with error " + std::to_string(GetLastError());
+        loadError = "LoadLibrary failed with error " + std::to_string (GetLastError());
 }
 
 PluginLibrary::~PluginLibrary()
 {
     if (handle != nullptr)
-        FreeLibrary(reinterpret_cast<HMODULE>(handle));
+        FreeLibrary (reinterpret_cast<HMODULE> (handle));
 }
 
-void* PluginLibrary::find(const char* name) const
+void* PluginLibrary::find (const char* name) const
 {
-    return handle != nullptr ? reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle), name))
+    return handle != nullptr ? reinterpret_cast<void*> (GetProcAddress (reinterpret_cast<HMODULE> (handle), name))
                              : nullptr;
 }
 
 #else
 
-PluginLibrary::PluginLibrary(const std::string& path)
+PluginLibrary::PluginLibrary (const std::string& path)
 {
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
         loadError = dlerror();
 }
@@ -40,12 +40,12 @@ PluginLibrary::PluginLibrary(const std::string& path)
 PluginLibrary::~PluginLibrary()
 {
     if (handle != nullptr)
-        dlclose(handle);
+        dlclose (handle);
 }
 
-void* PluginLibrary::find(const char* name) const
+void* PluginLibrary::find (const char* name) const
 {
-    return handle != nullptr ? dlsym(handle, name) : nullptr;
+    return handle != nullptr ? dlsym (handle, name) : nullptr;
 }
 
 #endif

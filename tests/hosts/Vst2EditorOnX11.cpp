@@ -36,161 +36,162 @@ struct Picture
 };
 
 // One colour channel of a TrueColor pixel, scaled to 8 bits whatever the visual's channel width.
-unsigned char channelByte(unsigned long pixel, unsigned long mask)
+unsigned char channelByte (unsigned long pixel, unsigned long mask)
 {
     if (mask == 0)
         return 0;
-    const int shift = __builtin_ctzl(mask);
+    const int shift = __builtin_ctzl (mask);
     const unsigned long maximum = mask >> shift;
-    return (unsigned char)(((pixel & mask) >> shift) * 255 / maximum);
+    return (unsigned char) (((pixel & mask) >> shift) * 255 / maximum);
 }
 
-Picture capture(Display* display, Window window, int width, int height)
+Picture capture (Display* display, Window window, int width, int height)
 {
     Picture picture;
-    XImage* image = XGetImage(display, window, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return picture;
 
     picture.width = width;
     picture.height = height;
-    picture.rgb.reserve((size_t)width * (size_t)height * 3);
+    picture.rgb.reserve ((size_t) width * (size_t) height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            for (const unsigned long mask : {image->red_mask, image->green_mask, image->blue_mask})
-                picture.rgb.push_back(channelByte(pixel, mask));
+            const unsigned long pixel = XGetPixel (image, x, y);
+            for (const unsigned long mask : { image->red_mask, image->green_mask, image->blue_mask })
+                picture.rgb.push_back (channelByte (pixel, mask));
         }
-    XDestroyImage(image);
+    XDestroyImage (image);
     return picture;
 }
 
-size_t countColours(const Picture& picture)
+size_t countColours (const Picture& picture)
 {
     std::set<unsigned> colours;
     for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
-        colours.insert((unsigned)picture.rgb[i] << 16 | (unsigned)picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
+        colours.insert ((unsigned) picture.rgb[i] << 16 | (unsigned) picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
     return colours.size();
 }
 
-bool savePng(const Picture& picture, const char* path)
+bool savePng (const Picture& picture, const char* path)
 {
-    FILE* file = std::fopen(path, "wb");
+    FILE* file = std::fopen (path, "wb");
     if (file == nullptr)
         return false;
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))
+    png_structp png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct (png);
+    if (png == nullptr || info == nullptr || setjmp (png_jmpbuf (png)))
     {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+        png_destroy_write_struct (&png, &info);
+        std::fclose (file);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, (png_uint_32)picture.width, (png_uint_32)picture.height, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    png_init_io (png, file);
+    png_set_IHDR (png, info, (png_uint_32) picture.width, (png_uint_32) picture.height, 8, PNG_COLOR_TYPE_RGB,
+                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info (png, info);
     for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, picture.rgb.data() + (size_t)y * (size_t)picture.width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+        png_write_row (png, picture.rgb.data() + (size_t) y * (size_t) picture.width * 3);
+    png_write_end (png, nullptr);
+    png_destroy_write_struct (&png, &info);
+    return std::fclose (file) == 0;
 }
 
 // X errors are reported and survived, as hosts' toolkits do (Xlib's default handler would end the process).
 int xErrors = 0;
-int reportXError(Display* display, XErrorEvent* error)
+int reportXError (Display* display, XErrorEvent* error)
 {
     char text[256];
-    XGetErrorText(display, error->error_code, text, sizeof(text));
-    std::printf("X error: %s (request %d, resource 0x%lx)\n", text, error->request_code, error->resourceid);
+    XGetErrorText (display, error->error_code, text, sizeof (text));
+    std::printf ("X error: %s (request %d, resource 0x%lx)\n", text, error->request_code, error->resourceid);
     ++xErrors;
     return 0;
 }
 
 // The host's side of an open editor: keeps the X connection and calls effEditIdle, as hosts do from their GUI loop.
-void idleFor(const Vst2TestEffect& effect, Display* display, std::chrono::milliseconds duration)
+void idleFor (const Vst2TestEffect& effect, Display* display, std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
     while (std::chrono::steady_clock::now() < end)
     {
-        while (XPending(display) > 0)
+        while (XPending (display) > 0)
         {
             XEvent event;
-            XNextEvent(display, &event);
+            XNextEvent (display, &event);
         }
-        effect.dispatch(Vst2::effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        effect.dispatch (Vst2::effEditIdle);
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 }
 // The window's settings file under `home` (JUCE's user application data folder on Linux is ~/.config).
-std::string settingsFile(const std::string& home)
+std::string settingsFile (const std::string& home)
 {
     return home + "/.config/Quon/Quon.settings";
 }
 
-bool writeZoomSetting(const std::string& home, int percent)
+bool writeZoomSetting (const std::string& home, int percent)
 {
-    mkdir((home + "/.config").c_str(), 0700);
-    mkdir((home + "/.config/Quon").c_str(), 0700);
-    std::ofstream out(settingsFile(home));
+    mkdir ((home + "/.config").c_str(), 0700);
+    mkdir ((home + "/.config/Quon").c_str(), 0700);
+    std::ofstream out (settingsFile (home));
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"zoom\" val=\"" << percent
         << "\"/>\n</PROPERTIES>\n";
-    return static_cast<bool>(out);
+    return static_cast<bool> (out);
 }
 
-std::string readText(const std::string& path)
+std::string readText (const std::string& path)
 {
-    std::ifstream in(path);
+    std::ifstream in (path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
 // A mapped top-level window other than the host's: the pop-up menu the editor opened.
-bool findMenuWindow(Display* display, Window hostWindow, XWindowAttributes& menu)
+bool findMenuWindow (Display* display, Window hostWindow, XWindowAttributes& menu)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count);
     bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i)
+    for (unsigned i = 0; i < count && ! found; ++i)
     {
         XWindowAttributes attributes;
-        if (children[i] != hostWindow && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && attributes.override_redirect)
+        if (children[i] != hostWindow && XGetWindowAttributes (display, children[i], &attributes) != 0
+            && attributes.map_state == IsViewable && attributes.override_redirect)
         {
             menu = attributes;
             found = true;
         }
     }
     if (children != nullptr)
-        XFree(children);
+        XFree (children);
     return found;
 }
 
 // Moves the pointer to x, y and clicks, the button held down for `held`.
-void press(const Vst2TestEffect& effect, Display* display, int x, int y, unsigned button, std::chrono::milliseconds held)
+void press (const Vst2TestEffect& effect, Display* display, int x, int y, unsigned button,
+            std::chrono::milliseconds held)
 {
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    XFlush(display);
-    idleFor(effect, display, std::chrono::milliseconds(200));
-    XTestFakeButtonEvent(display, button, True, 0);
-    XFlush(display);
-    idleFor(effect, display, held);
-    XTestFakeButtonEvent(display, button, False, 0);
-    XFlush(display);
+    XTestFakeMotionEvent (display, -1, x, y, 0);
+    XFlush (display);
+    idleFor (effect, display, std::chrono::milliseconds (200));
+    XTestFakeButtonEvent (display, button, True, 0);
+    XFlush (display);
+    idleFor (effect, display, held);
+    XTestFakeButtonEvent (display, button, False, 0);
+    XFlush (display);
 }
 
 // Keeps the host's loop running until `done` holds or five seconds have passed (a loaded machine is slow).
 template <typename Condition>
-bool idleUntil(const Vst2TestEffect& effect, Display* display, Condition done)
+bool idleUntil (const Vst2TestEffect& effect, Display* display, Condition done)
 {
-    for (int i = 0; i < 100 && !done(); ++i)
-        idleFor(effect, display, std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && ! done(); ++i)
+        idleFor (effect, display, std::chrono::milliseconds (50));
     return done();
 }
 
@@ -203,140 +204,141 @@ constexpr int menuHeader = menuRow + menuRow / 2;
 // Right-clicks the editor's background (the rack's left edge, clear of every control) and chooses zoom level
 // `item` (0: 100 %, 1: 125 %, 2: 150 %, 3: 200 %) from the menu that opens; true when the choice led to a resize
 // request.
-bool chooseZoom(const Vst2TestEffect& effect, Display* display, Window hostWindow, int item)
+bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWindow, int item)
 {
     XWindowAttributes menu;
-    const auto menuOpen = [&] { return findMenuWindow(display, hostWindow, menu); };
-    if (!idleUntil(effect, display, [&] { return !menuOpen(); }))
+    const auto menuOpen = [&] { return findMenuWindow (display, hostWindow, menu); };
+    if (! idleUntil (effect, display, [&] { return ! menuOpen(); }))
     {
-        std::printf("a menu is still open\n");
+        std::printf ("a menu is still open\n");
         return false;
     }
 
     int rootX = 0, rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display, hostWindow, DefaultRootWindow(display), 20, 400, &rootX, &rootY, &child);
+    XTranslateCoordinates (display, hostWindow, DefaultRootWindow (display), 20, 400, &rootX, &rootY, &child);
     // A quick right click: the menu opens on the press and stays open after the release.
-    press(effect, display, rootX, rootY, Button3, std::chrono::milliseconds(30));
-    if (!idleUntil(effect, display, menuOpen))
+    press (effect, display, rootX, rootY, Button3, std::chrono::milliseconds (30));
+    if (! idleUntil (effect, display, menuOpen))
     {
-        std::printf("no menu opened after the right click\n");
+        std::printf ("no menu opened after the right click\n");
         return false;
     }
-    std::printf("context menu at %d, %d: %d x %d\n", menu.x, menu.y, menu.width, menu.height);
+    std::printf ("context menu at %d, %d: %d x %d\n", menu.x, menu.y, menu.width, menu.height);
     // JUCE ignores a click that comes within a quarter of a second of the menu appearing.
-    idleFor(effect, display, std::chrono::milliseconds(400));
+    idleFor (effect, display, std::chrono::milliseconds (400));
 
     const size_t requestsBefore = vst2HostState().sizeWindowRequests.size();
     // JUCE's menu watches the mouse twenty times a second: the button stays down long enough to be seen.
-    press(effect, display, menu.x + menu.width / 2, menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2, Button1,
-          std::chrono::milliseconds(400));
-    return idleUntil(effect, display, [&] { return vst2HostState().sizeWindowRequests.size() > requestsBefore; });
+    press (effect, display, menu.x + menu.width / 2, menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2,
+           Button1, std::chrono::milliseconds (400));
+    return idleUntil (effect, display, [&] { return vst2HostState().sizeWindowRequests.size() > requestsBefore; });
 }
 
-bool lastRequestIs(int width, int height)
+bool lastRequestIs (int width, int height)
 {
     const auto& requests = vst2HostState().sizeWindowRequests;
     if (requests.empty())
         return false;
-    std::printf("resize request: %d x %d\n", requests.back().first, requests.back().second);
-    return requests.back() == std::make_pair(width, height);
+    std::printf ("resize request: %d x %d\n", requests.back().first, requests.back().second);
+    return requests.back() == std::make_pair (width, height);
 }
 } // namespace
 
-int main(int argc, char** argv)
+int main (int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::printf("usage: %s <VST library> <picture.png>\n", argv[0]);
+        std::printf ("usage: %s <VST library> <picture.png>\n", argv[0]);
         return 2;
     }
 
     TestReport report;
-    XSetErrorHandler(reportXError);
-    Display* display = XOpenDisplay(nullptr);
+    XSetErrorHandler (reportXError);
+    Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
     {
-        std::printf("no X display\n");
+        std::printf ("no X display\n");
         return 2;
     }
 
     // A home of the test's own, where this user's window settings remember 200 %.
     char homeTemplate[] = "/tmp/quon-vst2-editor-XXXXXX";
-    const char* home = mkdtemp(homeTemplate);
-    report.check(home != nullptr && writeZoomSetting(home, 200), "settings file with the zoom at 200 % written");
+    const char* home = mkdtemp (homeTemplate);
+    report.check (home != nullptr && writeZoomSetting (home, 200), "settings file with the zoom at 200 % written");
     if (home == nullptr)
         return report.finish();
-    setenv("HOME", home, 1);
+    setenv ("HOME", home, 1);
 
-    PluginLibrary library(argv[1]);
-    auto entryPoint = reinterpret_cast<Vst2EntryPoint>(library.find("VSTPluginMain"));
-    report.check(entryPoint != nullptr, std::string("library loads and exports VSTPluginMain ") + library.error());
+    PluginLibrary library (argv[1]);
+    auto entryPoint = reinterpret_cast<Vst2EntryPoint> (library.find ("VSTPluginMain"));
+    report.check (entryPoint != nullptr, std::string ("library loads and exports VSTPluginMain ") + library.error());
     if (entryPoint == nullptr)
         return report.finish();
 
     {
-        Vst2TestEffect effect(entryPoint);
+        Vst2TestEffect effect (entryPoint);
         Vst2::ERect* rect = nullptr;
-        effect.dispatch(Vst2::effEditGetRect, 0, 0, &rect);
-        report.check(rect != nullptr, "editor rectangle given");
+        effect.dispatch (Vst2::effEditGetRect, 0, 0, &rect);
+        report.check (rect != nullptr, "editor rectangle given");
         if (rect == nullptr)
             return report.finish();
         const int width = rect->right - rect->left;
         const int height = rect->bottom - rect->top;
-        report.checkEqual(width, 2174, "editor width at the remembered 200 %");
-        report.checkEqual(height, 884, "editor height at the remembered 200 %");
+        report.checkEqual (width, 2174, "editor width at the remembered 200 %");
+        report.checkEqual (height, 884, "editor height at the remembered 200 %");
 
         // The host's window, sized from the rectangle, with the editor opened inside it.
-        const Window hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width,
-                                                      (unsigned)height, 0, 0, 0);
-        XStoreName(display, hostWindow, "VST host");
-        XMapWindow(display, hostWindow);
-        XSync(display, False);
+        const Window hostWindow = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) width,
+                                                       (unsigned) height, 0, 0, 0);
+        XStoreName (display, hostWindow, "VST host");
+        XMapWindow (display, hostWindow);
+        XSync (display, False);
 
-        report.checkEqual(effect.dispatch(Vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(hostWindow)), 1,
-                          "editor opens in the host window");
-        idleFor(effect, display, std::chrono::milliseconds(1500));
+        report.checkEqual (effect.dispatch (Vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (hostWindow)), 1,
+                           "editor opens in the host window");
+        idleFor (effect, display, std::chrono::milliseconds (1500));
 
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned childCount = 0;
-        XQueryTree(display, hostWindow, &root, &parent, &children, &childCount);
-        report.checkEqual(childCount, 1u, "the editor's window is a child of the host window");
+        XQueryTree (display, hostWindow, &root, &parent, &children, &childCount);
+        report.checkEqual (childCount, 1u, "the editor's window is a child of the host window");
         if (children != nullptr)
-            XFree(children);
+            XFree (children);
 
-        const Picture picture = capture(display, hostWindow, width, height);
-        const size_t colours = countColours(picture);
-        std::printf("editor in the host window: %d x %d pixels, %zu colours\n", picture.width, picture.height, colours);
-        report.check(colours > 16, "the editor painted its controls into the host window");
-        report.check(savePng(picture, argv[2]), std::string("picture saved to ") + argv[2]);
+        const Picture picture = capture (display, hostWindow, width, height);
+        const size_t colours = countColours (picture);
+        std::printf ("editor in the host window: %d x %d pixels, %zu colours\n", picture.width, picture.height,
+                     colours);
+        report.check (colours > 16, "the editor painted its controls into the host window");
+        report.check (savePng (picture, argv[2]), std::string ("picture saved to ") + argv[2]);
 
         // The host resizes its window as the editor asks.
-        vst2HostState().onSizeWindow = [display, hostWindow](int w, int h)
+        vst2HostState().onSizeWindow = [display, hostWindow] (int w, int h)
         {
-            XResizeWindow(display, hostWindow, (unsigned)w, (unsigned)h);
-            XSync(display, False);
+            XResizeWindow (display, hostWindow, (unsigned) w, (unsigned) h);
+            XSync (display, False);
         };
-        report.check(chooseZoom(effect, display, hostWindow, 0) && lastRequestIs(1087, 442),
-                     "choosing 100 % from the context menu asks the host for 1087 x 442");
-        report.check(chooseZoom(effect, display, hostWindow, 3) && lastRequestIs(2174, 884),
-                     "choosing 200 % again asks the host for 2174 x 884");
-        idleFor(effect, display, std::chrono::milliseconds(500)); // let it repaint at the new size
-        const Picture zoomed = capture(display, hostWindow, 2174, 884);
-        report.check(zoomed.width == 2174 && countColours(zoomed) > 16, "the editor painted itself at 200 % again");
-        report.check(readText(settingsFile(home)).find("val=\"200\"") != std::string::npos,
-                     "the settings file remembers the last choice, 200 %");
+        report.check (chooseZoom (effect, display, hostWindow, 0) && lastRequestIs (1087, 442),
+                      "choosing 100 % from the context menu asks the host for 1087 x 442");
+        report.check (chooseZoom (effect, display, hostWindow, 3) && lastRequestIs (2174, 884),
+                      "choosing 200 % again asks the host for 2174 x 884");
+        idleFor (effect, display, std::chrono::milliseconds (500)); // let it repaint at the new size
+        const Picture zoomed = capture (display, hostWindow, 2174, 884);
+        report.check (zoomed.width == 2174 && countColours (zoomed) > 16, "the editor painted itself at 200 % again");
+        report.check (readText (settingsFile (home)).find ("val=\"200\"") != std::string::npos,
+                      "the settings file remembers the last choice, 200 %");
         vst2HostState().onSizeWindow = nullptr;
 
-        effect.dispatch(Vst2::effEditClose);
-        idleFor(effect, display, std::chrono::milliseconds(100));
-        XDestroyWindow(display, hostWindow);
-        XSync(display, False);
+        effect.dispatch (Vst2::effEditClose);
+        idleFor (effect, display, std::chrono::milliseconds (100));
+        XDestroyWindow (display, hostWindow);
+        XSync (display, False);
     }
 
-    XCloseDisplay(display);
+    XCloseDisplay (display);
     std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
+    std::filesystem::remove_all (home, ignored);
     return report.finish();
 }

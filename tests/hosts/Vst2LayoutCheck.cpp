@@ -2,4 +2,4 @@
 // static_asserts then check the layouts hosts rely on for each of them.
 #include "Vst2Interface.h"
 
-static_assert(sizeof(Vst2::AEffect) > 0, "the interface headers compile for this target");
+static_assert (sizeof (Vst2::AEffect) > 0, "the interface headers compile for this target");

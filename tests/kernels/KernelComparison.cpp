@@ -45,16 +45,46 @@ struct KernelRange
     float longBound;  // magnitudes below this are what --long compares, of both signs
 };
 
-float libraryExp (float x) { return ::expf (x); }
-float librarySin (float x) { return ::sinf (x); }
-float libraryTan (float x) { return ::tanf (x); }
-float libraryAtan (float x) { return ::atanf (x); }
-float libraryLog (float x) { return ::logf (x); }
-float ourLog (float x) { return MathKernels::log (x); }
-float ourExp (float x) { return MathKernels::exp (x); }
-float ourSin (float x) { return MathKernels::sin (x); }
-float ourTan (float x) { return MathKernels::tan (x); }
-float ourAtan (float x) { return MathKernels::atan (x); }
+float libraryExp (float x)
+{
+    return ::expf (x);
+}
+float librarySin (float x)
+{
+    return ::sinf (x);
+}
+float libraryTan (float x)
+{
+    return ::tanf (x);
+}
+float libraryAtan (float x)
+{
+    return ::atanf (x);
+}
+float libraryLog (float x)
+{
+    return ::logf (x);
+}
+float ourLog (float x)
+{
+    return MathKernels::log (x);
+}
+float ourExp (float x)
+{
+    return MathKernels::exp (x);
+}
+float ourSin (float x)
+{
+    return MathKernels::sin (x);
+}
+float ourTan (float x)
+{
+    return MathKernels::tan (x);
+}
+float ourAtan (float x)
+{
+    return MathKernels::atan (x);
+}
 
 const float infinity = INFINITY;
 
@@ -85,7 +115,10 @@ std::int64_t ulpDistance (float a, float b)
     return std::llabs (ordered (a) - ordered (b));
 }
 
-bool sameBits (float a, float b) { return MathKernels::bitsOf (a) == MathKernels::bitsOf (b) || (a != a && b != b); }
+bool sameBits (float a, float b)
+{
+    return MathKernels::bitsOf (a) == MathKernels::bitsOf (b) || (a != a && b != b);
+}
 
 struct Tally
 {
@@ -170,12 +203,13 @@ Tally compareKernel (const KernelRange& k, const std::vector<Path>& paths, bool 
     std::vector<Tally> tallies ((size_t) threads);
     std::vector<std::thread> workers;
     for (int w = 0; w < threads; ++w)
-        workers.emplace_back ([&, w]
-        {
-            const std::uint32_t a = std::min (last, first + share * (std::uint32_t) w);
-            const std::uint32_t b = std::min (last, a + share);
-            tallies[(size_t) w] = compareBits (k, paths, a, b, negative);
-        });
+        workers.emplace_back (
+            [&, w]
+            {
+                const std::uint32_t a = std::min (last, first + share * (std::uint32_t) w);
+                const std::uint32_t b = std::min (last, a + share);
+                tallies[(size_t) w] = compareBits (k, paths, a, b, negative);
+            });
     for (auto& w : workers)
         w.join();
     Tally total;
@@ -233,7 +267,10 @@ bool compareDoubleKernels()
     return within;
 }
 
-bool fmaVariantsOff() { return std::getenv ("GLIBC_TUNABLES") != nullptr && std::strstr (std::getenv ("GLIBC_TUNABLES"), "-FMA") != nullptr; }
+bool fmaVariantsOff()
+{
+    return std::getenv ("GLIBC_TUNABLES") != nullptr && std::strstr (std::getenv ("GLIBC_TUNABLES"), "-FMA") != nullptr;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -281,8 +318,9 @@ int main (int argc, char** argv)
     std::printf ("batch paths compared with the scalar kernels:");
     for (const Path& p : paths)
         std::printf (" %s", p.name);
-    std::printf ("\nagainst the C library %s\n", againstFma ? "as it runs on this processor (FMA variants where it has them)"
-                                                           : "without its FMA variants");
+    std::printf ("\nagainst the C library %s\n", againstFma
+                                                     ? "as it runs on this processor (FMA variants where it has them)"
+                                                     : "without its FMA variants");
 
     bool failed = false;
     for (const KernelRange& k : kernels)
@@ -292,8 +330,8 @@ int main (int argc, char** argv)
         const Tally t = compareKernel (k, paths, longRun, threads);
         char range[64];
         const float bound = longRun ? k.longBound : k.usualBound;
-        std::snprintf (range, sizeof range, "%s%s %g", longRun ? "" : "2^-20 <= ",
-                       longRun || k.negative ? "|x| <" : "x <", (double) bound);
+        std::snprintf (range, sizeof range, "%s%s %g",
+                       longRun ? "" : "2^-20 <= ", longRun || k.negative ? "|x| <" : "x <", (double) bound);
         std::printf ("%-5s %-24s %11llu inputs, %8llu differ from the C library, largest %lld ulp", k.name, range,
                      (unsigned long long) t.compared, (unsigned long long) t.differing, (long long) t.largestUlp);
         if (t.differing != 0)

@@ -16,11 +16,20 @@ void runBatches (Kernel kernel, const float* in, float* out, std::size_t count)
         Floats y;
         switch (kernel)
         {
-            case Kernel::exp: y = MathKernels::exp (x); break;
-            case Kernel::sin: y = MathKernels::sin (x); break;
-            case Kernel::tan: y = MathKernels::tan (x); break;
-            case Kernel::atan: y = MathKernels::atan (x); break;
-            case Kernel::log: return;
+            case Kernel::exp:
+                y = MathKernels::exp (x);
+                break;
+            case Kernel::sin:
+                y = MathKernels::sin (x);
+                break;
+            case Kernel::tan:
+                y = MathKernels::tan (x);
+                break;
+            case Kernel::atan:
+                y = MathKernels::atan (x);
+                break;
+            case Kernel::log:
+                return;
         }
         y.store_unaligned (out + i);
     }

@@ -47,11 +47,15 @@ TEST (ExpRange, Oscillator2detuneSpansTheDecimalDifference)
     // Oscillator2detune (0.001 .. 0.6, k = 19) at three positions, each step rounded to a float as the curve is
     // evaluated, worked out apart from the code. Its span is the float nearest 0.599; the difference of the rounded
     // ends, 0.6f - 0.001f, is another float and would give 0.60000002 at x = 1.
-    struct Case { float x; float expected; };
+    struct Case
+    {
+        float x;
+        float expected;
+    };
     const Case cases[] = {
-        { 1.0f, 0x1.333332p-1f },   // 0.59999996
-        { 0.5f, 0x1.c47588p-4f },   // 0.11046365
-        { 0.4f, 0x1.2ef734p-4f },   // 0.07396622, the fresh program's detune
+        { 1.0f, 0x1.333332p-1f }, // 0.59999996
+        { 0.5f, 0x1.c47588p-4f }, // 0.11046365
+        { 0.4f, 0x1.2ef734p-4f }, // 0.07396622, the fresh program's detune
     };
     for (const auto& c : cases)
         EXPECT_EQ (expRange (c.x, 0.001, 0.6, 19.0), c.expected) << c.x;
@@ -61,9 +65,15 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
 {
     auto engine = makeEngine();
 
-    struct Case { float x; int voices; };
-    const Case voiceCases[] = { { 0.0f, 1 }, { 0.5f, 4 }, { 1.0f, 8 }, { 0.2142857f, 2 }, { 2.0f, 8 }, { -1.0f, 1 },
-                                { 1e9f, 8 }, { std::numeric_limits<float>::quiet_NaN(), -1 } };
+    struct Case
+    {
+        float x;
+        int voices;
+    };
+    const Case voiceCases[] = {
+        { 0.0f, 1 }, { 0.5f, 4 },  { 1.0f, 8 }, { 0.2142857f, 2 },
+        { 2.0f, 8 }, { -1.0f, 1 }, { 1e9f, 8 }, { std::numeric_limits<float>::quiet_NaN(), -1 }
+    };
     for (const auto& c : voiceCases)
     {
         mapParameterToEngine (*engine, VoiceCount, c.x);
@@ -75,9 +85,13 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
         EXPECT_LE (engine->getVoiceCount(), 8) << c.x;
     }
 
-    struct OctaveCase { float x; int semitones; };
-    const OctaveCase octaveCases[] = { { 0.0f, -24 }, { 0.125f, -24 }, { 0.375f, 0 }, { 0.5f, 0 }, { 0.625f, 0 },
-                                       { 0.75f, 12 }, { 1.0f, 24 }, { 3.0f, 24 }, { -3.0f, -24 } };
+    struct OctaveCase
+    {
+        float x;
+        int semitones;
+    };
+    const OctaveCase octaveCases[] = { { 0.0f, -24 }, { 0.125f, -24 }, { 0.375f, 0 }, { 0.5f, 0 },   { 0.625f, 0 },
+                                       { 0.75f, 12 }, { 1.0f, 24 },    { 3.0f, 24 },  { -3.0f, -24 } };
     for (const auto& c : octaveCases)
     {
         mapParameterToEngine (*engine, Octave, c.x);
@@ -85,9 +99,13 @@ TEST (ParameterMapping, SteppedValuesRoundHalfToEvenAndStayInRange)
     }
 
     // 3 * 0.5 + 1 = 2.5 rounds to the even 2: mode 1.
-    struct LegatoCase { float x; int mode; };
-    const LegatoCase legatoCases[] = { { 0.0f, 0 }, { 1.0f / 3.0f, 1 }, { 0.5f, 1 }, { 2.0f / 3.0f, 2 }, { 1.0f, 3 },
-                                       { 9.0f, 3 }, { -2.0f, 0 } };
+    struct LegatoCase
+    {
+        float x;
+        int mode;
+    };
+    const LegatoCase legatoCases[] = { { 0.0f, 0 }, { 1.0f / 3.0f, 1 }, { 0.5f, 1 }, { 2.0f / 3.0f, 2 },
+                                       { 1.0f, 3 }, { 9.0f, 3 },        { -2.0f, 0 } };
     for (const auto& c : legatoCases)
     {
         mapParameterToEngine (*engine, LegatoMode, c.x);
@@ -99,7 +117,12 @@ TEST (ParameterMapping, EachSelectorChoiceIsOneSettingInOrder)
 {
     // A selector sends position k of n as k / (n - 1); each position must reach its own setting, lowest first.
     auto engine = makeEngine();
-    struct Case { ParameterIndex index; std::function<int (SynthEngine&)> setting; int first; };
+    struct Case
+    {
+        ParameterIndex index;
+        std::function<int (SynthEngine&)> setting;
+        int first;
+    };
     const Case cases[] = {
         { VoiceCount, [] (SynthEngine& e) { return e.getVoiceCount(); }, 1 },
         { LegatoMode, [] (SynthEngine& e) { return e.patch().legatoMode; }, 0 },
@@ -122,7 +145,14 @@ TEST (ParameterMapping, SharedVoiceSettingsReachThePatch)
     // With one voice in use the patch still takes every setting, for all eight voices.
     mapParameterToEngine (*engine, VoiceCount, 0.0f);
 
-    struct Case { int index; float x; VoiceField field; float expected; float tolerance; };
+    struct Case
+    {
+        int index;
+        float x;
+        VoiceField field;
+        float expected;
+        float tolerance;
+    };
     const Case cases[] = {
         { Tune, 0.25f, [] (const VoicePatch& v) { return v.oscillators.tune; }, -0.5f, 0.0f },
         { BendRange, 0.5f, [] (const VoicePatch& v) { return v.bendRange; }, 2.0f, 0.0f },
@@ -165,7 +195,11 @@ TEST (ParameterMapping, SwitchesAreOnStrictlyAboveOneHalf)
 {
     auto engine = makeEngine();
 
-    struct Case { int index; std::function<bool (const VoicePatch&)> field; };
+    struct Case
+    {
+        int index;
+        std::function<bool (const VoicePatch&)> field;
+    };
     const Case cases[] = {
         { BendOsc2Only, [] (const VoicePatch& v) { return v.bendOsc2Only; } },
         { LfoOsc1, [] (const VoicePatch& v) { return v.lfoToOsc1; } },
@@ -258,12 +292,14 @@ TEST (ParameterMapping, ResonanceCurveInSingleAndDifferenceInDoublePrecision)
 {
     auto engine = makeEngine();
 
-    auto mixed = [] (float x) {
+    auto mixed = [] (float x)
+    {
         const float t = std::exp (std::log (41.0f) * (1.0f - x));
         const float q = ((t - 1.0f) * 0.025f) * 0.991f;
         return static_cast<float> (0.991 - static_cast<double> (q));
     };
-    auto single = [] (float x) {
+    auto single = [] (float x)
+    {
         const float t = std::exp (std::log (41.0f) * (1.0f - x));
         return 0.991f - ((t - 1.0f) * 0.025f) * 0.991f;
     };
@@ -310,7 +346,8 @@ TEST (ParameterMapping, UnknownIndicesDoNothing)
     a->seedCharacter (5);
     b->seedCharacter (5);
 
-    for (int index : { static_cast<int> (Undefined), static_cast<int> (MidiLearn), static_cast<int> (MidiUnlearn), -1, 71, 5000 })
+    for (int index :
+         { static_cast<int> (Undefined), static_cast<int> (MidiLearn), static_cast<int> (MidiUnlearn), -1, 71, 5000 })
         mapParameterToEngine (*a, index, 0.9f);
 
     a->pressKey (60, 1.0f);
@@ -331,13 +368,22 @@ TEST (ParameterMapping, UnknownIndicesDoNothing)
 TEST (ParameterMapping, ValuesOutsideTheRangeMapLikeTheNearestEnd)
 {
     auto engine = makeEngine();
-    struct Case { int index; float x; VoiceField field; float expected; };
+    struct Case
+    {
+        int index;
+        float x;
+        VoiceField field;
+        float expected;
+    };
     const Case cases[] = {
         { Tune, 5.0f, [] (const VoicePatch& v) { return v.oscillators.tune; }, 1.0f },
         { Tune, -5.0f, [] (const VoicePatch& v) { return v.oscillators.tune; }, -1.0f },
-        { Tune, std::numeric_limits<float>::quiet_NaN(), [] (const VoicePatch& v) { return v.oscillators.tune; }, -1.0f },
-        { VoiceDetune, 1e30f, [] (const VoicePatch& v) { return v.oscillators.voiceDetune; }, expRange (1.0f, 0.001, 0.9, 19.0) },
-        { Portamento, -1e30f, [] (const VoicePatch& v) { return v.portamentoRate; }, expRange (1.0f, 0.14, 250.0, 150.0) },
+        { Tune, std::numeric_limits<float>::quiet_NaN(), [] (const VoicePatch& v) { return v.oscillators.tune; },
+          -1.0f },
+        { VoiceDetune, 1e30f, [] (const VoicePatch& v) { return v.oscillators.voiceDetune; },
+          expRange (1.0f, 0.001, 0.9, 19.0) },
+        { Portamento, -1e30f, [] (const VoicePatch& v) { return v.portamentoRate; },
+          expRange (1.0f, 0.14, 250.0, 150.0) },
     };
     for (const auto& c : cases)
     {

@@ -7,10 +7,11 @@
 TEST (ParameterTable, NamesAreTheHostFacingStrings)
 {
     const std::pair<int, const char*> cases[] = {
-        { 0, "" },           { 1, "MidiLearn" },          { 2, "Volume" },       { 3, "VoiceCount" },
-        { 9, "VibratoRate" }, { 16, "Oscillator2detune" }, { 30, "Osc1Pitch" },   { 44, "Cutoff" },
-        { 47, "Filter_Warm" }, { 62, "Pan1" },             { 69, "Pan8" },        { 70, "MidiUnlearn" },
-        { 71, "" },          { -1, "" },                   { 1000, "" },
+        { 0, "" },           { 1, "MidiLearn" },   { 2, "Volume" },
+        { 3, "VoiceCount" }, { 9, "VibratoRate" }, { 16, "Oscillator2detune" },
+        { 30, "Osc1Pitch" }, { 44, "Cutoff" },     { 47, "Filter_Warm" },
+        { 62, "Pan1" },      { 69, "Pan8" },       { 70, "MidiUnlearn" },
+        { 71, "" },          { -1, "" },           { 1000, "" },
     };
     for (const auto& [index, name] : cases)
         EXPECT_EQ (parameterName (index), juce::String (name)) << "index " << index;
@@ -54,11 +55,11 @@ TEST (Program, FreshProgramHoldsTheDefaults)
     EXPECT_EQ (program.name, "Default");
 
     const std::pair<int, float> cases[] = {
-        { Undefined, 0.0f },     { MidiLearn, 0.0f }, { Volume, 0.5f },   { VoiceCount, 1.0f },
-        { Tune, 0.5f },          { Octave, 0.5f },    { VibratoRate, 0.6f }, { Oscillator2detune, 0.4f },
-        { Osc1Saw, 1.0f },       { Osc2Saw, 1.0f },   { Brightness, 1.0f }, { Osc1Mix, 1.0f },
-        { Osc2Mix, 1.0f },       { Cutoff, 0.5f },    { Sustain, 1.0f },  { Pan1, 0.5f },
-        { Pan8, 0.5f },          { MidiUnlearn, 0.0f }, { Resonance, 0.0f }, { Attack, 0.0f },
+        { Undefined, 0.0f }, { MidiLearn, 0.0f },   { Volume, 0.5f },      { VoiceCount, 1.0f },
+        { Tune, 0.5f },      { Octave, 0.5f },      { VibratoRate, 0.6f }, { Oscillator2detune, 0.4f },
+        { Osc1Saw, 1.0f },   { Osc2Saw, 1.0f },     { Brightness, 1.0f },  { Osc1Mix, 1.0f },
+        { Osc2Mix, 1.0f },   { Cutoff, 0.5f },      { Sustain, 1.0f },     { Pan1, 0.5f },
+        { Pan8, 0.5f },      { MidiUnlearn, 0.0f }, { Resonance, 0.0f },   { Attack, 0.0f },
     };
     for (const auto& [index, value] : cases)
         EXPECT_EQ (program.values[static_cast<size_t> (index)], value) << parameterName (index);

@@ -69,7 +69,8 @@ TEST (FactoryFiles, CompiledInLibraryIsTheCommittedFiles)
         EXPECT_EQ (sound.category, source[i].category);
         EXPECT_EQ (sound.bankIndex, (int) i);
         juce::MemoryBlock file;
-        ASSERT_TRUE (presetsFolder.getChildFile ("programs/" + source[i].folder + "/" + source[i].name + ".fxp").loadFileAsData (file));
+        ASSERT_TRUE (presetsFolder.getChildFile ("programs/" + source[i].folder + "/" + source[i].name + ".fxp")
+                         .loadFileAsData (file));
         EXPECT_TRUE (library.getProgramFile ((int) i) == file) << sound.name;
     }
     EXPECT_EQ (library.getProgramFile (-1).getSize(), 0u);
@@ -114,7 +115,8 @@ TEST (FactoryFiles, LibraryUsesTheWholeInstrument)
     const auto programs = readSource();
     using Values = std::array<float, ParameterCount>;
     const auto on = [] (ParameterIndex i) { return [i] (const Values& v) { return v[(size_t) i] > 0.5f; }; };
-    const auto above = [] (ParameterIndex i, float x) { return [i, x] (const Values& v) { return v[(size_t) i] > x; }; };
+    const auto above = [] (ParameterIndex i, float x)
+    { return [i, x] (const Values& v) { return v[(size_t) i] > x; }; };
     const auto lfoTo = [] (ParameterIndex wave, ParameterIndex destination)
     {
         return [wave, destination] (const Values& v)
@@ -132,19 +134,25 @@ TEST (FactoryFiles, LibraryUsesTheWholeInstrument)
         { "two-pole filter", [] (const Values& v) { return v[(size_t) FourPole] <= 0.5f; } },
         { "four-pole filter", on (FourPole) },
         { "band-pass blend", on (BandpassBlend) },
-        { "high-pass morph", [] (const Values& v) { return v[(size_t) BandpassBlend] <= 0.5f && v[(size_t) Multimode] > 0.0f; } },
+        { "high-pass morph",
+          [] (const Values& v) { return v[(size_t) BandpassBlend] <= 0.5f && v[(size_t) Multimode] > 0.0f; } },
         { "warm mode", on (Filter_Warm) },
         { "hard sync", on (Osc2HardSync) },
         { "cross modulation", above (Xmod, 0.0f) },
-        { "pulse-width modulation", [] (const Values& v) { return v[(size_t) LfoAmount2] > 0.0f && (v[(size_t) LfoPw1] > 0.5f || v[(size_t) LfoPw2] > 0.5f); } },
+        { "pulse-width modulation", [] (const Values& v)
+          { return v[(size_t) LfoAmount2] > 0.0f && (v[(size_t) LfoPw1] > 0.5f || v[(size_t) LfoPw2] > 0.5f); } },
         { "noise", above (NoiseMix, 0.0f) },
         { "unison", on (Unison) },
         { "one voice", [] (const Values& v) { return v[(size_t) VoiceCount] < 1.0f / 14.0f; } },
-        { "a few voices", [] (const Values& v) { return v[(size_t) VoiceCount] > 1.0f / 14.0f && v[(size_t) VoiceCount] < 13.0f / 14.0f; } },
+        { "a few voices", [] (const Values& v)
+          { return v[(size_t) VoiceCount] > 1.0f / 14.0f && v[(size_t) VoiceCount] < 13.0f / 14.0f; } },
         { "glide", above (Portamento, 0.0f) },
-        { "legato mode 1", [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 2; } },
-        { "legato mode 2", [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 3; } },
-        { "legato mode 3", [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 4; } },
+        { "legato mode 1",
+          [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 2; } },
+        { "legato mode 2",
+          [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 3; } },
+        { "legato mode 3",
+          [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 4; } },
         { "sine LFO to oscillator 1", lfoTo (LfoSineWave, LfoOsc1) },
         { "sine LFO to oscillator 2", lfoTo (LfoSineWave, LfoOsc2) },
         { "square LFO to filter", lfoTo (LfoSquareWave, LfoFilter) },

@@ -60,8 +60,12 @@ SoundMeasure measure (const FactorySound& sound)
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
         endPeak = std::max (endPeak, audio.getMagnitude (channel, audio.getNumSamples() - endFrames, endFrames));
 
-    return { sound.name, statistics.nonFiniteCount(), decibels (statistics.peak()), decibels (statistics.rms()),
-             statistics.dcOffset(), endPeak };
+    return { sound.name,
+             statistics.nonFiniteCount(),
+             decibels (statistics.peak()),
+             decibels (statistics.rms()),
+             statistics.dcOffset(),
+             endPeak };
 }
 } // namespace
 
@@ -91,6 +95,7 @@ TEST (FactorySounds, EverySoundIsPlayableAndLevelled)
     }
     std::printf ("factory sounds: median RMS %.1f dBFS, spread %.1f .. %+.1f dB, loudest peak %.1f dBFS\n", median,
                  loudness.front() - median, loudness.back() - median,
-                 std::max_element (measures.begin(), measures.end(), [] (const auto& a, const auto& b)
-                                   { return a.peakDecibels < b.peakDecibels; })->peakDecibels);
+                 std::max_element (measures.begin(), measures.end(),
+                                   [] (const auto& a, const auto& b) { return a.peakDecibels < b.peakDecibels; })
+                     ->peakDecibels);
 }

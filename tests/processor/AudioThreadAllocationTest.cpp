@@ -36,29 +36,49 @@ void* allocate (std::size_t size)
 }
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 #endif
 
 using namespace testing_support;
 
 TEST (AudioThread, BlocksWithHeldNoteOffsAndLearningAllocateNothing)
 {
-   #if ! QUON_COUNTS_ALLOCATIONS
+#if ! QUON_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
-   #else
+#else
     auto p = makeProcessor();
     p->setParameter (MidiLearn, 1.0f);
     p->setParameter (Cutoff, 0.2f);
 
     // A controller is learned (the first controller message binds) and moves Cutoff; pedal down, then 300 notes
     // struck and released: 300 deferred note-offs, released at pedal up. The wheels move on the way.
-    std::vector<TimedEvent> events { { controller (74, 90), 0 }, { controller (64, 127), 1 },
-                                     { juce::MidiMessage::pitchWheel (1, 9000), 2 }, { controller (1, 70), 3 } };
+    std::vector<TimedEvent> events { { controller (74, 90), 0 },
+                                     { controller (64, 127), 1 },
+                                     { juce::MidiMessage::pitchWheel (1, 9000), 2 },
+                                     { controller (1, 70), 3 } };
     for (int n = 0; n < 300; ++n)
     {
         events.push_back ({ noteOn (24 + n % 80, 100), 4 + n });
@@ -78,14 +98,14 @@ TEST (AudioThread, BlocksWithHeldNoteOffsAndLearningAllocateNothing)
     EXPECT_EQ (p->getControllerBinding (74), Cutoff);
     EXPECT_FALSE (p->isSustainDown());
     EXPECT_TRUE (gatedVoices (*p).empty());
-   #endif
+#endif
 }
 
 TEST (AudioThread, BarsOfTypicalPlayingInWarmModeAllocateNothing)
 {
-   #if ! QUON_COUNTS_ALLOCATIONS
+#if ! QUON_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
-   #else
+#else
     auto p = makeProcessor();
     p->setParameter (Filter_Warm, 1.0f);
     p->prepareToPlay (48000.0, 512);
@@ -104,11 +124,15 @@ TEST (AudioThread, BarsOfTypicalPlayingInWarmModeAllocateNothing)
     for (int bar = 0; bar < 64; ++bar)
     {
         const int root = 36 + (bar * 5) % 36;
-        std::vector<TimedEvent> events { { noteOn (root, 100), 0 }, { noteOn (root + 7, 80), 17 },
-                                         { noteOn (root + 12, 0), 30 }, { controller (64, bar % 4 < 2 ? 127 : 0), 40 },
+        std::vector<TimedEvent> events { { noteOn (root, 100), 0 },
+                                         { noteOn (root + 7, 80), 17 },
+                                         { noteOn (root + 12, 0), 30 },
+                                         { controller (64, bar % 4 < 2 ? 127 : 0), 40 },
                                          { juce::MidiMessage::pitchWheel (1, (bar * 1234) % 16384), 50 },
-                                         { controller (1, bar % 128), 60 }, { controller (74, (bar * 7) % 128), 70 },
-                                         { noteOff (root), 200 }, { noteOff (root + 7), 300 } };
+                                         { controller (1, bar % 128), 60 },
+                                         { controller (74, (bar * 7) % 128), 70 },
+                                         { noteOff (root), 200 },
+                                         { noteOff (root + 7), 300 } };
         if (bar % 16 == 15)
             events.push_back ({ controller (123, 0), 400 });
         bars.push_back (makeMidi (events));
@@ -122,5 +146,5 @@ TEST (AudioThread, BarsOfTypicalPlayingInWarmModeAllocateNothing)
 
     std::cout << "heap allocations in " << bars.size() << " blocks of 512 samples: " << allocationCount.load() << "\n";
     EXPECT_EQ (allocationCount.load(), 0);
-   #endif
+#endif
 }

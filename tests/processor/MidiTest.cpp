@@ -88,15 +88,21 @@ TEST (Midi, VelocityAndNoteOff)
     EXPECT_EQ (p->getEngine().voice (2).velocity, 1.0f);
 
     // Velocity 0 is a note-off; a note-off's own velocity does not matter.
-    renderBlock (*p, 8, { { noteOn (60, 0), 0 }, { juce::MidiMessage::noteOff (1, 62, static_cast<juce::uint8> (90)), 0 } });
+    renderBlock (*p, 8,
+                 { { noteOn (60, 0), 0 }, { juce::MidiMessage::noteOff (1, 62, static_cast<juce::uint8> (90)), 0 } });
     EXPECT_TRUE (gatedVoices (*p).empty());
 }
 
 TEST (Midi, PitchWheelBytes)
 {
-    struct Case { int lsb, msb; float bend; };
-    const Case cases[] = { { 0x00, 0x40, 0.0f }, { 0x7F, 0x7F, 8191.0f / 8192.0f }, { 0x00, 0x00, -1.0f },
-                           { 0x01, 0x40, 1.0f / 8192.0f } };
+    struct Case
+    {
+        int lsb, msb;
+        float bend;
+    };
+    const Case cases[] = {
+        { 0x00, 0x40, 0.0f }, { 0x7F, 0x7F, 8191.0f / 8192.0f }, { 0x00, 0x00, -1.0f }, { 0x01, 0x40, 1.0f / 8192.0f }
+    };
     for (const auto& c : cases)
     {
         auto p = makeProcessor();
@@ -118,13 +124,15 @@ TEST (Midi, AllChannelsActAlike)
 {
     auto one = makeProcessor();
     auto ten = makeProcessor();
-    auto play = [] (QuonAudioProcessor& p, int channel) {
-        return renderBlock (p, 4096, { { noteOn (60, 100, channel), 0 },
-                                       { controller (1, 90, channel), 100 },
-                                       { juce::MidiMessage::pitchWheel (channel, 12000), 200 },
-                                       { controller (64, 127, channel), 300 },
-                                       { noteOff (60, channel), 400 },
-                                       { noteOn (67, 80, channel), 500 } });
+    auto play = [] (QuonAudioProcessor& p, int channel)
+    {
+        return renderBlock (p, 4096,
+                            { { noteOn (60, 100, channel), 0 },
+                              { controller (1, 90, channel), 100 },
+                              { juce::MidiMessage::pitchWheel (channel, 12000), 200 },
+                              { controller (64, 127, channel), 300 },
+                              { noteOff (60, channel), 400 },
+                              { noteOn (67, 80, channel), 500 } });
     };
     const auto a = play (*one, 1);
     const auto b = play (*ten, 10);
@@ -138,9 +146,14 @@ TEST (Midi, SustainReleasesHeldNotesNewestFirst)
     // is left to take the voice over, so it ends released on 60; oldest first would hand it to 64, then 67.
     auto p = makeProcessor();
     p->setParameter (VoiceCount, 0.0f);
-    renderBlock (*p, 8, { { noteOn (60, 100), 0 }, { noteOn (64, 100), 0 }, { noteOn (67, 100), 0 },
-                          { controller (64, 127), 1 },
-                          { noteOff (60), 2 }, { noteOff (64), 2 }, { noteOff (67), 2 } });
+    renderBlock (*p, 8,
+                 { { noteOn (60, 100), 0 },
+                   { noteOn (64, 100), 0 },
+                   { noteOn (67, 100), 0 },
+                   { controller (64, 127), 1 },
+                   { noteOff (60), 2 },
+                   { noteOff (64), 2 },
+                   { noteOff (67), 2 } });
     ASSERT_TRUE (p->isSustainDown());
     ASSERT_EQ (gatedVoices (*p), std::vector<int> { 0 });
 
@@ -155,8 +168,8 @@ TEST (Midi, SustainReleasesHeldNotesNewestFirst)
 TEST (Midi, HeldNoteOffReleasesAKeyStruckAgain)
 {
     auto p = makeProcessor();
-    renderBlock (*p, 8, { { noteOn (60, 100), 0 }, { controller (64, 100), 1 }, { noteOff (60), 2 },
-                          { noteOn (60, 100), 3 } });
+    renderBlock (
+        *p, 8, { { noteOn (60, 100), 0 }, { controller (64, 100), 1 }, { noteOff (60), 2 }, { noteOn (60, 100), 3 } });
     EXPECT_EQ (gatedVoices (*p), (std::vector<int> { 1, 2 }));
 
     renderBlock (*p, 8, { { controller (64, 63), 0 } });
@@ -179,8 +192,9 @@ TEST (Midi, NoteOffsBeyondTheHeldCapacityAreReleasedAtOnce)
     EXPECT_TRUE (p->isSustainDown());
 
     // Room again after pedal up: a note-off is held once more.
-    renderBlock (*p, 4, { { controller (64, 0), 0 }, { noteOn (62, 100), 1 }, { controller (64, 127), 2 },
-                          { noteOff (62), 3 } });
+    renderBlock (
+        *p, 4,
+        { { controller (64, 0), 0 }, { noteOn (62, 100), 1 }, { controller (64, 127), 2 }, { noteOff (62), 3 } });
     EXPECT_EQ (gatedVoices (*p).size(), 1u);
 }
 
@@ -190,8 +204,9 @@ TEST (Midi, AllNotesOffReleasesOnlyHeldNoteOffs)
     renderBlock (*p, 8, { { noteOn (60, 100), 0 }, { controller (123, 0), 1 } });
     EXPECT_EQ (gatedVoices (*p), std::vector<int> { 1 });
 
-    renderBlock (*p, 8, { { noteOn (64, 100), 0 }, { controller (64, 127), 1 }, { noteOff (64), 2 },
-                          { controller (123, 0), 3 } });
+    renderBlock (
+        *p, 8,
+        { { noteOn (64, 100), 0 }, { controller (64, 127), 1 }, { noteOff (64), 2 }, { controller (123, 0), 3 } });
     EXPECT_FALSE (p->isSustainDown());
     EXPECT_EQ (gatedVoices (*p), std::vector<int> { 1 });
 }
@@ -264,15 +279,21 @@ TEST (Midi, BytesOutsideSevenBitsIndexNothing)
     p->setParameter (MidiLearn, 1.0f);
 
     // Note numbers 128 and 200, controller 255: no note, no controller.
-    renderBlock (*p, 16, { { rawMessage (0x90, 200, 100), 0 }, { rawMessage (0x90, 128, 100), 1 },
-                           { rawMessage (0x80, 255, 0), 2 }, { rawMessage (0xB0, 255, 127), 3 } });
+    renderBlock (*p, 16,
+                 { { rawMessage (0x90, 200, 100), 0 },
+                   { rawMessage (0x90, 128, 100), 1 },
+                   { rawMessage (0x80, 255, 0), 2 },
+                   { rawMessage (0xB0, 255, 127), 3 } });
     EXPECT_TRUE (gatedVoices (*p).empty());
     EXPECT_EQ (p->getParameter (MidiLearn), 1.0f);
     EXPECT_EQ (p->getControllerBinding (255), 0);
 
     // Held by the pedal, an out-of-range note-off is not queued either.
-    renderBlock (*p, 16, { { noteOn (60, 100), 0 }, { controller (64, 127), 1 }, { rawMessage (0x80, 250, 0), 2 },
-                           { controller (64, 0), 3 } });
+    renderBlock (*p, 16,
+                 { { noteOn (60, 100), 0 },
+                   { controller (64, 127), 1 },
+                   { rawMessage (0x80, 250, 0), 2 },
+                   { controller (64, 0), 3 } });
     EXPECT_EQ (gatedVoices (*p), std::vector<int> { 1 });
 }
 

@@ -63,7 +63,8 @@ TEST (PresetFile, HeaderLayout)
     EXPECT_EQ (wordAt (program, countOffset), (juce::uint32) ParameterCount);
     EXPECT_STREQ (static_cast<const char*> (program.getData()) + nameOffset, "Bass Rubber Sub");
     EXPECT_EQ (wordAt (program, programChunkSizeOffset), programChunk.getSize());
-    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (program.getData()) + 60, program.getSize() - 60), programChunk);
+    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (program.getData()) + 60, program.getSize() - 60),
+               programChunk);
 
     const auto bank = makeBankFile (*processor);
     EXPECT_EQ (wordAt (bank, byteSizeOffset), bank.getSize() - 8);
@@ -73,7 +74,8 @@ TEST (PresetFile, HeaderLayout)
     EXPECT_EQ (wordAt (bank, currentProgramOffset), 3u);
     for (size_t i = 32; i < bankChunkSizeOffset; ++i)
         EXPECT_EQ (static_cast<const char*> (bank.getData())[i], 0) << "reserved byte " << i;
-    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (bank.getData()) + 160, bank.getSize() - 160), bankState (*processor));
+    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (bank.getData()) + 160, bank.getSize() - 160),
+               bankState (*processor));
 }
 
 TEST (PresetFile, LongNamesAreCutToFitTheHeader)
@@ -167,7 +169,8 @@ TEST (PresetFile, RefusesBadFilesAndChangesNothing)
         setWordAt (file, offset, value);
         return file;
     };
-    const auto cut = [] (const juce::MemoryBlock& file, size_t size) { return juce::MemoryBlock (file.getData(), size); };
+    const auto cut = [] (const juce::MemoryBlock& file, size_t size)
+    { return juce::MemoryBlock (file.getData(), size); };
     const auto extended = [] (juce::MemoryBlock file)
     {
         file.append ("xx", 2);
@@ -192,18 +195,26 @@ TEST (PresetFile, RefusesBadFilesAndChangesNothing)
         { "format version 3", edited (program, formatVersionOffset, 3), "unknown format version 3" },
         { "another plug-in", edited (program, idOffset, 0x4f746872), "another plug-in (ID 'Othr'" },
         { "binary plug-in ID", edited (bank, idOffset, 0x01020304), "ID 0x01020304" },
-        { "byte size too large", edited (program, byteSizeOffset, (juce::uint32) program.getSize()), "the header says" },
+        { "byte size too large", edited (program, byteSizeOffset, (juce::uint32) program.getSize()),
+          "the header says" },
         { "byte size too small", edited (bank, byteSizeOffset, 100), "the header says" },
-        { "truncated chunk", edited (cut (program, program.getSize() - 10), byteSizeOffset, 0), "the chunk is truncated" },
+        { "truncated chunk", edited (cut (program, program.getSize() - 10), byteSizeOffset, 0),
+          "the chunk is truncated" },
         { "truncated bank header", edited (cut (bank, 100), byteSizeOffset, 0), "ends inside its header" },
         { "chunk size too large", edited (bank, bankChunkSizeOffset, 0x7fffffff), "the chunk is truncated" },
         { "bytes after the chunk", edited (extended (program), byteSizeOffset, 0), "unaccounted for" },
-        { "chunk that does not parse", withChunk (PresetFileContent::Kind::bank, juce::MemoryBlock ("VC2!\x05\0\0\0<a<b", 13)), "no readable state document" },
-        { "chunk of garbage", withChunk (PresetFileContent::Kind::program, juce::MemoryBlock ("garbage!", 8)), "no readable state document" },
+        { "chunk that does not parse",
+          withChunk (PresetFileContent::Kind::bank, juce::MemoryBlock ("VC2!\x05\0\0\0<a<b", 13)),
+          "no readable state document" },
+        { "chunk of garbage", withChunk (PresetFileContent::Kind::program, juce::MemoryBlock ("garbage!", 8)),
+          "no readable state document" },
         { "empty chunk", withChunk (PresetFileContent::Kind::program, {}), "no readable state document" },
-        { "another document", withChunk (PresetFileContent::Kind::program, wrapped ("<Other a=\"1\"/>")), "<Other>, not Quon's" },
-        { "bank chunk in a program file", withChunk (PresetFileContent::Kind::program, bankChunk), "holds a whole bank" },
-        { "program chunk in a bank file", withChunk (PresetFileContent::Kind::bank, programChunk), "holds a single program" },
+        { "another document", withChunk (PresetFileContent::Kind::program, wrapped ("<Other a=\"1\"/>")),
+          "<Other>, not Quon's" },
+        { "bank chunk in a program file", withChunk (PresetFileContent::Kind::program, bankChunk),
+          "holds a whole bank" },
+        { "program chunk in a bank file", withChunk (PresetFileContent::Kind::bank, programChunk),
+          "holds a single program" },
     };
 
     for (const auto& c : cases)

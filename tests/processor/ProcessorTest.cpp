@@ -166,17 +166,17 @@ TEST (Processor, BlockOverwritesBothOutputsAndSetsTheDenormalFlags)
     auto p = makeProcessor();
     p->setParameter (Volume, 0.0f);
 
-   #if JUCE_INTEL
+#if JUCE_INTEL
     _mm_setcsr (_mm_getcsr() & ~0x8040u);
-   #endif
+#endif
     const auto silent = renderBlock (*p, 64, { { noteOn (60, 127), 0 } });
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 64; ++i)
             ASSERT_EQ (silent.getSample (c, i), 0.0f) << c << " " << i;
 
-   #if JUCE_INTEL
+#if JUCE_INTEL
     EXPECT_EQ (_mm_getcsr() & 0x8040u, 0x8040u);
-   #endif
+#endif
 }
 
 TEST (Processor, PrepareToPlayKeepsNotesSounding)

@@ -23,19 +23,19 @@ struct KeepDenormals
 {
     KeepDenormals()
     {
-       #if JUCE_INTEL
+#if JUCE_INTEL
         _mm_setcsr (saved & ~0x8040u);
-       #endif
+#endif
     }
     ~KeepDenormals()
     {
-       #if JUCE_INTEL
+#if JUCE_INTEL
         _mm_setcsr (saved);
-       #endif
+#endif
     }
-   #if JUCE_INTEL
+#if JUCE_INTEL
     const unsigned int saved = _mm_getcsr();
-   #endif
+#endif
 };
 
 // The text each slot of a fresh program is saved as.
@@ -43,10 +43,26 @@ juce::String defaultValueText (int index)
 {
     switch (index)
     {
-        case Volume: case Tune: case Octave: case Cutoff:
-        case Pan1: case Pan2: case Pan3: case Pan4: case Pan5: case Pan6: case Pan7: case Pan8:
+        case Volume:
+        case Tune:
+        case Octave:
+        case Cutoff:
+        case Pan1:
+        case Pan2:
+        case Pan3:
+        case Pan4:
+        case Pan5:
+        case Pan6:
+        case Pan7:
+        case Pan8:
             return "0.5";
-        case VoiceCount: case Osc1Saw: case Osc2Saw: case Brightness: case Osc1Mix: case Osc2Mix: case Sustain:
+        case VoiceCount:
+        case Osc1Saw:
+        case Osc2Saw:
+        case Brightness:
+        case Osc1Mix:
+        case Osc2Mix:
+        case Sustain:
             return "1";
         case VibratoRate:
             return "0.60000002384185791016";
@@ -90,9 +106,9 @@ TEST (SavedState, ValueTextHasTwentySignificantDigits)
 {
     const KeepDenormals keep;
     const std::pair<float, const char*> cases[] = {
-        { 0.5f, "0.5" },   { 0.4f, "0.40000000596046447754" }, { 1.0f, "1" }, { 0.0f, "0" },
-        { 0.9f, "0.89999997615814208984" }, { 0.6f, "0.60000002384185791016" }, { -0.25f, "-0.25" },
-        { 1e-45f, "1.4012984643248170709e-45" }, { 3.0e38f, "3.0000000054977557578e+38" },
+        { 0.5f, "0.5" },     { 0.4f, "0.40000000596046447754" },      { 1.0f, "1" },
+        { 0.0f, "0" },       { 0.9f, "0.89999997615814208984" },      { 0.6f, "0.60000002384185791016" },
+        { -0.25f, "-0.25" }, { 1e-45f, "1.4012984643248170709e-45" }, { 3.0e38f, "3.0000000054977557578e+38" },
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ (stateValueText (value), juce::String (text)) << value;
@@ -279,8 +295,12 @@ TEST (SavedState, NoDocumentChangesNothing)
         out.write (text, sizeof (text));
     }
     const std::pair<const void*, int> inputs[] = {
-        { tooShort, 8 }, { noHeader, (int) sizeof (noHeader) }, { unparseable.getData(), (int) unparseable.getSize() },
-        { unparseable.getData(), 0 }, { unparseable.getData(), -5 }, { notUtf8.getData(), (int) notUtf8.getSize() },
+        { tooShort, 8 },
+        { noHeader, (int) sizeof (noHeader) },
+        { unparseable.getData(), (int) unparseable.getSize() },
+        { unparseable.getData(), 0 },
+        { unparseable.getData(), -5 },
+        { notUtf8.getData(), (int) notUtf8.getSize() },
     };
     for (const auto& [data, size] : inputs)
     {
@@ -388,7 +408,8 @@ TEST (SavedState, ChunkWriterWritesAnyDocumentOnOneLine)
 
     // An element after a text node, with more attributes than fit a line (JUCE's writer crashed on it).
     const auto document = parseStateText ("<Fellworth>text<programs 0=\"0.25\" 1=\"0.5\" 2=\"0.75\" 3=\"1\" 4=\"0\" "
-                                          "5=\"0.125\" 6=\"0.375\" 7=\"0.625\"/></Fellworth>", 1000);
+                                          "5=\"0.125\" 6=\"0.375\" 7=\"0.625\"/></Fellworth>",
+                                          1000);
     ASSERT_NE (document, nullptr);
     writeStateChunk (*document, written);
     const auto reread = parseStateChunk (written.getData(), (int) written.getSize());

@@ -16,7 +16,11 @@ TEST (Threads, EngineWritesWaitForTheBlockInProgress)
     juce::MemoryBlock program;
     makeProcessor()->getCurrentProgramStateInformation (program);
 
-    struct Case { const char* name; std::function<void (QuonAudioProcessor&)> operation; };
+    struct Case
+    {
+        const char* name;
+        std::function<void (QuonAudioProcessor&)> operation;
+    };
     const Case cases[] = {
         { "setParameter", [] (QuonAudioProcessor& p) { p.setParameter (Cutoff, 0.9f); } },
         { "setCurrentProgram", [] (QuonAudioProcessor& p) { p.setCurrentProgram (3); } },
@@ -33,17 +37,21 @@ TEST (Threads, EngineWritesWaitForTheBlockInProgress)
         std::atomic<bool> done { false };
 
         // Stands in for a block being rendered: the audio thread holds the callback lock.
-        std::thread audio ([&] {
-            const juce::ScopedLock lock (p->getCallbackLock());
-            blockStarted.signal();
-            blockMayEnd.wait();
-        });
+        std::thread audio (
+            [&]
+            {
+                const juce::ScopedLock lock (p->getCallbackLock());
+                blockStarted.signal();
+                blockMayEnd.wait();
+            });
         blockStarted.wait();
 
-        std::thread host ([&] {
-            c.operation (*p);
-            done = true;
-        });
+        std::thread host (
+            [&]
+            {
+                c.operation (*p);
+                done = true;
+            });
 
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         EXPECT_FALSE (done) << c.name << " ran while a block was being rendered";
@@ -61,15 +69,19 @@ TEST (Threads, ParameterProgramAndStateChangesDuringPlayback)
     const auto bank = bankState (*p);
     std::atomic<bool> stop { false };
 
-    std::thread audio ([&] {
-        int note = 0;
-        while (! stop)
+    std::thread audio (
+        [&]
         {
-            renderBlock (*p, 64, { { noteOn (40 + note % 40, 100), 3 }, { controller (64, note % 2 ? 127 : 0), 10 },
-                                   { noteOff (40 + (note + 20) % 40), 20 } });
-            ++note;
-        }
-    });
+            int note = 0;
+            while (! stop)
+            {
+                renderBlock (*p, 64,
+                             { { noteOn (40 + note % 40, 100), 3 },
+                               { controller (64, note % 2 ? 127 : 0), 10 },
+                               { noteOff (40 + (note + 20) % 40), 20 } });
+                ++note;
+            }
+        });
 
     juce::Random random (11);
     for (int n = 0; n < 300; ++n)

@@ -9,7 +9,10 @@ namespace
 constexpr int ticksPerQuarter = 480;
 
 // The tempo map used here: 120 BPM, then 60 BPM from tick 960 (two quarter notes in, at 1 s).
-juce::MidiMessageSequence halfSpeedAfterOneSecond() { return tempoTrack (960, 1000000); }
+juce::MidiMessageSequence halfSpeedAfterOneSecond()
+{
+    return tempoTrack (960, 1000000);
+}
 
 juce::MidiMessage at (juce::MidiMessage message, double tick)
 {
@@ -70,8 +73,8 @@ TEST (MidiFileEvents, ReadsSmpteTime)
 {
     // The file's own bytes: JUCE's setSmpteTimeFormat shifts a negative number left, which is undefined.
     // Division 0xe7 0x28: 25 frames a second, 40 ticks a frame (1000 ticks a second); one note at tick 500.
-    const unsigned char bytes[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0xe7, 0x28,
-                                    'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x83, 0x74, 0x90, 60, 100, 0, 0xff, 0x2f, 0 };
+    const unsigned char bytes[] = { 'M', 'T', 'h', 'd', 0, 0, 0,    6,    0,    0,  0,   1, 0xe7, 0x28, 'M', 'T',
+                                    'r', 'k', 0,   0,   0, 9, 0x83, 0x74, 0x90, 60, 100, 0, 0xff, 0x2f, 0 };
     juce::MemoryInputStream stream (bytes, sizeof (bytes), false);
     juce::MidiFile file;
     ASSERT_TRUE (file.readFrom (stream));

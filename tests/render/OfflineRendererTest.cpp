@@ -12,8 +12,14 @@ namespace
 constexpr double rate = 44100.0;
 constexpr juce::int64 seed = 20261221;
 
-juce::MidiMessage noteOn (int note, int velocity) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity); }
-juce::MidiMessage noteOff (int note) { return juce::MidiMessage::noteOff (1, note); }
+juce::MidiMessage noteOn (int note, int velocity)
+{
+    return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity);
+}
+juce::MidiMessage noteOff (int note)
+{
+    return juce::MidiMessage::noteOff (1, note);
+}
 
 // A busy part: noise and per-voice character switched on (so the seed matters), chords, a glide, the modulation
 // wheel, pitch bend, parameter moves at odd samples and a program change.
@@ -21,9 +27,10 @@ RenderPart busyPart (std::optional<juce::int64> partSeed)
 {
     RenderPart part;
     part.seed = partSeed;
-    part.parameters = { { NoiseMix, 0.4f }, { VoiceDetune, 0.6f }, { FilterDetune, 0.5f }, { EnvelopeDetune, 0.7f },
-                        { PortamentoDetune, 0.5f }, { Portamento, 0.4f }, { LfoSampleHoldWave, 1.0f },
-                        { LfoFilter, 1.0f }, { LfoAmount1, 0.5f }, { LfoFrequency, 0.4f } };
+    part.parameters = { { NoiseMix, 0.4f },          { VoiceDetune, 0.6f },      { FilterDetune, 0.5f },
+                        { EnvelopeDetune, 0.7f },    { PortamentoDetune, 0.5f }, { Portamento, 0.4f },
+                        { LfoSampleHoldWave, 1.0f }, { LfoFilter, 1.0f },        { LfoAmount1, 0.5f },
+                        { LfoFrequency, 0.4f } };
     auto& e = part.events;
     e.push_back (RenderEvent::midi (3, noteOn (48, 100)));
     e.push_back (RenderEvent::midi (3, noteOn (55, 90)));
@@ -64,10 +71,13 @@ TEST (OfflineRenderer, SeededRendersAreIdenticalAcrossRunsAndBlockSizes)
     ASSERT_GT (reference.getMagnitude (0, (int) frames), 0.01f);
 
     for (const int blockSize : { 1, 37, 512, 4096 })
-        EXPECT_TRUE (identicalAudio (render (busyPart (seed), blockSize, frames), reference)) << "block size " << blockSize;
+        EXPECT_TRUE (identicalAudio (render (busyPart (seed), blockSize, frames), reference))
+            << "block size " << blockSize;
 
-    EXPECT_FALSE (identicalAudio (render (busyPart (seed + 1), 512, frames), reference)) << "another seed, another character";
-    EXPECT_FALSE (identicalAudio (render (busyPart (std::nullopt), 512, frames), render (busyPart (std::nullopt), 512, frames)))
+    EXPECT_FALSE (identicalAudio (render (busyPart (seed + 1), 512, frames), reference))
+        << "another seed, another character";
+    EXPECT_FALSE (
+        identicalAudio (render (busyPart (std::nullopt), 512, frames), render (busyPart (std::nullopt), 512, frames)))
         << "without a seed the character is random, as in a host";
 }
 

@@ -12,7 +12,10 @@ namespace
 {
 constexpr int usageError = 2;
 
-juce::String path (const juce::File& file) { return file.getFullPathName(); }
+juce::String path (const juce::File& file)
+{
+    return file.getFullPathName();
+}
 
 const char* const shortPhrase = "0 90 3C 64\n"
                                 "0 90 43 50\n"
@@ -70,13 +73,18 @@ TEST (PresetRender, BadPresetFilesAreRefusedWithOneLineAndNoOutput)
         const char* expected;
     };
     const Case cases[] = {
-        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("other.fxp")) }, "belongs to another plug-in (ID 'Othr'" },
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("other.fxp")) },
+          "belongs to another plug-in (ID 'Othr'" },
         { { "--events", phrase, "--out", out, "--state", path (scratch.file ("lying.fxb")) }, "the header says" },
-        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("truncated.fxp")) }, "the chunk is truncated" },
-        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("garbage.fxp")) }, "no readable state document" },
-        { { "--every-program", "--out", out, "--state", path (scratch.file ("truncated.fxp")) }, "the chunk is truncated" },
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("truncated.fxp")) },
+          "the chunk is truncated" },
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("garbage.fxp")) },
+          "no readable state document" },
+        { { "--every-program", "--out", out, "--state", path (scratch.file ("truncated.fxp")) },
+          "the chunk is truncated" },
         { { "--every-program", "--out", out, "--state", path (scratch.file ("program.fxp")) }, "needs a bank" },
-        { { "--every-program", "--out", out, "--state", path (scratch.file ("fresh.fxb")) }, "holds no program besides fresh \"Default\" ones" },
+        { { "--every-program", "--out", out, "--state", path (scratch.file ("fresh.fxb")) },
+          "holds no program besides fresh \"Default\" ones" },
         { { "--every-program", "--out", phrase }, "is a file; give a folder" },
         { { "--every-program", "--out", path (scratch.file ("no/such/folder")) }, "its parent does not exist" },
     };
@@ -149,7 +157,8 @@ TEST (PresetRender, StatsPrintOneJsonLinePerRender)
     ScratchFolder scratch;
     scratch.file ("phrase.txt").replaceWithText (shortPhrase);
     const auto out = scratch.file ("out.wav");
-    const auto result = runQuonRender ({ "--events", path (scratch.file ("phrase.txt")), "--out", path (out), "--stats" });
+    const auto result =
+        runQuonRender ({ "--events", path (scratch.file ("phrase.txt")), "--out", path (out), "--stats" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
     const auto line = parseJsonLine (result.output.trim());
     EXPECT_EQ (line["file"].toString(), path (out));

@@ -18,7 +18,10 @@ namespace
 {
 constexpr int usageError = 2;
 
-juce::String path (const juce::File& file) { return file.getFullPathName(); }
+juce::String path (const juce::File& file)
+{
+    return file.getFullPathName();
+}
 
 // A short phrase as an event list: a chord, a controller move, a parameter change.
 const char* const shortPhrase = "0 90 3C 64\n"
@@ -63,10 +66,14 @@ TEST (RenderCommand, ErrorsExitWithStatusTwoAndLeaveNoFile)
         { { "--events", phrase, "--out", out, "--rate", "500000" }, "outside 8000..384000" },
         { { "--events", phrase, "--out", out, "--block", "0" }, "outside 1..65536" },
         { { "--events", phrase, "--out", out, "--param", "71=0.5" }, "outside 0..70" },
-        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("none.xml")) }, "cannot find the state file" },
-        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("notxml.state")) }, "not a state document (not XML)" },
-        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("other.xml")) }, "root element is <Something>" },
-        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("damaged.state")) }, "saved chunk is damaged" },
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("none.xml")) },
+          "cannot find the state file" },
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("notxml.state")) },
+          "not a state document (not XML)" },
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("other.xml")) },
+          "root element is <Something>" },
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("damaged.state")) },
+          "saved chunk is damaged" },
         { { "--events", phrase, "--out", path (scratch.file ("no/such/folder/out.wav")) }, "does not exist" },
         { { "--events", phrase, "--out", out, "--plot", path (scratch.file ("nowhere/p.png")) }, "does not exist" },
     };
@@ -79,7 +86,8 @@ TEST (RenderCommand, ErrorsExitWithStatusTwoAndLeaveNoFile)
         EXPECT_TRUE (result.output.startsWith ("quon-render: ")) << result.output;
         EXPECT_TRUE (result.output.contains (c.expected)) << c.expected << " -> " << result.output;
         EXPECT_EQ (result.output.trimEnd().indexOfChar ('\n'), -1) << "one line: " << result.output;
-        EXPECT_EQ (scratch.fileNames(), inputs) << "no output and no temporary file: " << c.arguments.joinIntoString (" ");
+        EXPECT_EQ (scratch.fileNames(), inputs)
+            << "no output and no temporary file: " << c.arguments.joinIntoString (" ");
     }
 }
 
@@ -90,9 +98,9 @@ TEST (RenderCommand, SeededRendersRepeatBitForBitAcrossRuns)
     const auto phrase = path (scratch.file ("phrase.txt"));
     const auto renderWith = [&] (const juce::String& name, const juce::String& seed, const juce::String& block)
     {
-        const auto result = runQuonRender ({ "--events", phrase, "--out", path (scratch.file (name)), "--seed", seed,
-                                             "--block", block, "--param", "NoiseMix=0.3", "--param", "VoiceDetune=0.8",
-                                             "--format", "f32", "--quiet" });
+        const auto result =
+            runQuonRender ({ "--events", phrase, "--out", path (scratch.file (name)), "--seed", seed, "--block", block,
+                             "--param", "NoiseMix=0.3", "--param", "VoiceDetune=0.8", "--format", "f32", "--quiet" });
         EXPECT_EQ (result.exitCode, 0) << result.output;
         EXPECT_TRUE (result.output.isEmpty()) << "--quiet prints nothing: " << result.output;
         return scratch.file (name);
@@ -138,9 +146,12 @@ TEST (RenderCommand, MidiFileWithTempoChangeSoundsLikeItsEventList)
     }
     scratch.file ("phrase.txt").replaceWithText (list);
 
-    const juce::StringArray common { "--rate", "48000", "--seed", "7", "--format", "f32", "--samples", "130000", "--quiet" };
-    auto fromMidi = juce::StringArray { "--midi", path (scratch.file ("phrase.mid")), "--out", path (scratch.file ("midi.wav")) };
-    auto fromList = juce::StringArray { "--events", path (scratch.file ("phrase.txt")), "--out", path (scratch.file ("list.wav")) };
+    const juce::StringArray common { "--rate", "48000",     "--seed", "7",      "--format",
+                                     "f32",    "--samples", "130000", "--quiet" };
+    auto fromMidi =
+        juce::StringArray { "--midi", path (scratch.file ("phrase.mid")), "--out", path (scratch.file ("midi.wav")) };
+    auto fromList =
+        juce::StringArray { "--events", path (scratch.file ("phrase.txt")), "--out", path (scratch.file ("list.wav")) };
     fromMidi.addArray (common);
     fromList.addArray (common);
     ASSERT_EQ (runQuonRender (fromMidi).exitCode, 0);
@@ -157,8 +168,10 @@ TEST (RenderCommand, MidiFileWithTempoChangeSoundsLikeItsEventList)
     EXPECT_EQ (sampleOf (1200), 78000);
 
     // The default length is the last event (the last note-off) plus two seconds.
-    fromMidi = juce::StringArray { "--midi", path (scratch.file ("phrase.mid")), "--out", path (scratch.file ("default.wav")),
-                                   "--rate", "48000", "--quiet" };
+    fromMidi = juce::StringArray { "--midi", path (scratch.file ("phrase.mid")),
+                                   "--out",  path (scratch.file ("default.wav")),
+                                   "--rate", "48000",
+                                   "--quiet" };
     ASSERT_EQ (runQuonRender (fromMidi).exitCode, 0);
     EXPECT_EQ (readWavFile (scratch.file ("default.wav")).getNumSamples(), sampleOf (1400) + 1 + 96000);
 }
@@ -187,7 +200,8 @@ TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
 
     const auto renderWith = [&] (const juce::String& name, const juce::StringArray& extra)
     {
-        juce::StringArray arguments { "--events", phrase, "--out", path (scratch.file (name)), "--seed", "3", "--format", "f32", "--quiet" };
+        juce::StringArray arguments { "--events", phrase, "--out",  path (scratch.file (name)), "--seed", "3",
+                                      "--format", "f32",  "--quiet" };
         arguments.addArray (extra);
         const auto result = runQuonRender (arguments);
         EXPECT_EQ (result.exitCode, 0) << result.output;
@@ -195,15 +209,22 @@ TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
     };
 
     const auto byParameters = renderWith ("params.wav", { "--param", "44=0.2", "--param", "Resonance=0.6" });
-    EXPECT_TRUE (identicalAudio (renderWith ("bankxml.wav", { "--state", path (scratch.file ("bank.xml")) }), byParameters));
-    EXPECT_TRUE (identicalAudio (renderWith ("bank.wav", { "--state", path (scratch.file ("bank.chunk")) }), byParameters));
-    EXPECT_TRUE (identicalAudio (renderWith ("program.wav", { "--state", path (scratch.file ("program.chunk")) }), byParameters));
-    EXPECT_TRUE (identicalAudio (renderWith ("bankfxb.wav", { "--state", path (scratch.file ("bank.fxb")) }), byParameters));
-    EXPECT_TRUE (identicalAudio (renderWith ("fxp.wav", { "--state", path (scratch.file ("sound.fxp")) }), byParameters));
-    EXPECT_TRUE (identicalAudio (renderWith ("named.wav", { "--state", path (scratch.file ("sound.xml")) }), byParameters));
+    EXPECT_TRUE (
+        identicalAudio (renderWith ("bankxml.wav", { "--state", path (scratch.file ("bank.xml")) }), byParameters));
+    EXPECT_TRUE (
+        identicalAudio (renderWith ("bank.wav", { "--state", path (scratch.file ("bank.chunk")) }), byParameters));
+    EXPECT_TRUE (identicalAudio (renderWith ("program.wav", { "--state", path (scratch.file ("program.chunk")) }),
+                                 byParameters));
+    EXPECT_TRUE (
+        identicalAudio (renderWith ("bankfxb.wav", { "--state", path (scratch.file ("bank.fxb")) }), byParameters));
+    EXPECT_TRUE (
+        identicalAudio (renderWith ("fxp.wav", { "--state", path (scratch.file ("sound.fxp")) }), byParameters));
+    EXPECT_TRUE (
+        identicalAudio (renderWith ("named.wav", { "--state", path (scratch.file ("sound.xml")) }), byParameters));
     EXPECT_FALSE (identicalAudio (renderWith ("plain.wav", {}), byParameters));
     // A program file goes into the current program (0); program 5 is still fresh.
-    EXPECT_FALSE (identicalAudio (renderWith ("other.wav", { "--state", path (scratch.file ("sound.fxp")), "--program", "5" }), byParameters));
+    EXPECT_FALSE (identicalAudio (
+        renderWith ("other.wav", { "--state", path (scratch.file ("sound.fxp")), "--program", "5" }), byParameters));
 }
 
 TEST (RenderCommand, WritesEachSampleFormat)
@@ -219,8 +240,10 @@ TEST (RenderCommand, WritesEachSampleFormat)
     for (const auto& c : { Case { "f32", 32, true }, Case { "s24", 24, false }, Case { "s16", 16, false } })
     {
         const auto out = scratch.file (juce::String (c.format) + ".wav");
-        ASSERT_EQ (runQuonRender ({ "--events", path (scratch.file ("phrase.txt")), "--out", path (out), "--format", c.format,
-                                    "--length", "0.5", "--rate", "22050", "--quiet" }).exitCode, 0);
+        ASSERT_EQ (runQuonRender ({ "--events", path (scratch.file ("phrase.txt")), "--out", path (out), "--format",
+                                    c.format, "--length", "0.5", "--rate", "22050", "--quiet" })
+                       .exitCode,
+                   0);
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (out), true));
         ASSERT_NE (reader, nullptr);
@@ -284,7 +307,8 @@ TEST (RenderCommand, AStoppedRenderLeavesNoFile)
     const std::string events = path (scratch.file ("phrase.txt")).toStdString();
     const std::string out = path (scratch.file ("long.wav")).toStdString();
     const std::string picture = path (scratch.file ("long.png")).toStdString();
-    std::vector<std::string> arguments { executable, "--events", events, "--out", out, "--plot", picture, "--length", "3600", "--quiet" };
+    std::vector<std::string> arguments { executable, "--events", events,     "--out", out,
+                                         "--plot",   picture,    "--length", "3600",  "--quiet" };
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back (argument.data());

@@ -30,9 +30,10 @@ TEST (RenderCommandLine, HasTheDocumentedDefaults)
 TEST (RenderCommandLine, ReadsValuesInBothFormsAndParametersInOrder)
 {
     RenderOptions options;
-    const auto result = parse ("--events e.txt --out=o.wav --rate 48000 --block=37 --samples 1234 --param 44=0.25 "
-                               "--param Resonance=1 --param=44=0.5 --seed -7 --format f32 --plot p.png --quiet --program 9",
-                               options);
+    const auto result =
+        parse ("--events e.txt --out=o.wav --rate 48000 --block=37 --samples 1234 --param 44=0.25 "
+               "--param Resonance=1 --param=44=0.5 --seed -7 --format f32 --plot p.png --quiet --program 9",
+               options);
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
     EXPECT_EQ (options.input, RenderInput::eventList);
     EXPECT_EQ (options.sampleRate, 48000.0);
@@ -99,6 +100,7 @@ TEST (RenderCommandLine, RefusesWhatItCannotDo)
         RenderOptions options;
         const auto result = parse (c.commandLine, options);
         ASSERT_TRUE (result.failed()) << c.commandLine;
-        EXPECT_TRUE (result.getErrorMessage().contains (c.expected)) << c.commandLine << " -> " << result.getErrorMessage();
+        EXPECT_TRUE (result.getErrorMessage().contains (c.expected))
+            << c.commandLine << " -> " << result.getErrorMessage();
     }
 }

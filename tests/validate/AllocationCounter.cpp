@@ -11,11 +11,11 @@
 
 extern "C"
 {
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-void __libc_free (void*);
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
 }
 
 namespace
@@ -38,61 +38,65 @@ inline void note()
 
 extern "C"
 {
-void* malloc (std::size_t size)
-{
-    note();
-    return __libc_malloc (size);
-}
+    void* malloc (std::size_t size)
+    {
+        note();
+        return __libc_malloc (size);
+    }
 
-void* calloc (std::size_t count, std::size_t size)
-{
-    note();
-    return __libc_calloc (count, size);
-}
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        note();
+        return __libc_calloc (count, size);
+    }
 
-void* realloc (void* pointer, std::size_t size)
-{
-    note();
-    return __libc_realloc (pointer, size);
-}
+    void* realloc (void* pointer, std::size_t size)
+    {
+        note();
+        return __libc_realloc (pointer, size);
+    }
 
-void free (void* pointer)
-{
-    __libc_free (pointer);
-}
+    void free (void* pointer)
+    {
+        __libc_free (pointer);
+    }
 
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    note();
-    return __libc_memalign (alignment, size);
-}
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        note();
+        return __libc_memalign (alignment, size);
+    }
 
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    note();
-    return __libc_memalign (alignment, size);
-}
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        note();
+        return __libc_memalign (alignment, size);
+    }
 
-int posix_memalign (void** result, std::size_t alignment, std::size_t size)
-{
-    note();
-    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
-    void* pointer = __libc_memalign (alignment, size);
-    if (pointer == nullptr && size != 0)
-        return ENOMEM;
-    *result = pointer;
-    return 0;
-}
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+    {
+        note();
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        void* pointer = __libc_memalign (alignment, size);
+        if (pointer == nullptr && size != 0)
+            return ENOMEM;
+        *result = pointer;
+        return 0;
+    }
 }
 
 namespace quon::validate::allocations
 {
-bool isAvailable() { return true; }
+bool isAvailable()
+{
+    return true;
+}
 
 void arm()
 {
-    static const bool trap = [] {
+    static const bool trap = []
+    {
         const char* setting = std::getenv ("QUON_VALIDATE_TRAP_ALLOCATION");
         return setting != nullptr && *setting == '1';
     }();
@@ -112,9 +116,15 @@ std::uint64_t disarm()
 
 namespace quon::validate::allocations
 {
-bool isAvailable() { return false; }
+bool isAvailable()
+{
+    return false;
+}
 void arm() {}
-std::uint64_t disarm() { return 0; }
+std::uint64_t disarm()
+{
+    return 0;
+}
 } // namespace quon::validate::allocations
 
 #endif

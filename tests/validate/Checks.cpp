@@ -56,10 +56,18 @@ struct OutputCheck
             const float x = data[i];
             switch (std::fpclassify (x))
             {
-                case FP_NAN: ++nans; break;
-                case FP_INFINITE: ++infinities; break;
-                case FP_SUBNORMAL: ++subnormals; break;
-                default: peak = std::max (peak, std::abs (x)); break;
+                case FP_NAN:
+                    ++nans;
+                    break;
+                case FP_INFINITE:
+                    ++infinities;
+                    break;
+                case FP_SUBNORMAL:
+                    ++subnormals;
+                    break;
+                default:
+                    peak = std::max (peak, std::abs (x));
+                    break;
             }
         }
         samples += (std::uint64_t) numSamples;
@@ -92,7 +100,10 @@ struct OutputCheck
 class EventMaker
 {
 public:
-    explicit EventMaker (std::mt19937& generator) : random (generator) {}
+    explicit EventMaker (std::mt19937& generator)
+        : random (generator)
+    {
+    }
 
     std::vector<MidiEvent> eventsFor (int numSamples)
     {
@@ -133,17 +144,26 @@ private:
         const auto data = [this] { return (std::uint8_t) pick (0, 127); };
         switch (pick (0, 9))
         {
-            case 0: case 1: case 2: return { position, { status (0x90), data(), (std::uint8_t) pick (1, 127) } };
-            case 3: case 4: return { position, { status (0x80), data(), data() } };
-            case 5: return { position, { status (0xb0), 64, (std::uint8_t) (pick (0, 1) * 127) } };
-            case 6: return { position, { status (0xe0), data(), data() } };
+            case 0:
+            case 1:
+            case 2:
+                return { position, { status (0x90), data(), (std::uint8_t) pick (1, 127) } };
+            case 3:
+            case 4:
+                return { position, { status (0x80), data(), data() } };
+            case 5:
+                return { position, { status (0xb0), 64, (std::uint8_t) (pick (0, 1) * 127) } };
+            case 6:
+                return { position, { status (0xe0), data(), data() } };
             case 7:
             {
                 constexpr std::uint8_t controllers[] = { 1, 2, 7, 10, 11, 71, 74, 91, 93 };
                 return { position, { status (0xb0), controllers[pick (0, 8)], data() } };
             }
-            case 8: return { position, { status (0xd0), data(), 0 } };
-            default: return { position, { status (0x90), data(), 0 } }; // a note-off as a note-on with velocity 0
+            case 8:
+                return { position, { status (0xd0), data(), 0 } };
+            default:
+                return { position, { status (0x90), data(), 0 } }; // a note-off as a note-on with velocity 0
         }
     }
 
@@ -177,12 +197,13 @@ public:
     template <typename Body>
     BackgroundLoop (PluginUnderTest& guiOwner, Body body)
         : gui (guiOwner),
-          thread ([this, body]() mutable
-                  {
-                      while (! stopping.load())
-                          body();
-                      finished = true;
-                  })
+          thread (
+              [this, body]() mutable
+              {
+                  while (! stopping.load())
+                      body();
+                  finished = true;
+              })
     {
     }
 
@@ -207,7 +228,10 @@ class Checks
 {
 public:
     Checks (const PluginFactory& factory, ValidationReport& output, const ValidationOptions& chosen)
-        : makePlugin (factory), report (output), options (chosen), random (chosen.seed)
+        : makePlugin (factory),
+          report (output),
+          options (chosen),
+          random (chosen.seed)
     {
     }
 
@@ -319,8 +343,8 @@ private:
             problem = "program " + std::to_string (original) + " was not restored";
         if (problem.empty())
             problem = firstDifference (plugin, originalValues);
-        report.check (problem.empty(), "programs: 24 random program changes, then the first program restored with its values",
-                      problem);
+        report.check (problem.empty(),
+                      "programs: 24 random program changes, then the first program restored with its values", problem);
     }
 
     void checkParameterTexts (PluginUnderTest& plugin)
@@ -346,8 +370,8 @@ private:
             }
             plugin.setParameter (i, original[(size_t) i]);
         }
-        report.check (nameProblem.empty(), "parameters: all " + std::to_string (plugin.numParameters()) + " names readable",
-                      nameProblem);
+        report.check (nameProblem.empty(),
+                      "parameters: all " + std::to_string (plugin.numParameters()) + " names readable", nameProblem);
         report.check (textProblem.empty(), "parameters: every text readable and stable for its value", textProblem);
     }
 
@@ -358,7 +382,11 @@ private:
         plugin.prepare (44100.0, 64);
         StereoBuffer buffer;
         OutputCheck check;
-        const auto block = [&] { buffer.render (plugin, 64, {}, check); plugin.runGuiFor (5); };
+        const auto block = [&]
+        {
+            buffer.render (plugin, 64, {}, check);
+            plugin.runGuiFor (5);
+        };
         plugin.setCurrentProgram (pick (1, plugin.numPrograms() - 1));
         randomiseParameters (plugin);
         block();
@@ -386,7 +414,8 @@ private:
             {
                 plugin.prepare (rate, block);
                 OutputCheck check;
-                play (plugin, rate, options.secondsPerRender, [block] { return block; }, check);
+                play (
+                    plugin, rate, options.secondsPerRender, [block] { return block; }, check);
                 plugin.release();
                 report.check (check.ok(), "audio: " + gridName (rate, block), check.summary());
             }
@@ -399,18 +428,23 @@ private:
             plugin.prepare (rate, largestBlock);
             OutputCheck check;
             // Mostly any size, with the edges often: empty blocks, one sample, the full maximum.
-            play (plugin, rate, options.secondsPerRender * 2,
-                  [this]
-                  {
-                      switch (pick (0, 7))
-                      {
-                          case 0: return 0;
-                          case 1: return 1;
-                          case 2: return largestBlock;
-                          default: return pick (0, largestBlock);
-                      }
-                  },
-                  check);
+            play (
+                plugin, rate, options.secondsPerRender * 2,
+                [this]
+                {
+                    switch (pick (0, 7))
+                    {
+                        case 0:
+                            return 0;
+                        case 1:
+                            return 1;
+                        case 2:
+                            return largestBlock;
+                        default:
+                            return pick (0, largestBlock);
+                    }
+                },
+                check);
             plugin.release();
             report.check (check.ok(), "audio: " + describe (rate) + " Hz, random blocks of 0..8192", check.summary());
         }
@@ -509,7 +543,8 @@ private:
 
     void checkNoAllocationInAudioCallback (PluginUnderTest& plugin)
     {
-        const std::string what = "no heap allocation in the audio callback (notes, pedal, bend, controllers, automation)";
+        const std::string what =
+            "no heap allocation in the audio callback (notes, pedal, bend, controllers, automation)";
         if (! allocations::isAvailable())
         {
             report.skip (what, "this build cannot see the library's allocations");
@@ -560,16 +595,16 @@ private:
     std::unique_ptr<BackgroundLoop> startAudio (PluginUnderTest& plugin, OutputCheck& check, unsigned seed)
     {
         plugin.prepare (48000.0, 256);
-        return std::make_unique<BackgroundLoop> (
-            plugin,
-            [&plugin, &check, buffer = std::make_shared<StereoBuffer>(),
-             audioRandom = std::make_shared<std::mt19937> (seed), player = std::shared_ptr<EventMaker>()]() mutable
-            {
-                if (player == nullptr)
-                    player = std::make_shared<EventMaker> (*audioRandom);
-                buffer->render (plugin, 256, player->eventsFor (256), check);
-                std::this_thread::sleep_for (std::chrono::microseconds (500));
-            });
+        return std::make_unique<BackgroundLoop> (plugin,
+                                                 [&plugin, &check, buffer = std::make_shared<StereoBuffer>(),
+                                                  audioRandom = std::make_shared<std::mt19937> (seed),
+                                                  player = std::shared_ptr<EventMaker>()]() mutable
+                                                 {
+                                                     if (player == nullptr)
+                                                         player = std::make_shared<EventMaker> (*audioRandom);
+                                                     buffer->render (plugin, 256, player->eventsFor (256), check);
+                                                     std::this_thread::sleep_for (std::chrono::microseconds (500));
+                                                 });
     }
 
     void checkEditorWhileAudioRuns (PluginUnderTest& plugin)
@@ -591,7 +626,8 @@ private:
     {
         const auto original = parameterValues (plugin);
         std::atomic<int> rounds { 0 };
-        BackgroundLoop automation (plugin, [&plugin, &rounds, automationRandom = std::mt19937 (options.seed + 2)]() mutable
+        BackgroundLoop automation (plugin,
+                                   [&plugin, &rounds, automationRandom = std::mt19937 (options.seed + 2)]() mutable
                                    {
                                        std::uniform_real_distribution<float> value (0.0f, 1.0f);
                                        for (int i = 0; i < plugin.numParameters(); ++i)
@@ -618,7 +654,8 @@ private:
         auto audio = startAudio (plugin, check, options.seed + 3);
         const bool opened = plugin.openEditor();
         std::atomic<int> trips { 0 }, emptyStates { 0 };
-        BackgroundLoop state (plugin, [&]
+        BackgroundLoop state (plugin,
+                              [&]
                               {
                                   const auto bytes = plugin.getState();
                                   if (bytes.empty())
@@ -652,8 +689,8 @@ private:
                 instances.push_back (std::move (instance));
         if ((int) instances.size() != instanceCount)
         {
-            report.check (false, "instances: 4 at once, each on its own thread", "only "
-                          + std::to_string (instances.size()) + " instances could be created");
+            report.check (false, "instances: 4 at once, each on its own thread",
+                          "only " + std::to_string (instances.size()) + " instances could be created");
             return;
         }
         std::vector<OutputCheck> checks (instanceCount);
@@ -664,28 +701,29 @@ private:
         {
             std::vector<std::thread> threads;
             for (int i = 0; i < instanceCount; ++i)
-                threads.emplace_back ([&, i]
-                                      {
-                                          auto& plugin = *instances[(size_t) i];
-                                          std::mt19937 threadRandom (options.seed + 10 + (unsigned) i);
-                                          EventMaker player (threadRandom);
-                                          StereoBuffer buffer;
-                                          const int blocks = (int) (44100.0 * options.secondsPerRender * 4) / 512;
-                                          for (int b = 0; b < blocks; ++b)
-                                          {
-                                              plugin.setParameter ((int) (threadRandom() % (unsigned) plugin.numParameters()),
-                                                                   (float) (threadRandom() % 1000) / 999.0f);
-                                              buffer.render (plugin, 512, player.eventsFor (512), checks[(size_t) i]);
-                                              if (b % 16 == 0)
-                                              {
-                                                  const auto saved = plugin.getState();
-                                                  plugin.setState (saved);
-                                                  stateProblems[(size_t) i] += plugin.getState() != saved;
-                                              }
-                                          }
-                                          buffer.render (plugin, 0, player.allOff(), checks[(size_t) i]);
-                                          ++finished;
-                                      });
+                threads.emplace_back (
+                    [&, i]
+                    {
+                        auto& plugin = *instances[(size_t) i];
+                        std::mt19937 threadRandom (options.seed + 10 + (unsigned) i);
+                        EventMaker player (threadRandom);
+                        StereoBuffer buffer;
+                        const int blocks = (int) (44100.0 * options.secondsPerRender * 4) / 512;
+                        for (int b = 0; b < blocks; ++b)
+                        {
+                            plugin.setParameter ((int) (threadRandom() % (unsigned) plugin.numParameters()),
+                                                 (float) (threadRandom() % 1000) / 999.0f);
+                            buffer.render (plugin, 512, player.eventsFor (512), checks[(size_t) i]);
+                            if (b % 16 == 0)
+                            {
+                                const auto saved = plugin.getState();
+                                plugin.setState (saved);
+                                stateProblems[(size_t) i] += plugin.getState() != saved;
+                            }
+                        }
+                        buffer.render (plugin, 0, player.allOff(), checks[(size_t) i]);
+                        ++finished;
+                    });
             // The GUI loop runs meanwhile, as in a host: the threads' calls may wait for the message thread.
             while (finished.load() < instanceCount)
                 instances[0]->runGuiFor (5);

@@ -11,7 +11,8 @@ namespace
 class JucePluginUnderTest final : public PluginUnderTest
 {
 public:
-    explicit JucePluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> loaded) : instance (std::move (loaded))
+    explicit JucePluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> loaded)
+        : instance (std::move (loaded))
     {
         // The plug-in's own parameters, without a format's additions: the bypass, the VST3 wrapper's program
         // parameter and controller proxies. (The LV2 hosting lists them by identifier, bypass first.)
@@ -32,10 +33,7 @@ public:
 
     int numParameters() override { return (int) own.size(); }
     std::string parameterName (int index) override { return parameter (index).getName (64).toStdString(); }
-    std::string parameterText (int index) override
-    {
-        return parameter (index).getCurrentValueAsText().toStdString();
-    }
+    std::string parameterText (int index) override { return parameter (index).getCurrentValueAsText().toStdString(); }
     float getParameter (int index) override { return parameter (index).getValue(); }
     void setParameter (int index, float value) override { parameter (index).setValueNotifyingHost (value); }
 

@@ -107,7 +107,8 @@ int main (int argc, char** argv)
     {
         const juce::ScopedJuceInitialiser_GUI juceRuntime;
         ValidationReport report (format);
-        runAllChecks (format == "vst3" ? vst3PluginFactory (positional[1]) : lv2PluginFactory (positional[1], positional[2]),
+        runAllChecks (format == "vst3" ? vst3PluginFactory (positional[1])
+                                       : lv2PluginFactory (positional[1], positional[2]),
                       report, options);
         if (xErrors > 0)
             std::printf ("%d X errors survived\n", xErrors);

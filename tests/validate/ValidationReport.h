@@ -11,7 +11,10 @@ namespace quon::validate
 class ValidationReport
 {
 public:
-    explicit ValidationReport (std::string formatName) : format (std::move (formatName)) {}
+    explicit ValidationReport (std::string formatName)
+        : format (std::move (formatName))
+    {
+    }
 
     // Records one check; `detail` says what was seen.
     void check (bool ok, const std::string& what, const std::string& detail = {})

@@ -27,7 +27,8 @@ class HostWindow
 public:
     bool create (int width, int height)
     {
-        static const char* className = [] {
+        static const char* className = []
+        {
             WNDCLASSA windowClass {};
             windowClass.lpfnWndProc = DefWindowProcA;
             windowClass.hInstance = GetModuleHandleA (nullptr);
@@ -65,7 +66,10 @@ private:
 };
 #else
 // X errors are survived, as hosts' toolkits do (Xlib's default handler would end the process).
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // A top-level X11 window the editor opens inside, and the host's event loop.
 class HostWindow
@@ -80,8 +84,8 @@ public:
         }
         if (display == nullptr)
             return false;
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) width,
-                                      (unsigned) height, 0, 0, 0);
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) width, (unsigned) height,
+                                      0, 0, 0);
         XMapWindow (display, window);
         XSync (display, False);
         return true;
@@ -124,7 +128,10 @@ private:
 class Vst2PluginUnderTest final : public PluginUnderTest
 {
 public:
-    explicit Vst2PluginUnderTest (Vst2EntryPoint entryPoint) : effect (entryPoint) {}
+    explicit Vst2PluginUnderTest (Vst2EntryPoint entryPoint)
+        : effect (entryPoint)
+    {
+    }
 
     bool isOpen() const { return effect.isOpen(); }
 

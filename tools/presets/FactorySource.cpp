@@ -47,9 +47,7 @@ const std::vector<FactoryCategory>& factoryCategories()
     return categories;
 }
 
-juce::Result parseFactoryProgram (const juce::String& text,
-                                  const juce::String& folder,
-                                  const juce::String& name,
+juce::Result parseFactoryProgram (const juce::String& text, const juce::String& folder, const juce::String& name,
                                   FactoryProgramSource& program)
 {
     const auto where = folder + "/" + name + ".txt";
@@ -93,9 +91,9 @@ juce::Result parseFactoryProgram (const juce::String& text,
 
         const auto kind = parameterInfo (index).kind;
         if (! parseValue (value, kind, parsed.values[(size_t) index]))
-            return lineProblem (where, lineNumber, "'" + value + "' is not "
-                                                       + (kind == ParameterKind::switched ? "on, off or " : "")
-                                                       + "a number in 0..1");
+            return lineProblem (where, lineNumber,
+                                "'" + value + "' is not " + (kind == ParameterKind::switched ? "on, off or " : "")
+                                    + "a number in 0..1");
     }
 
     if (parsed.description.isEmpty())
@@ -123,7 +121,8 @@ juce::Result readFactorySource (const juce::File& sourceFolder, std::vector<Fact
     for (const auto& category : factoryCategories())
     {
         auto files = sourceFolder.getChildFile (category.folder).findChildFiles (juce::File::findFiles, false, "*.txt");
-        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+        std::sort (files.begin(), files.end(),
+                   [] (const juce::File& a, const juce::File& b)
                    { return a.getFileName().compare (b.getFileName()) < 0; });
         for (const auto& file : files)
         {
@@ -133,7 +132,8 @@ juce::Result readFactorySource (const juce::File& sourceFolder, std::vector<Fact
             if (parsed.failed())
                 return parsed;
             if (name.length() > maxFactoryNameLength)
-                return juce::Result::fail ("'" + name + "' is longer than " + juce::String (maxFactoryNameLength) + " characters");
+                return juce::Result::fail ("'" + name + "' is longer than " + juce::String (maxFactoryNameLength)
+                                           + " characters");
             if (! name.startsWith (juce::String (category.word) + " "))
                 return juce::Result::fail ("'" + name + "' does not start with its category, '" + category.word + " '");
             if (names.contains (name))

@@ -33,9 +33,7 @@ const std::vector<FactoryCategory>& factoryCategories();
 constexpr int maxFactoryNameLength = 24;
 
 // Reads one program's text; `folder` and `name` say where it came from. On failure the message names the line.
-juce::Result parseFactoryProgram (const juce::String& text,
-                                  const juce::String& folder,
-                                  const juce::String& name,
+juce::Result parseFactoryProgram (const juce::String& text, const juce::String& folder, const juce::String& name,
                                   FactoryProgramSource& program);
 
 // Reads every program under sourceFolder in bank order: the categories in their order, each folder's files by name.

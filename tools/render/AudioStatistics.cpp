@@ -64,7 +64,8 @@ juce::String AudioStatistics::decibelText (double level)
 
 juce::String AudioStatistics::toJsonLine (const juce::NamedValueSet& leading) const
 {
-    const auto decibels = [] (double level) { return level > 0.0 ? juce::var (20.0 * std::log10 (level)) : juce::var(); };
+    const auto decibels = [] (double level)
+    { return level > 0.0 ? juce::var (20.0 * std::log10 (level)) : juce::var(); };
     auto* object = new juce::DynamicObject();
     const juce::var line (object);
     for (const auto& field : leading)

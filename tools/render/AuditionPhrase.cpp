@@ -34,8 +34,10 @@ AuditionPhrase makeAuditionPhrase (const juce::String& programName, double sampl
     const auto velocity = (juce::uint8) auditionVelocity;
     const auto play = [&] (double start, double length, int note)
     {
-        phrase.events.push_back (RenderEvent::midi (at (start), juce::MidiMessage::noteOn (midiChannel, note, velocity)));
-        phrase.events.push_back (RenderEvent::midi (at (start + length), juce::MidiMessage::noteOff (midiChannel, note)));
+        phrase.events.push_back (
+            RenderEvent::midi (at (start), juce::MidiMessage::noteOn (midiChannel, note, velocity)));
+        phrase.events.push_back (
+            RenderEvent::midi (at (start + length), juce::MidiMessage::noteOff (midiChannel, note)));
     };
 
     // A minor seventh chord for 1.2 s.

@@ -62,8 +62,7 @@ struct ProgramRender
 
 // Renders one part into `target` through a temporary file; the WAV exists only when the render succeeded.
 juce::Result renderProgram (const RenderOptions& options, const RenderPart& part, juce::int64 frames,
-                            const juce::File& target, ProgramRender& result,
-                            const std::function<bool()>& shouldStop)
+                            const juce::File& target, ProgramRender& result, const std::function<bool()>& shouldStop)
 {
     WavFileOutput wav;
     const auto opened = wav.open (target, options.sampleRate, OfflineRenderer::numChannels, options.format);
@@ -74,12 +73,15 @@ juce::Result renderProgram (const RenderOptions& options, const RenderPart& part
     renderer.addPart (part);
     result.spectrogram = std::make_unique<Spectrogram> (options.sampleRate, ContactSheet::spectrogramColumns,
                                                         ContactSheet::spectrogramRows, frames);
-    const auto rendered = renderer.render (frames, [&] (const juce::AudioBuffer<float>& block, int numSamples)
-    {
-        result.statistics.add (block, numSamples);
-        result.spectrogram->add (block, numSamples);
-        return wav.write (block, numSamples);
-    }, shouldStop);
+    const auto rendered = renderer.render (
+        frames,
+        [&] (const juce::AudioBuffer<float>& block, int numSamples)
+        {
+            result.statistics.add (block, numSamples);
+            result.spectrogram->add (block, numSamples);
+            return wav.write (block, numSamples);
+        },
+        shouldStop);
     if (rendered.failed())
         return rendered;
     result.spectrogram->finish();
@@ -135,12 +137,12 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
     if (! folder.isDirectory())
     {
         if (! folder.getParentDirectory().isDirectory())
-            return failure (renderUsageError, "cannot create the folder '" + folder.getFullPathName()
-                                                  + "': its parent does not exist");
+            return failure (renderUsageError,
+                            "cannot create the folder '" + folder.getFullPathName() + "': its parent does not exist");
         const auto created = folder.createDirectory();
         if (created.failed())
-            return failure (renderUsageError, "cannot create the folder '" + folder.getFullPathName() + "': "
-                                                  + created.getErrorMessage());
+            return failure (renderUsageError, "cannot create the folder '" + folder.getFullPathName()
+                                                  + "': " + created.getErrorMessage());
     }
     const auto writable = checkOutputTarget (sheetFile, "contact sheet");
     if (writable.failed())
@@ -192,8 +194,9 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
             result.summary.add (render.statistics.toJsonLine (leading));
         }
         else if (! options.quiet)
-            result.summary.add (target.getFullPathName() + ": peak " + AudioStatistics::decibelText (render.statistics.peak())
-                                + ", RMS " + AudioStatistics::decibelText (render.statistics.rms()));
+            result.summary.add (target.getFullPathName() + ": peak "
+                                + AudioStatistics::decibelText (render.statistics.peak()) + ", RMS "
+                                + AudioStatistics::decibelText (render.statistics.rms()));
     }
 
     juce::TemporaryFile sheetTemporary (sheetFile);
@@ -201,8 +204,8 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
                                    + juce::String (options.sampleRate, 0) + " Hz");
     const auto drawn = writePngFile (image, sheetTemporary.getFile());
     if (drawn.failed())
-        return undo (failure (renderFailed, "cannot write the picture '" + sheetFile.getFullPathName() + "': "
-                                                + drawn.getErrorMessage()));
+        return undo (failure (renderFailed, "cannot write the picture '" + sheetFile.getFullPathName()
+                                                + "': " + drawn.getErrorMessage()));
     if (! sheetTemporary.overwriteTargetFileWithTemporary())
         return undo (failure (renderFailed, "cannot write the contact sheet '" + sheetFile.getFullPathName() + "'"));
 

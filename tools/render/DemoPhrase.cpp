@@ -43,7 +43,8 @@ class PhraseWriter
 {
 public:
     PhraseWriter (RenderPart& partToWrite, double sampleRate)
-        : part (partToWrite), samplesPerBeat (sampleRate * 60.0 / beatsPerMinute)
+        : part (partToWrite),
+          samplesPerBeat (sampleRate * 60.0 / beatsPerMinute)
     {
     }
 
@@ -74,8 +75,9 @@ public:
         for (int step = 0; step <= steps; ++step)
         {
             const int value = from + juce::roundToInt ((to - from) * static_cast<double> (step) / steps);
-            part.events.push_back (RenderEvent::midi (sampleAt (bar, beat + lengthBeats * step / steps),
-                                                      juce::MidiMessage::controllerEvent (midiChannel, controller, value)));
+            part.events.push_back (
+                RenderEvent::midi (sampleAt (bar, beat + lengthBeats * step / steps),
+                                   juce::MidiMessage::controllerEvent (midiChannel, controller, value)));
         }
     }
 
@@ -156,7 +158,7 @@ RenderPart makeBass (double sampleRate)
         int interval;
         float velocity;
     };
-    const Hit pattern[] = { { 0.0, 0, 1.0f },  { 0.5, 0, 0.6f }, { 1.0, 12, 0.85f }, { 1.5, 0, 0.6f },
+    const Hit pattern[] = { { 0.0, 0, 1.0f },  { 0.5, 0, 0.6f },  { 1.0, 12, 0.85f }, { 1.5, 0, 0.6f },
                             { 2.5, 0, 0.75f }, { 3.0, 7, 0.85f }, { 3.5, 12, 0.7f } };
     for (int bar = 0; bar < finalBar; ++bar)
     {
@@ -191,10 +193,10 @@ RenderPart makeMelody (double sampleRate)
         float velocity;
     };
     const MelodyNote melody[] = {
-        { 0, 0.0, 1.5, 76, 0.9f },  { 0, 1.5, 0.5, 74, 0.7f },  { 0, 2.0, 1.0, 72, 0.8f },  { 0, 3.0, 1.0, 76, 0.8f },
-        { 1, 0.0, 2.0, 81, 1.0f },  { 1, 2.0, 0.5, 79, 0.7f },  { 1, 2.5, 0.5, 77, 0.7f },  { 1, 3.0, 1.0, 76, 0.8f },
-        { 2, 0.0, 1.0, 79, 0.9f },  { 2, 1.0, 1.0, 76, 0.75f }, { 2, 2.0, 0.5, 72, 0.7f },  { 2, 2.5, 0.5, 74, 0.7f },
-        { 2, 3.0, 1.0, 76, 0.8f },  { 3, 0.0, 1.5, 74, 0.9f },  { 3, 1.5, 0.5, 71, 0.7f },  { 3, 2.0, 1.0, 74, 0.8f },
+        { 0, 0.0, 1.5, 76, 0.9f },  { 0, 1.5, 0.5, 74, 0.7f },  { 0, 2.0, 1.0, 72, 0.8f }, { 0, 3.0, 1.0, 76, 0.8f },
+        { 1, 0.0, 2.0, 81, 1.0f },  { 1, 2.0, 0.5, 79, 0.7f },  { 1, 2.5, 0.5, 77, 0.7f }, { 1, 3.0, 1.0, 76, 0.8f },
+        { 2, 0.0, 1.0, 79, 0.9f },  { 2, 1.0, 1.0, 76, 0.75f }, { 2, 2.0, 0.5, 72, 0.7f }, { 2, 2.5, 0.5, 74, 0.7f },
+        { 2, 3.0, 1.0, 76, 0.8f },  { 3, 0.0, 1.5, 74, 0.9f },  { 3, 1.5, 0.5, 71, 0.7f }, { 3, 2.0, 1.0, 74, 0.8f },
         { 3, 3.0, 0.9, 79, 0.85f },
     };
     constexpr double legatoOverlapBeats = 0.05;

@@ -56,7 +56,8 @@ juce::Result parseLine (const juce::StringArray& tokens, const juce::StringArray
     if (! sample || *sample < 0)
         return juce::Result::fail ("'" + tokens[0] + "' is not a sample position (a whole number, 0 or more)");
     if (*sample > latestSample)
-        return juce::Result::fail ("sample position " + tokens[0] + " lies beyond the longest render (an hour at 384 kHz)");
+        return juce::Result::fail ("sample position " + tokens[0]
+                                   + " lies beyond the longest render (an hour at 384 kHz)");
 
     if (tokens.size() < 2)
         return juce::Result::fail ("nothing after the sample position");
@@ -81,7 +82,8 @@ juce::Result parseLine (const juce::StringArray& tokens, const juce::StringArray
     {
         const auto number = tokens.size() == 3 ? parseWholeNumber (tokens[2]) : std::nullopt;
         if (! number || *number < 0 || *number >= ProgramBank::size)
-            return juce::Result::fail ("expected 'SAMPLE program N' with N in 0 .. " + juce::String (ProgramBank::size - 1));
+            return juce::Result::fail ("expected 'SAMPLE program N' with N in 0 .. "
+                                       + juce::String (ProgramBank::size - 1));
         event = RenderEvent::program (*sample, static_cast<int> (*number));
         return juce::Result::ok();
     }
@@ -95,10 +97,8 @@ juce::Result parseLine (const juce::StringArray& tokens, const juce::StringArray
 }
 } // namespace
 
-juce::Result parseEventList (const juce::String& text,
-                             const juce::String& sourceName,
-                             const juce::StringArray& parameterNames,
-                             EventSchedule& events)
+juce::Result parseEventList (const juce::String& text, const juce::String& sourceName,
+                             const juce::StringArray& parameterNames, EventSchedule& events)
 {
     events.clear();
     const auto lines = juce::StringArray::fromLines (text);
@@ -115,7 +115,8 @@ juce::Result parseEventList (const juce::String& text,
         RenderEvent event;
         const auto parsed = parseLine (tokens, parameterNames, event);
         if (parsed.failed())
-            return juce::Result::fail (sourceName + ":" + juce::String (lineIndex + 1) + ": " + parsed.getErrorMessage());
+            return juce::Result::fail (sourceName + ":" + juce::String (lineIndex + 1) + ": "
+                                       + parsed.getErrorMessage());
         events.push_back (event);
     }
 

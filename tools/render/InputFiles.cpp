@@ -11,12 +11,14 @@ juce::Result readInputFile (const juce::File& file, const juce::String& what, ju
 
     juce::FileInputStream stream (file);
     if (stream.failedToOpen())
-        return juce::Result::fail ("cannot read the " + what + " '" + path + "': " + stream.getStatus().getErrorMessage());
+        return juce::Result::fail ("cannot read the " + what + " '" + path
+                                   + "': " + stream.getStatus().getErrorMessage());
 
     content.reset();
     stream.readIntoMemoryBlock (content);
     if (stream.getStatus().failed())
-        return juce::Result::fail ("cannot read the " + what + " '" + path + "': " + stream.getStatus().getErrorMessage());
+        return juce::Result::fail ("cannot read the " + what + " '" + path
+                                   + "': " + stream.getStatus().getErrorMessage());
     return juce::Result::ok();
 }
 

@@ -49,7 +49,8 @@ juce::Result midiFileToEvents (const juce::MidiFile& midiFile, double sampleRate
             if (seconds > latestEventSeconds)
                 return juce::Result::fail ("an event lies more than " + juce::String (latestEventSeconds, 0) + " s in");
 
-            events.push_back (RenderEvent::midi (static_cast<juce::int64> (std::llround (seconds * sampleRate)), message));
+            events.push_back (
+                RenderEvent::midi (static_cast<juce::int64> (std::llround (seconds * sampleRate)), message));
         }
     }
 
@@ -72,7 +73,8 @@ juce::Result readMidiFileEvents (const juce::File& file, double sampleRate, Even
     if (! midiFile.readFrom (stream, false, &fileType))
         return juce::Result::fail ("'" + path + "' is not a Standard MIDI File");
     if (fileType == 2)
-        return juce::Result::fail ("'" + path + "' is a type 2 MIDI file (independent patterns); only types 0 and 1 play as one piece");
+        return juce::Result::fail (
+            "'" + path + "' is a type 2 MIDI file (independent patterns); only types 0 and 1 play as one piece");
 
     const auto converted = midiFileToEvents (midiFile, sampleRate, events);
     if (converted.failed())

@@ -14,7 +14,8 @@ void OfflineRenderer::addPart (const RenderPart& part)
     players.push_back (std::make_unique<PartPlayer> (part, sampleRate, blockSize));
 }
 
-juce::Result OfflineRenderer::render (juce::int64 totalFrames, const BlockConsumer& consumer, const StopRequest& shouldStop)
+juce::Result OfflineRenderer::render (juce::int64 totalFrames, const BlockConsumer& consumer,
+                                      const StopRequest& shouldStop)
 {
     for (juce::int64 blockStart = 0; blockStart < totalFrames; blockStart += blockSize)
     {
@@ -48,12 +49,13 @@ juce::AudioBuffer<float> renderToBuffer (OfflineRenderer& renderer, juce::int64 
 {
     juce::AudioBuffer<float> audio (OfflineRenderer::numChannels, static_cast<int> (totalFrames));
     juce::int64 written = 0;
-    renderer.render (totalFrames, [&] (const juce::AudioBuffer<float>& block, int numSamples)
-    {
-        for (int channel = 0; channel < OfflineRenderer::numChannels; ++channel)
-            audio.copyFrom (channel, static_cast<int> (written), block, channel, 0, numSamples);
-        written += numSamples;
-        return juce::Result::ok();
-    });
+    renderer.render (totalFrames,
+                     [&] (const juce::AudioBuffer<float>& block, int numSamples)
+                     {
+                         for (int channel = 0; channel < OfflineRenderer::numChannels; ++channel)
+                             audio.copyFrom (channel, static_cast<int> (written), block, channel, 0, numSamples);
+                         written += numSamples;
+                         return juce::Result::ok();
+                     });
     return audio;
 }

@@ -10,12 +10,13 @@ constexpr int outputChannels = 2;
 
 EventSchedule controlsFirstAtEachSample (EventSchedule events)
 {
-    std::stable_sort (events.begin(), events.end(), [] (const RenderEvent& a, const RenderEvent& b)
-    {
-        if (a.sample != b.sample)
-            return a.sample < b.sample;
-        return a.kind != RenderEvent::Kind::midi && b.kind == RenderEvent::Kind::midi;
-    });
+    std::stable_sort (events.begin(), events.end(),
+                      [] (const RenderEvent& a, const RenderEvent& b)
+                      {
+                          if (a.sample != b.sample)
+                              return a.sample < b.sample;
+                          return a.kind != RenderEvent::Kind::midi && b.kind == RenderEvent::Kind::midi;
+                      });
     return events;
 }
 } // namespace

@@ -44,7 +44,8 @@ void ProgressBar::update (juce::int64 framesDone)
 
 void ProgressBar::draw (juce::int64 framesDone)
 {
-    const double proportion = juce::jlimit (0.0, 1.0, static_cast<double> (framesDone) / static_cast<double> (totalFrames));
+    const double proportion =
+        juce::jlimit (0.0, 1.0, static_cast<double> (framesDone) / static_cast<double> (totalFrames));
     const int filled = static_cast<int> (proportion * barCells);
     char cells[barCells + 1];
     for (int i = 0; i < barCells; ++i)

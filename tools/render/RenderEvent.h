@@ -9,9 +9,9 @@ struct RenderEvent
 {
     enum class Kind
     {
-        midi,       // a MIDI message handed to processBlock at its sample
-        parameter,  // a setParameter call made before its sample is rendered
-        program     // a setCurrentProgram call made before its sample is rendered
+        midi,      // a MIDI message handed to processBlock at its sample
+        parameter, // a setParameter call made before its sample is rendered
+        program    // a setCurrentProgram call made before its sample is rendered
     };
 
     // Sample position from the start of the render.

@@ -151,14 +151,17 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     juce::Result rendered = juce::Result::ok();
     {
         ProgressBar progress (totalFrames, options.sampleRate, ProgressBar::wantedOnStderr (options.quiet));
-        rendered = renderer.render (totalFrames, [&] (const juce::AudioBuffer<float>& block, int numSamples)
-        {
-            statistics.add (block, numSamples);
-            if (plot != nullptr)
-                plot->add (block, numSamples);
-            progress.update (statistics.frames());
-            return wav.write (block, numSamples);
-        }, shouldStop);
+        rendered = renderer.render (
+            totalFrames,
+            [&] (const juce::AudioBuffer<float>& block, int numSamples)
+            {
+                statistics.add (block, numSamples);
+                if (plot != nullptr)
+                    plot->add (block, numSamples);
+                progress.update (statistics.frames());
+                return wav.write (block, numSamples);
+            },
+            shouldStop);
     }
     if (rendered.failed())
         return failure (shouldStop && shouldStop() ? renderInterrupted : renderFailed, rendered.getErrorMessage());
@@ -176,8 +179,8 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
         const auto image = plot->draw (plotTitle (options, totalFrames, statistics));
         const auto written = writePngFile (image, plotTemporary->getFile());
         if (written.failed())
-            return failure (renderFailed, "cannot write the picture '" + options.plotFile->getFullPathName() + "': "
-                                              + written.getErrorMessage());
+            return failure (renderFailed, "cannot write the picture '" + options.plotFile->getFullPathName()
+                                              + "': " + written.getErrorMessage());
         pictureLine = options.plotFile->getFullPathName() + ": " + juce::String (image.getWidth()) + " x "
                       + juce::String (image.getHeight()) + " picture, waveform and spectrogram";
     }
@@ -200,12 +203,14 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     }
     else if (! options.quiet)
     {
-        result.summary.add (options.outputFile.getFullPathName() + ": " + secondsText (totalFrames, options.sampleRate)
-                            + ", " + juce::String (options.sampleRate, 0) + " Hz, " + formatName (options.format)
-                            + ", peak " + juce::String (statistics.peak(), 4) + " (" + AudioStatistics::decibelText (statistics.peak())
-                            + "), RMS " + juce::String (statistics.rms(), 4) + " (" + AudioStatistics::decibelText (statistics.rms()) + ")");
+        result.summary.add (
+            options.outputFile.getFullPathName() + ": " + secondsText (totalFrames, options.sampleRate) + ", "
+            + juce::String (options.sampleRate, 0) + " Hz, " + formatName (options.format) + ", peak "
+            + juce::String (statistics.peak(), 4) + " (" + AudioStatistics::decibelText (statistics.peak()) + "), RMS "
+            + juce::String (statistics.rms(), 4) + " (" + AudioStatistics::decibelText (statistics.rms()) + ")");
         if (statistics.peak() >= 1.0f && options.format != SampleFormat::float32)
-            result.summary.add ("warning: the peak reaches full scale; the " + formatName (options.format) + " file is clipped");
+            result.summary.add ("warning: the peak reaches full scale; the " + formatName (options.format)
+                                + " file is clipped");
         if (pictureLine.isNotEmpty())
             result.summary.add (pictureLine);
     }

@@ -35,8 +35,7 @@ juce::Result setInput (RenderOptions& options, RenderInput input)
     return juce::Result::ok();
 }
 
-juce::Result parseParameterSetting (const juce::String& text,
-                                    const juce::StringArray& parameterNames,
+juce::Result parseParameterSetting (const juce::String& text, const juce::StringArray& parameterNames,
                                     RenderOptions& options)
 {
     if (! text.containsChar ('='))
@@ -56,12 +55,11 @@ juce::Result parseParameterSetting (const juce::String& text,
     return juce::Result::ok();
 }
 
-juce::Result parseValueOption (const juce::String& name,
-                               const juce::String& value,
-                               const juce::StringArray& parameterNames,
-                               RenderOptions& options)
+juce::Result parseValueOption (const juce::String& name, const juce::String& value,
+                               const juce::StringArray& parameterNames, RenderOptions& options)
 {
-    const auto problem = [&] (const juce::String& what) { return juce::Result::fail (name + " " + value + ": " + what); };
+    const auto problem = [&] (const juce::String& what)
+    { return juce::Result::fail (name + " " + value + ": " + what); };
 
     if (name == "--midi" || name == "--events")
     {
@@ -82,7 +80,8 @@ juce::Result parseValueOption (const juce::String& name,
         if (! rate)
             return problem ("expected a whole number of Hz");
         if (*rate < RenderOptions::minSampleRate || *rate > RenderOptions::maxSampleRate)
-            return problem ("the rate is outside " + rangeText (RenderOptions::minSampleRate, RenderOptions::maxSampleRate) + " Hz");
+            return problem ("the rate is outside "
+                            + rangeText (RenderOptions::minSampleRate, RenderOptions::maxSampleRate) + " Hz");
         options.sampleRate = static_cast<double> (*rate);
     }
     else if (name == "--block")
@@ -154,8 +153,9 @@ juce::Result parseValueOption (const juce::String& name,
 
 const juce::StringArray& valueOptions()
 {
-    static const juce::StringArray names { "--midi", "--events", "--out",     "--plot", "--state",  "--rate",  "--block",
-                                           "--length", "--samples", "--tail", "--param", "--seed", "--program", "--format" };
+    static const juce::StringArray names { "--midi",  "--events", "--out",     "--plot",    "--state",
+                                           "--rate",  "--block",  "--length",  "--samples", "--tail",
+                                           "--param", "--seed",   "--program", "--format" };
     return names;
 }
 
@@ -178,16 +178,19 @@ juce::Result checkCombination (const RenderOptions& options)
         return juce::Result::fail ("--every-program plays every program: leave out --program");
     if (options.lengthSamples && options.lengthSeconds)
         return juce::Result::fail ("give only one of --length and --samples");
-    if (options.lengthSamples && static_cast<double> (*options.lengthSamples) > RenderOptions::maxSeconds * options.sampleRate)
+    if (options.lengthSamples
+        && static_cast<double> (*options.lengthSamples) > RenderOptions::maxSeconds * options.sampleRate)
         return juce::Result::fail ("--samples " + juce::String (*options.lengthSamples) + ": longer than "
-                                   + juce::String (RenderOptions::maxSeconds, 0) + " seconds at " + juce::String (options.sampleRate, 0) + " Hz");
+                                   + juce::String (RenderOptions::maxSeconds, 0) + " seconds at "
+                                   + juce::String (options.sampleRate, 0) + " Hz");
     if (options.plotFile && *options.plotFile == options.outputFile)
         return juce::Result::fail ("--plot and --out name the same file");
     if ((options.input == RenderInput::midiFile || options.input == RenderInput::eventList)
         && options.inputFile == options.outputFile)
         return juce::Result::fail ("--out would overwrite the input file");
     if (options.input == RenderInput::demo && (options.stateFile || options.program || ! options.parameters.empty()))
-        return juce::Result::fail ("the demo plays its own sounds: --state, --program and --param go with --midi or --events");
+        return juce::Result::fail (
+            "the demo plays its own sounds: --state, --program and --param go with --midi or --events");
     return juce::Result::ok();
 }
 } // namespace
@@ -201,8 +204,7 @@ juce::int64 RenderOptions::totalSamples (juce::int64 endOfEvents) const
     return std::max<juce::int64> (1, endOfEvents + std::llround (tailSeconds * sampleRate));
 }
 
-juce::Result parseRenderOptions (const juce::StringArray& arguments,
-                                 const juce::StringArray& parameterNames,
+juce::Result parseRenderOptions (const juce::StringArray& arguments, const juce::StringArray& parameterNames,
                                  RenderOptions& options)
 {
     options = RenderOptions();
@@ -287,9 +289,12 @@ juce::String formatName (SampleFormat format)
 {
     switch (format)
     {
-        case SampleFormat::float32: return "f32";
-        case SampleFormat::int24: return "s24";
-        case SampleFormat::int16: return "s16";
+        case SampleFormat::float32:
+            return "f32";
+        case SampleFormat::int24:
+            return "s24";
+        case SampleFormat::int16:
+            return "s16";
     }
     return {};
 }
@@ -298,9 +303,12 @@ int bitsPerSample (SampleFormat format)
 {
     switch (format)
     {
-        case SampleFormat::float32: return 32;
-        case SampleFormat::int24: return 24;
-        case SampleFormat::int16: return 16;
+        case SampleFormat::float32:
+            return 32;
+        case SampleFormat::int24:
+            return 24;
+        case SampleFormat::int16:
+            return 16;
     }
     return 24;
 }

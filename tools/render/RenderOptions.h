@@ -70,8 +70,7 @@ struct RenderOptions
 
 // Reads the arguments (without the program name). Parameters may be named by index or by name; parameterNames
 // holds the names of indices 0..70. On failure the message is one line naming the problem.
-juce::Result parseRenderOptions (const juce::StringArray& arguments,
-                                 const juce::StringArray& parameterNames,
+juce::Result parseRenderOptions (const juce::StringArray& arguments, const juce::StringArray& parameterNames,
                                  RenderOptions& options);
 
 // The usage text printed by --help.

@@ -67,8 +67,8 @@ juce::Colour spectrogramColour (float proportion)
         if (proportion <= stops[i].position)
         {
             const float span = stops[i].position - stops[i - 1].position;
-            return juce::Colour (stops[i - 1].argb).interpolatedWith (juce::Colour (stops[i].argb),
-                                                                      (proportion - stops[i - 1].position) / span);
+            return juce::Colour (stops[i - 1].argb)
+                .interpolatedWith (juce::Colour (stops[i].argb), (proportion - stops[i - 1].position) / span);
         }
     }
     return juce::Colour (stops[std::size (stops) - 1].argb);
@@ -90,7 +90,8 @@ RenderPlot::RenderPlot (double rate, juce::int64 frames)
       totalFrames (std::max<juce::int64> (1, frames)),
       leftArea (plotArea (titleHeight, waveformHeight)),
       rightArea (plotArea (leftArea.getBottom() + laneGap, waveformHeight)),
-      spectrumArea (plotArea (rightArea.getBottom() + laneGap, height - rightArea.getBottom() - laneGap - timeAxisHeight)),
+      spectrumArea (
+          plotArea (rightArea.getBottom() + laneGap, height - rightArea.getBottom() - laneGap - timeAxisHeight)),
       waveform (2, leftArea.getWidth(), totalFrames),
       spectrogram (rate, spectrumArea.getWidth(), spectrumArea.getHeight(), totalFrames)
 {
@@ -136,9 +137,7 @@ void RenderPlot::drawMarkers (juce::Graphics& g) const
     {
         const auto& marker = markers[i];
         const auto toX = [this] (juce::int64 frame)
-        {
-            return leftArea.getX() + (int) ((double) leftArea.getWidth() * (double) frame / (double) totalFrames);
-        };
+        { return leftArea.getX() + (int) ((double) leftArea.getWidth() * (double) frame / (double) totalFrames); };
         const int x = toX (marker.frame);
         const int nextX = i + 1 < markers.size() ? toX (markers[i + 1].frame) : leftArea.getRight();
         g.setColour (juce::Colours::white.withAlpha (0.55f));
@@ -155,7 +154,8 @@ void RenderPlot::drawMarkers (juce::Graphics& g) const
     }
 }
 
-void RenderPlot::drawWaveform (juce::Graphics& g, juce::Rectangle<int> area, int channel, const juce::String& label) const
+void RenderPlot::drawWaveform (juce::Graphics& g, juce::Rectangle<int> area, int channel,
+                               const juce::String& label) const
 {
     g.setColour (panel);
     g.fillRect (area);
@@ -166,7 +166,8 @@ void RenderPlot::drawWaveform (juce::Graphics& g, juce::Rectangle<int> area, int
 
     g.setColour (gridLine);
     for (const float level : { -0.5f, 0.0f, 0.5f })
-        g.drawHorizontalLine (juce::roundToInt (toY (level)), static_cast<float> (area.getX()), static_cast<float> (area.getRight()));
+        g.drawHorizontalLine (juce::roundToInt (toY (level)), static_cast<float> (area.getX()),
+                              static_cast<float> (area.getRight()));
 
     for (int x = 0; x < waveform.numColumns(); ++x)
     {
@@ -196,7 +197,8 @@ void RenderPlot::drawSpectrogram (juce::Graphics& g, juce::Rectangle<int> area) 
     const double top = spectrogram.topFrequency();
     const double topStep = std::pow (10.0, std::floor (std::log10 (top)));
     const double topFactor = top / topStep;
-    if (std::abs (topFactor - 1.0) > 1.0e-9 && std::abs (topFactor - 2.0) > 1.0e-9 && std::abs (topFactor - 5.0) > 1.0e-9)
+    if (std::abs (topFactor - 1.0) > 1.0e-9 && std::abs (topFactor - 2.0) > 1.0e-9
+        && std::abs (topFactor - 5.0) > 1.0e-9)
     {
         g.setColour (labelText);
         g.drawText (frequencyText (top), 0, area.getY() - 2, marginLeft - 6, 16, juce::Justification::centredRight);

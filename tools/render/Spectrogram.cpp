@@ -33,7 +33,7 @@ Spectrogram::Spectrogram (double rate, int numColumns, int numRows, juce::int64 
       rowBinCentre (static_cast<size_t> (rows))
 {
     juce::dsp::WindowingFunction<float>::fillWindowingTables (window.data(), static_cast<size_t> (fftSize),
-                                                             juce::dsp::WindowingFunction<float>::hann, false);
+                                                              juce::dsp::WindowingFunction<float>::hann, false);
 
     const double binWidth = sampleRate / fftSize;
     for (int row = 0; row < rows; ++row)
@@ -59,7 +59,8 @@ double Spectrogram::rowPosition (double frequency) const
 juce::int64 Spectrogram::readyAfter (int column) const
 {
     // The window of a column is centred on the middle frame of the column's share of the render.
-    const auto centre = static_cast<juce::int64> ((2 * static_cast<juce::int64> (column) + 1) * totalFrames / (2 * columns));
+    const auto centre =
+        static_cast<juce::int64> ((2 * static_cast<juce::int64> (column) + 1) * totalFrames / (2 * columns));
     return centre + fftSize / 2;
 }
 
@@ -93,7 +94,8 @@ void Spectrogram::computeColumn()
 {
     // The ring holds the last fftSize samples, oldest at historyWrite.
     for (int i = 0; i < fftSize; ++i)
-        fftData[static_cast<size_t> (i)] = history[static_cast<size_t> ((historyWrite + i) % fftSize)] * window[static_cast<size_t> (i)];
+        fftData[static_cast<size_t> (i)] =
+            history[static_cast<size_t> ((historyWrite + i) % fftSize)] * window[static_cast<size_t> (i)];
     std::fill (fftData.begin() + fftSize, fftData.end(), 0.0f);
     fft.performFrequencyOnlyForwardTransform (fftData.data(), true);
 
@@ -114,7 +116,8 @@ void Spectrogram::computeColumn()
             const double centre = rowBinCentre[static_cast<size_t> (row)];
             const int below = std::min (fftSize / 2 - 1, static_cast<int> (std::floor (centre)));
             const auto fraction = static_cast<float> (centre - below);
-            magnitude = fftData[static_cast<size_t> (below)] * (1.0f - fraction) + fftData[static_cast<size_t> (below + 1)] * fraction;
+            magnitude = fftData[static_cast<size_t> (below)] * (1.0f - fraction)
+                        + fftData[static_cast<size_t> (below + 1)] * fraction;
         }
         const float level = 20.0f * std::log10 (std::max (magnitude / fullScale, 1.0e-12f));
         levels[static_cast<size_t> (nextColumn * rows + row)] = std::max (floorDecibels, level);

@@ -15,7 +15,8 @@
 juce::Result makeStateDocument (const juce::XmlElement& root, StateDocument& document)
 {
     if (! root.hasTagName (BankDocument::rootTag))
-        return juce::Result::fail ("its root element is <" + root.getTagName() + ">, not <" + juce::String (BankDocument::rootTag) + ">");
+        return juce::Result::fail ("its root element is <" + root.getTagName() + ">, not <"
+                                   + juce::String (BankDocument::rootTag) + ">");
 
     document.kind = root.getFirstChildElement() != nullptr ? StateDocument::Kind::bank : StateDocument::Kind::program;
     document.chunk.reset();
@@ -37,7 +38,8 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
         const auto problem = readPresetFile (content.getData(), content.getSize(), preset);
         if (problem.isNotEmpty())
             return juce::Result::fail ("'" + path + "' cannot be loaded: " + problem);
-        document.kind = preset.kind == PresetFileContent::Kind::bank ? StateDocument::Kind::bank : StateDocument::Kind::program;
+        document.kind =
+            preset.kind == PresetFileContent::Kind::bank ? StateDocument::Kind::bank : StateDocument::Kind::program;
         document.chunk = std::move (preset.chunk);
         return juce::Result::ok();
     }
@@ -46,12 +48,15 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
 
     std::unique_ptr<juce::XmlElement> root;
     if (isBinary)
-        root = parseStateChunk (content.getData(), static_cast<int> (juce::jmin (content.getSize(), static_cast<size_t> (std::numeric_limits<int>::max()))));
+        root = parseStateChunk (
+            content.getData(),
+            static_cast<int> (juce::jmin (content.getSize(), static_cast<size_t> (std::numeric_limits<int>::max()))));
     else
         root = parseStateText (static_cast<const char*> (content.getData()), content.getSize());
 
     if (root == nullptr)
-        return juce::Result::fail ("'" + path + "' is not a state document (" + (isBinary ? "the saved chunk is damaged" : "not XML") + ")");
+        return juce::Result::fail ("'" + path + "' is not a state document ("
+                                   + (isBinary ? "the saved chunk is damaged" : "not XML") + ")");
 
     const auto made = makeStateDocument (*root, document);
     if (made.failed())

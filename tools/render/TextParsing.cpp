@@ -27,7 +27,8 @@ auto convertWhole (const juce::String& text, Convert convert) -> std::optional<d
 
 std::optional<juce::int64> parseWholeNumber (const juce::String& text)
 {
-    const auto value = convertWhole (text, [] (const char* start, char** end) { return std::strtoll (start, end, 10); });
+    const auto value =
+        convertWhole (text, [] (const char* start, char** end) { return std::strtoll (start, end, 10); });
     if (! value)
         return std::nullopt;
     return static_cast<juce::int64> (*value);

@@ -15,7 +15,8 @@ juce::Result WavFileOutput::open (const juce::File& target, double sampleRate, i
 
     auto stream = std::make_unique<juce::FileOutputStream> (temporary->getFile());
     if (stream->failedToOpen())
-        return juce::Result::fail ("cannot write '" + target.getFullPathName() + "': " + stream->getStatus().getErrorMessage());
+        return juce::Result::fail ("cannot write '" + target.getFullPathName()
+                                   + "': " + stream->getStatus().getErrorMessage());
 
     juce::WavAudioFormat wav;
     writer.reset (wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels),

@@ -42,7 +42,8 @@ WaveformOverview::Column WaveformOverview::column (int channel, int index) const
     {
         result.minimum = accumulator.minimum;
         result.maximum = accumulator.maximum;
-        result.rms = static_cast<float> (std::sqrt (accumulator.sumOfSquares / static_cast<double> (accumulator.count)));
+        result.rms =
+            static_cast<float> (std::sqrt (accumulator.sumOfSquares / static_cast<double> (accumulator.count)));
     }
     return result;
 }

@@ -29,7 +29,8 @@ void drawScale (juce::Graphics& g, juce::Point<float> centre, float radius, floa
     g.setColour (SkinPalette::scaleDot);
     for (int i = 0; i < scaleDotCount; ++i)
     {
-        const float angle = juce::degreesToRadians (-0.5f * sweepDegrees + sweepDegrees * (float) i / (float) (scaleDotCount - 1));
+        const float angle =
+            juce::degreesToRadians (-0.5f * sweepDegrees + sweepDegrees * (float) i / (float) (scaleDotCount - 1));
         const bool major = i == 0 || i == scaleDotCount / 2 || i == scaleDotCount - 1;
         const float r = major ? dotRadius * 1.35f : dotRadius;
         const auto p = onCircle (centre, radius, angle);
@@ -48,8 +49,8 @@ void drawKnobBody (juce::Graphics& g, juce::Point<float> c, float radius)
     }
 
     // Skirt: lit from above, dark below.
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff48494d), c.x, c.y - radius,
-                                             juce::Colour (0xff050506), c.x, c.y + radius, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff48494d), c.x, c.y - radius, juce::Colour (0xff050506),
+                                             c.x, c.y + radius, false));
     g.fillEllipse (c.x - radius, c.y - radius, 2.0f * radius, 2.0f * radius);
 
     // Cap: black with a broad highlight towards the upper left.
@@ -103,7 +104,9 @@ void drawSegment (juce::Graphics& g, juce::Point<float> from, juce::Point<float>
 }
 
 // Segments a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper left), g (middle).
-constexpr const char* digitSegments[] = { "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg" };
+constexpr const char* digitSegments[] = {
+    "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg"
+};
 
 void drawDigit (juce::Graphics& g, int digit, juce::Point<float> centre)
 {
@@ -115,13 +118,20 @@ void drawDigit (juce::Graphics& g, int digit, juce::Point<float> centre)
     {
         switch (s)
         {
-            case 'a': return { slanted (l + gap, t), slanted (r - gap, t) };
-            case 'b': return { slanted (r, t + gap), slanted (r, m - gap) };
-            case 'c': return { slanted (r, m + gap), slanted (r, b - gap) };
-            case 'd': return { slanted (l + gap, b), slanted (r - gap, b) };
-            case 'e': return { slanted (l, m + gap), slanted (l, b - gap) };
-            case 'f': return { slanted (l, t + gap), slanted (l, m - gap) };
-            default: return { slanted (l + gap, m), slanted (r - gap, m) };
+            case 'a':
+                return { slanted (l + gap, t), slanted (r - gap, t) };
+            case 'b':
+                return { slanted (r, t + gap), slanted (r, m - gap) };
+            case 'c':
+                return { slanted (r, m + gap), slanted (r, b - gap) };
+            case 'd':
+                return { slanted (l + gap, b), slanted (r - gap, b) };
+            case 'e':
+                return { slanted (l, m + gap), slanted (l, b - gap) };
+            case 'f':
+                return { slanted (l, t + gap), slanted (l, m - gap) };
+            default:
+                return { slanted (l + gap, m), slanted (r - gap, m) };
         }
     };
     const juce::String lit (digitSegments[digit]);
@@ -136,12 +146,13 @@ void drawDigit (juce::Graphics& g, int digit, juce::Point<float> centre)
 
 void fillDisplay (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    g.setGradientFill (juce::ColourGradient (SkinPalette::lcdTop, area.getX(), area.getY(),
-                                             SkinPalette::lcdBottom, area.getX(), area.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (SkinPalette::lcdTop, area.getX(), area.getY(), SkinPalette::lcdBottom,
+                                             area.getX(), area.getBottom(), false));
     g.fillRect (area);
     // The glass sits slightly below the bezel: a soft shadow along the top edge.
     g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.28f), area.getX(), area.getY(),
-                                             juce::Colours::black.withAlpha (0.0f), area.getX(), area.getY() + 4.0f, false));
+                                             juce::Colours::black.withAlpha (0.0f), area.getX(), area.getY() + 4.0f,
+                                             false));
     g.fillRect (area.withHeight (4.0f));
 }
 
@@ -206,7 +217,8 @@ juce::Image buttonStrip (int scale)
         else
         {
             g.setGradientFill (juce::ColourGradient (juce::Colour (0xff5c1714), 0.0f, lamp.getY(),
-                                                     SkinPalette::lampOff.darker (0.5f), 0.0f, lamp.getBottom(), false));
+                                                     SkinPalette::lampOff.darker (0.5f), 0.0f, lamp.getBottom(),
+                                                     false));
         }
         g.fillRoundedRectangle (lamp, 1.5f);
         g.setColour (juce::Colours::black.withAlpha (lit ? 0.35f : 0.6f));
@@ -217,7 +229,8 @@ juce::Image buttonStrip (int scale)
         // Finger rest: a faint hollow in the lower part of the face.
         const juce::Rectangle<float> hollow { face.getX() + 3.0f, top + 15.0f, face.getWidth() - 6.0f, 12.0f };
         g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.25f), 0.0f, hollow.getY(),
-                                                 juce::Colours::white.withAlpha (0.06f), 0.0f, hollow.getBottom(), false));
+                                                 juce::Colours::white.withAlpha (0.06f), 0.0f, hollow.getBottom(),
+                                                 false));
         g.fillRoundedRectangle (hollow, 2.0f);
     }
     return strip;

@@ -23,7 +23,8 @@ void applyShowcaseProgram (QuonAudioProcessor& processor)
     int n = 0;
     for (const auto& control : EditorLayout::controls)
     {
-        if (control.kind == ControlKind::toggleButton && control.parameter != MidiLearn && control.parameter != MidiUnlearn)
+        if (control.kind == ControlKind::toggleButton && control.parameter != MidiLearn
+            && control.parameter != MidiUnlearn)
             processor.setParameter (control.parameter, 1.0f);
         else if (control.kind == ControlKind::knob || control.kind == ControlKind::smallKnob)
             processor.setParameter (control.parameter, (float) (n++ % 11) / 10.0f);
@@ -42,7 +43,8 @@ juce::Component* controlNamed (QuonAudioProcessorEditor& editor, const juce::Str
 
 int usage()
 {
-    std::fprintf (stderr, "usage: quon-editor-snapshot FILE.png [--switches] [--zoom 100|125|150|200] [--readout PARAMETER]\n");
+    std::fprintf (stderr,
+                  "usage: quon-editor-snapshot FILE.png [--switches] [--zoom 100|125|150|200] [--readout PARAMETER]\n");
     return 2;
 }
 } // namespace
@@ -59,7 +61,8 @@ int main (int argc, char** argv)
         const juce::String option (argv[i]);
         if (option == "--switches")
             showcase = true;
-        else if (option == "--zoom" && i + 1 < argc && WindowSettings::isZoomLevel (juce::String (argv[i + 1]).getIntValue()))
+        else if (option == "--zoom" && i + 1 < argc
+                 && WindowSettings::isZoomLevel (juce::String (argv[i + 1]).getIntValue()))
             zoom = juce::String (argv[++i]).getIntValue();
         else if (option == "--readout" && i + 1 < argc)
             readoutName = argv[++i];

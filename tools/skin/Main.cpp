@@ -45,7 +45,8 @@ int main (int argc, char** argv)
         const auto name = [&suffix] (const char* stem) { return juce::String (stem) + suffix; };
         ok = writePng (folder, name ("background"), PanelArtwork::background (fonts, scale)) && ok;
         ok = writePng (folder, name ("knob"), ControlArtwork::knobStrip (SkinGeometry::knobFrameSize, scale)) && ok;
-        ok = writePng (folder, name ("small_knob"), ControlArtwork::knobStrip (SkinGeometry::smallKnobFrameSize, scale)) && ok;
+        ok = writePng (folder, name ("small_knob"), ControlArtwork::knobStrip (SkinGeometry::smallKnobFrameSize, scale))
+             && ok;
         ok = writePng (folder, name ("button"), ControlArtwork::buttonStrip (scale)) && ok;
         ok = writePng (folder, name ("voice_count"), ControlArtwork::voiceCountStrip (scale)) && ok;
         ok = writePng (folder, name ("legato"), ControlArtwork::legatoStrip (fonts, scale)) && ok;

@@ -31,13 +31,18 @@ constexpr float headingInset = 5.0f;
 
 Panel makePanel (float left, float top, float right, float bottom, const char* heading, Section section)
 {
-    return { { left, top, right - left, bottom - top }, { heading, top + headingInset }, { nullptr, 0.0f }, { section, section } };
+    return { { left, top, right - left, bottom - top },
+             { heading, top + headingInset },
+             { nullptr, 0.0f },
+             { section, section } };
 }
 
 Panel makeDoublePanel (float left, float top, float right, float bottom, const char* upper, Section upperSection,
                        const char* lower, float lowerBarTop, Section lowerSection)
 {
-    return { { left, top, right - left, bottom - top }, { upper, top + headingInset }, { lower, lowerBarTop },
+    return { { left, top, right - left, bottom - top },
+             { upper, top + headingInset },
+             { lower, lowerBarTop },
              { upperSection, lowerSection } };
 }
 
@@ -50,10 +55,10 @@ const Panel panels[] = {
     makePanel (564, 10, 763, 165, "FILTER", Section::filter),
     makePanel (564, 178, 763, 429, "MODULATION", Section::modulation),
     // The second heading sits between the upper row's captions and the lower row of knobs.
-    makeDoublePanel (776, 10, 1047, 197, "FILTER ENVELOPE", Section::filterEnvelope,
-                     "AMPLIFIER ENVELOPE", 107.0f, Section::amplifierEnvelope),
-    makeDoublePanel (776, 210, 1047, 429, "VOICE VARIATION", Section::voiceVariation,
-                     "VOICE PAN", 298.0f, Section::voicePan),
+    makeDoublePanel (776, 10, 1047, 197, "FILTER ENVELOPE", Section::filterEnvelope, "AMPLIFIER ENVELOPE", 107.0f,
+                     Section::amplifierEnvelope),
+    makeDoublePanel (776, 210, 1047, 429, "VOICE VARIATION", Section::voiceVariation, "VOICE PAN", 298.0f,
+                     Section::voicePan),
 };
 
 // The liquid-crystal window under the two selectors.
@@ -68,7 +73,8 @@ constexpr float displayBezel = 2.5f; // the selectors' captions start below the 
 
 juce::Rectangle<float> headingBar (const Panel& panel, const Heading& heading)
 {
-    return { panel.box.getX() + headingInset, heading.barTop, panel.box.getWidth() - 2.0f * headingInset, headingBarHeight };
+    return { panel.box.getX() + headingInset, heading.barTop, panel.box.getWidth() - 2.0f * headingInset,
+             headingBarHeight };
 }
 
 const Panel* panelOf (Section section)
@@ -116,12 +122,14 @@ juce::Rectangle<float> captionArea (const juce::Font& font, const EditorLayout::
     const auto control = boundsOf (c);
     return juce::Rectangle<float> (width, captionHeight * (float) lines.size())
         .withCentre ({ control.getCentreX(), 0.0f })
-        .withY (control.getBottom() + captionGap + (c.kind == EditorLayout::ControlKind::selector ? displayBezel : 0.0f));
+        .withY (control.getBottom() + captionGap
+                + (c.kind == EditorLayout::ControlKind::selector ? displayBezel : 0.0f));
 }
 
 void drawRack (juce::Graphics& g, float w, float h)
 {
-    g.setGradientFill (juce::ColourGradient (SkinPalette::rackTop, 0.0f, 0.0f, SkinPalette::rackBottom, 0.0f, h, false));
+    g.setGradientFill (
+        juce::ColourGradient (SkinPalette::rackTop, 0.0f, 0.0f, SkinPalette::rackBottom, 0.0f, h, false));
     g.fillAll();
 
     // Fine horizontal brushing of the metal, fixed seed so every regeneration gives the same picture.
@@ -172,7 +180,8 @@ void drawScrew (juce::Graphics& g, juce::Point<float> c, float slotAngle)
     // Cross-head recess.
     for (const float extra : { 0.0f, juce::MathConstants<float>::halfPi })
     {
-        const auto along = juce::Point<float> (std::cos (slotAngle + extra), std::sin (slotAngle + extra)) * (radius * 0.62f);
+        const auto along =
+            juce::Point<float> (std::cos (slotAngle + extra), std::sin (slotAngle + extra)) * (radius * 0.62f);
         g.setColour (juce::Colour (0xff2a2c30));
         g.drawLine ({ c - along, c + along }, 2.0f);
         g.setColour (juce::Colours::white.withAlpha (0.35f));
@@ -206,8 +215,8 @@ void drawLogo (juce::Graphics& g, const SkinFonts& fonts)
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.fillPath (letters, juce::AffineTransform::translation (1.5f, 2.0f));
     const auto bounds = letters.getBounds();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2c3442), 0.0f, bounds.getY(),
-                                             juce::Colour (0xff171b22), 0.0f, bounds.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2c3442), 0.0f, bounds.getY(), juce::Colour (0xff171b22),
+                                             0.0f, bounds.getBottom(), false));
     g.fillPath (letters);
     g.setGradientFill (juce::ColourGradient (SkinPalette::panelLight.brighter (0.4f), 0.0f, bounds.getY(),
                                              SkinPalette::panel.darker (0.1f), 0.0f, bounds.getBottom(), false));
@@ -221,7 +230,8 @@ void drawLogo (juce::Graphics& g, const SkinFonts& fonts)
     subtitle.setExtraKerningFactor (0.10f);
     g.setFont (subtitle);
     g.setColour (SkinPalette::headingText);
-    g.drawText ("VIRTUAL ANALOGUE SYNTHESIZER", juce::Rectangle<float> (logoBlock.getX(), ruleY + 3.0f, logoBlock.getWidth(), 12.0f),
+    g.drawText ("VIRTUAL ANALOGUE SYNTHESIZER",
+                juce::Rectangle<float> (logoBlock.getX(), ruleY + 3.0f, logoBlock.getWidth(), 12.0f),
                 juce::Justification::centred, false);
 }
 
@@ -232,13 +242,14 @@ void drawPanel (juce::Graphics& g, const SkinFonts& fonts, const Panel& panel)
     outline.addRoundedRectangle (panel.box, corner);
     juce::DropShadow (juce::Colours::black.withAlpha (0.55f), 8, { 1, 3 }).drawForPath (g, outline);
 
-    g.setGradientFill (juce::ColourGradient (SkinPalette::panelLight, 0.0f, panel.box.getY(),
-                                             SkinPalette::panelShade, 0.0f, panel.box.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (SkinPalette::panelLight, 0.0f, panel.box.getY(), SkinPalette::panelShade,
+                                             0.0f, panel.box.getBottom(), false));
     g.fillPath (outline);
     g.setColour (SkinPalette::panelEdge);
     g.strokePath (outline, juce::PathStrokeType (1.0f));
     g.setColour (juce::Colours::white.withAlpha (0.35f));
-    g.drawLine (panel.box.getX() + corner, panel.box.getY() + 1.2f, panel.box.getRight() - corner, panel.box.getY() + 1.2f, 1.0f);
+    g.drawLine (panel.box.getX() + corner, panel.box.getY() + 1.2f, panel.box.getRight() - corner,
+                panel.box.getY() + 1.2f, 1.0f);
 
     auto font = fonts.heading (11.5f);
     font.setExtraKerningFactor (0.12f);
@@ -277,8 +288,10 @@ void drawCaptions (juce::Graphics& g, const SkinFonts& fonts)
         const auto area = captionArea (font, control);
         const auto lines = captionLines (font, control);
         for (int i = 0; i < lines.size(); ++i)
-            g.drawText (lines[i], area.withHeight (captionHeight).translated (0.0f, captionHeight * (float) i).expanded (4.0f, 0.0f),
-                        juce::Justification::centredTop, false);
+            g.drawText (
+                lines[i],
+                area.withHeight (captionHeight).translated (0.0f, captionHeight * (float) i).expanded (4.0f, 0.0f),
+                juce::Justification::centredTop, false);
     }
 }
 } // namespace

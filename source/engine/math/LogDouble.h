@@ -20,7 +20,10 @@ constexpr double lg5 = 1.818357216161805012e-01;
 constexpr double lg6 = 1.531383769920937332e-01;
 constexpr double lg7 = 1.479819860511658591e-01;
 
-inline std::int32_t highWord (double x) noexcept { return (std::int32_t) (bitsOf (x) >> 32); }
+inline std::int32_t highWord (double x) noexcept
+{
+    return (std::int32_t) (bitsOf (x) >> 32);
+}
 inline double withHighWord (double x, std::int32_t high) noexcept
 {
     return doubleFromBits (((std::uint64_t) (std::uint32_t) high << 32) | (bitsOf (x) & 0xffffffffu));

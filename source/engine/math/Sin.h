@@ -13,7 +13,10 @@ constexpr std::uint32_t tinyTop = 0x398;
 constexpr std::uint32_t quarterPiTop = 0x3f4;
 constexpr std::uint32_t largeTop = 0x42f;
 
-inline std::uint32_t absTop12 (float x) noexcept { return (bitsOf (x) >> 20) & 0x7ff; }
+inline std::uint32_t absTop12 (float x) noexcept
+{
+    return (bitsOf (x) >> 20) & 0x7ff;
+}
 } // namespace SinDetail
 
 /** sin x in single precision for |x| < 120: below pi / 4 the polynomial directly, above it after reducing by the

@@ -31,7 +31,10 @@ constexpr double p1 = 1.57079632673412561417e+00, p1t = 6.07710050650619224932e-
 constexpr double p2 = 6.07710050630396597660e-11, p2t = 2.02226624879595063154e-21;
 constexpr double p3 = 2.02226624871116645580e-21, p3t = 8.47842766036889956997e-32;
 
-inline int exponentOf (double x) noexcept { return (int) ((bitsOf (x) >> 52) & 0x7ff); }
+inline int exponentOf (double x) noexcept
+{
+    return (int) ((bitsOf (x) >> 52) & 0x7ff);
+}
 
 // sin(x + y) for |x + y| <= pi / 4, y the remainder below x's last bit.
 inline double kernelSin (double x, double y) noexcept
@@ -101,17 +104,27 @@ inline double sinOrCos (double x, bool cosine) noexcept
     const int n = reduce (x, high, low) + (cosine ? 1 : 0);
     switch (n & 3)
     {
-        case 0: return kernelSin (high, low);
-        case 1: return kernelCos (high, low);
-        case 2: return -kernelSin (high, low);
-        default: return -kernelCos (high, low);
+        case 0:
+            return kernelSin (high, low);
+        case 1:
+            return kernelCos (high, low);
+        case 2:
+            return -kernelSin (high, low);
+        default:
+            return -kernelCos (high, low);
     }
 }
 } // namespace SinCosDoubleDetail
 
 /** sin x in double precision for |x| < 2^19 pi / 2, within 1 ulp; NaN beyond. */
-inline double sin (double x) noexcept { return SinCosDoubleDetail::sinOrCos (x, false); }
+inline double sin (double x) noexcept
+{
+    return SinCosDoubleDetail::sinOrCos (x, false);
+}
 
 /** cos x in double precision for |x| < 2^19 pi / 2, within 1 ulp; NaN beyond. */
-inline double cos (double x) noexcept { return SinCosDoubleDetail::sinOrCos (x, true); }
+inline double cos (double x) noexcept
+{
+    return SinCosDoubleDetail::sinOrCos (x, true);
+}
 } // namespace MathKernels

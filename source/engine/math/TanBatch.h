@@ -43,7 +43,8 @@ xsimd::batch<float, Arch> kernel (xsimd::batch<float, Arch> x, xsimd::batch<floa
     const Floats s = one + t * wHigh;
     const Floats inverted = t + a * (s + t * v);
 
-    const Floats nearResult = xsimd::select (xsimd::abs (reflected) < Floats (0x1p-13f), nearQuarterShort, nearQuarterFull);
+    const Floats nearResult =
+        xsimd::select (xsimd::abs (reflected) < Floats (0x1p-13f), nearQuarterShort, nearQuarterFull);
     const Floats result = xsimd::select (nearQuarter, nearResult, xsimd::select (odd, inverted, w));
     return xsimd::select (magnitude < floatsFromBits<Arch> (tinyBits), tiny, result);
 }

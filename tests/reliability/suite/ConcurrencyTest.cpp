@@ -53,14 +53,25 @@ void runHostThread (QuonAudioProcessor& processor, std::atomic<bool>& stop, std:
     {
         switch (random.nextInt (8))
         {
-            case 0: processor.setCurrentProgram (random.nextInt (128)); break;
-            case 1: processor.changeProgramName (random.nextInt (128), "Host " + juce::String (random.nextInt (100))); break;
-            case 2: processor.getStateInformation (bank); break;
-            case 3: processor.setStateInformation (bank.getData(), static_cast<int> (bank.getSize())); break;
-            case 4: processor.getCurrentProgramStateInformation (program); break;
+            case 0:
+                processor.setCurrentProgram (random.nextInt (128));
+                break;
+            case 1:
+                processor.changeProgramName (random.nextInt (128), "Host " + juce::String (random.nextInt (100)));
+                break;
+            case 2:
+                processor.getStateInformation (bank);
+                break;
+            case 3:
+                processor.setStateInformation (bank.getData(), static_cast<int> (bank.getSize()));
+                break;
+            case 4:
+                processor.getCurrentProgramStateInformation (program);
+                break;
             case 5:
                 if (program.getSize() > 0)
-                    processor.setCurrentProgramStateInformation (program.getData(), static_cast<int> (program.getSize()));
+                    processor.setCurrentProgramStateInformation (program.getData(),
+                                                                 static_cast<int> (program.getSize()));
                 break;
             default:
                 // MidiLearn and MidiUnlearn stay off: learning from the audio thread's random controllers would
@@ -80,7 +91,8 @@ void moveControls (juce::Component& editor, juce::Random& random)
     for (auto* child : editor.getChildren())
     {
         if (auto* slider = dynamic_cast<juce::Slider*> (child))
-            slider->setValue (slider->getMinimum() + random.nextDouble() * (slider->getMaximum() - slider->getMinimum()));
+            slider->setValue (slider->getMinimum()
+                              + random.nextDouble() * (slider->getMaximum() - slider->getMinimum()));
         else if (auto* box = dynamic_cast<juce::ComboBox*> (child))
         {
             if (box->getNumItems() > 0)

@@ -44,7 +44,8 @@ std::vector<float> render (QuonAudioProcessor& processor, const InstanceSetup& s
         juce::MidiBuffer midi;
         if (block % 50 == 0)
             for (int k = 0; k < 3; ++k)
-                midi.addEvent (juce::MidiMessage::noteOn (1, setup.firstNote + 4 * k + block / 50, (juce::uint8) 100), 10 * k);
+                midi.addEvent (juce::MidiMessage::noteOn (1, setup.firstNote + 4 * k + block / 50, (juce::uint8) 100),
+                               10 * k);
         if (block % 50 == 40)
             midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
         if (block % 50 == 41)

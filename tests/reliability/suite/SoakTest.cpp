@@ -44,10 +44,15 @@ void addRandomMidi (juce::MidiBuffer& midi, juce::Random& random, int length)
         const int channel = 1 + random.nextInt (16);
         switch (random.nextInt (12))
         {
-            case 0: case 1: case 2:
-                midi.addEvent (juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) random.nextInt (128)), at());
+            case 0:
+            case 1:
+            case 2:
+                midi.addEvent (
+                    juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) random.nextInt (128)),
+                    at());
                 break;
-            case 3: case 4:
+            case 3:
+            case 4:
                 midi.addEvent (juce::MidiMessage::noteOff (channel, random.nextInt (128)), at());
                 break;
             case 5:
@@ -66,7 +71,8 @@ void addRandomMidi (juce::MidiBuffer& midi, juce::Random& random, int length)
                 midi.addEvent (juce::MidiMessage::controllerEvent (channel, 123, 0), at());
                 break;
             default:
-                midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)), at());
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)),
+                               at());
                 break;
         }
     }
@@ -168,9 +174,8 @@ TEST (Soak, RandomPlayingStaysFiniteAndEndsInSilence)
         done += length;
     }
 
-    std::cout << "soak: " << rendered << " s of audio, " << samples << " samples, peak " << peak
-              << ", resident growth " << growthKilobytes << " kB, tail " << tail / rate << " s, last peak "
-              << lastPeak << "\n";
+    std::cout << "soak: " << rendered << " s of audio, " << samples << " samples, peak " << peak << ", resident growth "
+              << growthKilobytes << " kB, tail " << tail / rate << " s, last peak " << lastPeak << "\n";
     EXPECT_EQ (badSamples, 0);
     EXPECT_LT (growthKilobytes, 16 * 1024);
     EXPECT_LT (lastPeak, 1.0e-3f);

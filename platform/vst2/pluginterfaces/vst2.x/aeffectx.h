@@ -42,11 +42,11 @@ enum AudioMasterOpcodesX
     audioMasterGetBlockSize = 17,
     audioMasterGetInputLatency = 18,
     audioMasterGetOutputLatency = 19,
-    audioMasterGetPreviousPlug = 20,             // unused since 2.4
-    audioMasterGetNextPlug = 21,                 // unused since 2.4
-    audioMasterWillReplaceOrAccumulate = 22,     // unused since 2.4
-    audioMasterGetCurrentProcessLevel = 23,      // returns VstProcessLevels
-    audioMasterGetAutomationState = 24,          // returns VstAutomationStates
+    audioMasterGetPreviousPlug = 20,         // unused since 2.4
+    audioMasterGetNextPlug = 21,             // unused since 2.4
+    audioMasterWillReplaceOrAccumulate = 22, // unused since 2.4
+    audioMasterGetCurrentProcessLevel = 23,  // returns VstProcessLevels
+    audioMasterGetAutomationState = 24,      // returns VstAutomationStates
     audioMasterOfflineStart = 25,
     audioMasterOfflineRead = 26,
     audioMasterOfflineWrite = 27,
@@ -58,38 +58,38 @@ enum AudioMasterOpcodesX
     audioMasterGetProductString = 33,            // ptr: buffer for kVstMaxProductStrLen characters
     audioMasterGetVendorVersion = 34,
     audioMasterVendorSpecific = 35,
-    audioMasterSetIcon = 36,                     // unused since 2.4
-    audioMasterCanDo = 37,                       // ptr: capability text; returns 1 yes, -1 no, 0 unknown
+    audioMasterSetIcon = 36, // unused since 2.4
+    audioMasterCanDo = 37,   // ptr: capability text; returns 1 yes, -1 no, 0 unknown
     audioMasterGetLanguage = 38,
-    audioMasterOpenWindow = 39,                  // unused since 2.4
-    audioMasterCloseWindow = 40,                 // unused since 2.4
+    audioMasterOpenWindow = 39,  // unused since 2.4
+    audioMasterCloseWindow = 40, // unused since 2.4
     audioMasterGetDirectory = 41,
-    audioMasterUpdateDisplay = 42,               // program names or parameter texts changed
-    audioMasterBeginEdit = 43,                   // index: parameter; a gesture starts
-    audioMasterEndEdit = 44,                     // index: parameter; a gesture ends
+    audioMasterUpdateDisplay = 42, // program names or parameter texts changed
+    audioMasterBeginEdit = 43,     // index: parameter; a gesture starts
+    audioMasterEndEdit = 44,       // index: parameter; a gesture ends
     audioMasterOpenFileSelector = 45,
     audioMasterCloseFileSelector = 46,
-    audioMasterEditFile = 47,                    // unused since 2.4
-    audioMasterGetChunkFile = 48,                // unused since 2.4
-    audioMasterGetInputSpeakerArrangement = 49   // unused since 2.4
+    audioMasterEditFile = 47,                  // unused since 2.4
+    audioMasterGetChunkFile = 48,              // unused since 2.4
+    audioMasterGetInputSpeakerArrangement = 49 // unused since 2.4
 };
 
 // Effect opcodes added by the 2.x interface; they continue AEffectOpcodes.
 enum AEffectXOpcodes
 {
-    effProcessEvents = 25,             // ptr: VstEvents* for the next process call
-    effCanBeAutomated = 26,            // index: parameter
-    effString2Parameter = 27,          // index: parameter, ptr: text
-    effGetNumProgramCategories = 28,   // unused since 2.4
-    effGetProgramNameIndexed = 29,     // index: program, ptr: buffer for kVstMaxProgNameLen characters
-    effCopyProgram = 30,               // unused since 2.4
-    effConnectInput = 31,              // unused since 2.4
-    effConnectOutput = 32,             // unused since 2.4
-    effGetInputProperties = 33,        // index: pin, ptr: VstPinProperties*; returns 1 when answered
-    effGetOutputProperties = 34,       // index: pin, ptr: VstPinProperties*; returns 1 when answered
-    effGetPlugCategory = 35,           // returns VstPlugCategory
-    effGetCurrentPosition = 36,        // unused since 2.4
-    effGetDestinationBuffer = 37,      // unused since 2.4
+    effProcessEvents = 25,           // ptr: VstEvents* for the next process call
+    effCanBeAutomated = 26,          // index: parameter
+    effString2Parameter = 27,        // index: parameter, ptr: text
+    effGetNumProgramCategories = 28, // unused since 2.4
+    effGetProgramNameIndexed = 29,   // index: program, ptr: buffer for kVstMaxProgNameLen characters
+    effCopyProgram = 30,             // unused since 2.4
+    effConnectInput = 31,            // unused since 2.4
+    effConnectOutput = 32,           // unused since 2.4
+    effGetInputProperties = 33,      // index: pin, ptr: VstPinProperties*; returns 1 when answered
+    effGetOutputProperties = 34,     // index: pin, ptr: VstPinProperties*; returns 1 when answered
+    effGetPlugCategory = 35,         // returns VstPlugCategory
+    effGetCurrentPosition = 36,      // unused since 2.4
+    effGetDestinationBuffer = 37,    // unused since 2.4
     effOfflineNotify = 38,
     effOfflinePrepare = 39,
     effOfflineRun = 40,
@@ -103,14 +103,14 @@ enum AEffectXOpcodes
     effGetProductString = 48,          // ptr: buffer for kVstMaxProductStrLen characters
     effGetVendorVersion = 49,
     effVendorSpecific = 50,
-    effCanDo = 51,                     // ptr: capability text; returns 1 yes, -1 no, 0 unknown
-    effGetTailSize = 52,               // samples; 0 is "default", 1 is "no tail"
-    effIdle = 53,                      // unused since 2.4
-    effGetIcon = 54,                   // unused since 2.4
-    effSetViewPosition = 55,           // unused since 2.4
+    effCanDo = 51,           // ptr: capability text; returns 1 yes, -1 no, 0 unknown
+    effGetTailSize = 52,     // samples; 0 is "default", 1 is "no tail"
+    effIdle = 53,            // unused since 2.4
+    effGetIcon = 54,         // unused since 2.4
+    effSetViewPosition = 55, // unused since 2.4
     effGetParameterProperties = 56,
-    effKeysRequired = 57,              // unused since 2.4
-    effGetVstVersion = 58,             // returns kVstVersion
+    effKeysRequired = 57,  // unused since 2.4
+    effGetVstVersion = 58, // returns kVstVersion
     effEditKeyDown = 59,
     effEditKeyUp = 60,
     effSetEditKnobMode = 61,
@@ -121,7 +121,7 @@ enum AEffectXOpcodes
     effGetMidiKeyName = 66,
     effBeginSetProgram = 67,
     effEndSetProgram = 68,
-    effGetSpeakerArrangement = 69,     // value: VstSpeakerArrangement** input, ptr: ** output
+    effGetSpeakerArrangement = 69, // value: VstSpeakerArrangement** input, ptr: ** output
     effShellGetNextPlugin = 70,
     effStartProcess = 71,
     effStopProcess = 72,
@@ -129,7 +129,7 @@ enum AEffectXOpcodes
     effSetPanLaw = 74,
     effBeginLoadBank = 75,
     effBeginLoadProgram = 76,
-    effSetProcessPrecision = 77,       // value: VstProcessPrecision
+    effSetProcessPrecision = 77, // value: VstProcessPrecision
     effGetNumMidiInputChannels = 78,
     effGetNumMidiOutputChannels = 79
 };
@@ -195,7 +195,7 @@ enum VstEventTypes
 // The common head of every event; byteSize is the size of the whole event record.
 struct VstEvent
 {
-    VstInt32 type;        // VstEventTypes
+    VstInt32 type; // VstEventTypes
     VstInt32 byteSize;
     VstInt32 deltaFrames; // sample position within the next block
     VstInt32 flags;
@@ -210,14 +210,14 @@ enum VstMidiEventFlags
 // A short MIDI message; its first four fields are those of VstEvent.
 struct VstMidiEvent
 {
-    VstInt32 type;        // kVstMidiType
-    VstInt32 byteSize;    // sizeof (VstMidiEvent)
+    VstInt32 type;     // kVstMidiType
+    VstInt32 byteSize; // sizeof (VstMidiEvent)
     VstInt32 deltaFrames;
-    VstInt32 flags;       // VstMidiEventFlags
-    VstInt32 noteLength;  // in samples, 0 when unknown
-    VstInt32 noteOffset;  // in samples into the note, 0 when unknown
-    char midiData[4];     // one to three bytes of MIDI, the rest zero
-    char detune;          // cents, -64 .. 63
+    VstInt32 flags;      // VstMidiEventFlags
+    VstInt32 noteLength; // in samples, 0 when unknown
+    VstInt32 noteOffset; // in samples into the note, 0 when unknown
+    char midiData[4];    // one to three bytes of MIDI, the rest zero
+    char detune;         // cents, -64 .. 63
     char noteOffVelocity;
     char reserved1;
     char reserved2;
@@ -226,8 +226,8 @@ struct VstMidiEvent
 // A system exclusive message; its first four fields are those of VstEvent.
 struct VstMidiSysexEvent
 {
-    VstInt32 type;      // kVstSysExType
-    VstInt32 byteSize;  // sizeof (VstMidiSysexEvent)
+    VstInt32 type;     // kVstSysExType
+    VstInt32 byteSize; // sizeof (VstMidiSysexEvent)
     VstInt32 deltaFrames;
     VstInt32 flags;
     VstInt32 dumpBytes; // bytes in sysexDump
@@ -285,20 +285,20 @@ enum VstSmpteFrameRate
 // The host's transport state; which fields are meaningful is told by flags (VstTimeInfoFlags).
 struct VstTimeInfo
 {
-    double samplePos;           // position of the block's first sample, in samples
+    double samplePos; // position of the block's first sample, in samples
     double sampleRate;
-    double nanoSeconds;         // system time
-    double ppqPos;              // musical position in quarter notes
-    double tempo;               // beats per minute
-    double barStartPos;         // quarter-note position of the last bar start
-    double cycleStartPos;       // loop start, in quarter notes
-    double cycleEndPos;         // loop end, in quarter notes
+    double nanoSeconds;   // system time
+    double ppqPos;        // musical position in quarter notes
+    double tempo;         // beats per minute
+    double barStartPos;   // quarter-note position of the last bar start
+    double cycleStartPos; // loop start, in quarter notes
+    double cycleEndPos;   // loop end, in quarter notes
     VstInt32 timeSigNumerator;
     VstInt32 timeSigDenominator;
-    VstInt32 smpteOffset;       // in units of 1/80 frame
-    VstInt32 smpteFrameRate;    // VstSmpteFrameRate
+    VstInt32 smpteOffset;        // in units of 1/80 frame
+    VstInt32 smpteFrameRate;     // VstSmpteFrameRate
     VstInt32 samplesToNextClock; // to the next 24-per-quarter MIDI clock
-    VstInt32 flags;             // VstTimeInfoFlags
+    VstInt32 flags;              // VstTimeInfoFlags
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -318,15 +318,15 @@ struct ERect
 enum VstPinPropertiesFlags
 {
     kVstPinIsActive = 1 << 0,
-    kVstPinIsStereo = 1 << 1,   // this pin is the first of a stereo pair
-    kVstPinUseSpeaker = 1 << 2  // arrangementType is valid
+    kVstPinIsStereo = 1 << 1,  // this pin is the first of a stereo pair
+    kVstPinUseSpeaker = 1 << 2 // arrangementType is valid
 };
 
 struct VstPinProperties
 {
     char label[kVstMaxLabelLen];
-    VstInt32 flags;             // VstPinPropertiesFlags
-    VstInt32 arrangementType;   // VstSpeakerArrangementType
+    VstInt32 flags;           // VstPinPropertiesFlags
+    VstInt32 arrangementType; // VstSpeakerArrangementType
     char shortLabel[kVstMaxShortLabelLen];
     char future[48];
 };
@@ -403,14 +403,14 @@ struct VstSpeakerProperties
     float radius;    // metres
     float reserved;
     char name[kVstMaxNameLen];
-    VstInt32 type;   // VstSpeakerType
+    VstInt32 type; // VstSpeakerType
     char future[28];
 };
 
 // Declared with eight speakers; a sender may allocate room for numChannels of them.
 struct VstSpeakerArrangement
 {
-    VstInt32 type;   // VstSpeakerArrangementType
+    VstInt32 type; // VstSpeakerArrangementType
     VstInt32 numChannels;
     VstSpeakerProperties speakers[8];
 };
@@ -420,29 +420,29 @@ struct VstSpeakerArrangement
 #endif
 
 // Layouts hosts rely on, for 64-bit and 32-bit builds.
-static_assert(sizeof(VstEvent) == 32, "VstEvent size");
-static_assert(sizeof(VstMidiEvent) == 32, "VstMidiEvent size");
-static_assert(__builtin_offsetof(VstMidiEvent, deltaFrames) == __builtin_offsetof(VstEvent, deltaFrames),
-              "VstMidiEvent shares the event head");
-static_assert(__builtin_offsetof(VstMidiEvent, midiData) == 24, "VstMidiEvent::midiData");
-static_assert(__builtin_offsetof(VstMidiEvent, detune) == 28, "VstMidiEvent::detune");
-static_assert(VST2_LAYOUT_IS(sizeof(VstMidiSysexEvent), 48, 32), "VstMidiSysexEvent size");
-static_assert(__builtin_offsetof(VstMidiSysexEvent, dumpBytes) == 16, "VstMidiSysexEvent::dumpBytes");
-static_assert(VST2_LAYOUT_IS(__builtin_offsetof(VstMidiSysexEvent, sysexDump), 32, 24),
-              "VstMidiSysexEvent::sysexDump");
-static_assert(VST2_LAYOUT_IS(sizeof(VstEvents), 32, 16), "VstEvents size");
-static_assert(VST2_LAYOUT_IS(__builtin_offsetof(VstEvents, events), 16, 8), "VstEvents::events");
-static_assert(sizeof(VstTimeInfo) == 88, "VstTimeInfo size");
-static_assert(__builtin_offsetof(VstTimeInfo, tempo) == 32, "VstTimeInfo::tempo");
-static_assert(__builtin_offsetof(VstTimeInfo, timeSigNumerator) == 64, "VstTimeInfo::timeSigNumerator");
-static_assert(__builtin_offsetof(VstTimeInfo, smpteFrameRate) == 76, "VstTimeInfo::smpteFrameRate");
-static_assert(__builtin_offsetof(VstTimeInfo, flags) == 84, "VstTimeInfo::flags");
-static_assert(sizeof(ERect) == 8, "ERect size");
-static_assert(sizeof(VstPinProperties) == 128, "VstPinProperties size");
-static_assert(__builtin_offsetof(VstPinProperties, flags) == 64, "VstPinProperties::flags");
-static_assert(__builtin_offsetof(VstPinProperties, arrangementType) == 68, "VstPinProperties::arrangementType");
-static_assert(__builtin_offsetof(VstPinProperties, shortLabel) == 72, "VstPinProperties::shortLabel");
-static_assert(sizeof(VstSpeakerProperties) == 112, "VstSpeakerProperties size");
-static_assert(__builtin_offsetof(VstSpeakerProperties, type) == 80, "VstSpeakerProperties::type");
-static_assert(sizeof(VstSpeakerArrangement) == 8 + 8 * 112, "VstSpeakerArrangement size");
-static_assert(__builtin_offsetof(VstSpeakerArrangement, speakers) == 8, "VstSpeakerArrangement::speakers");
+static_assert (sizeof (VstEvent) == 32, "VstEvent size");
+static_assert (sizeof (VstMidiEvent) == 32, "VstMidiEvent size");
+static_assert (__builtin_offsetof(VstMidiEvent, deltaFrames) == __builtin_offsetof(VstEvent, deltaFrames),
+               "VstMidiEvent shares the event head");
+static_assert (__builtin_offsetof(VstMidiEvent, midiData) == 24, "VstMidiEvent::midiData");
+static_assert (__builtin_offsetof(VstMidiEvent, detune) == 28, "VstMidiEvent::detune");
+static_assert (VST2_LAYOUT_IS (sizeof (VstMidiSysexEvent), 48, 32), "VstMidiSysexEvent size");
+static_assert (__builtin_offsetof(VstMidiSysexEvent, dumpBytes) == 16, "VstMidiSysexEvent::dumpBytes");
+static_assert (VST2_LAYOUT_IS (__builtin_offsetof(VstMidiSysexEvent, sysexDump), 32, 24),
+               "VstMidiSysexEvent::sysexDump");
+static_assert (VST2_LAYOUT_IS (sizeof (VstEvents), 32, 16), "VstEvents size");
+static_assert (VST2_LAYOUT_IS (__builtin_offsetof(VstEvents, events), 16, 8), "VstEvents::events");
+static_assert (sizeof (VstTimeInfo) == 88, "VstTimeInfo size");
+static_assert (__builtin_offsetof(VstTimeInfo, tempo) == 32, "VstTimeInfo::tempo");
+static_assert (__builtin_offsetof(VstTimeInfo, timeSigNumerator) == 64, "VstTimeInfo::timeSigNumerator");
+static_assert (__builtin_offsetof(VstTimeInfo, smpteFrameRate) == 76, "VstTimeInfo::smpteFrameRate");
+static_assert (__builtin_offsetof(VstTimeInfo, flags) == 84, "VstTimeInfo::flags");
+static_assert (sizeof (ERect) == 8, "ERect size");
+static_assert (sizeof (VstPinProperties) == 128, "VstPinProperties size");
+static_assert (__builtin_offsetof(VstPinProperties, flags) == 64, "VstPinProperties::flags");
+static_assert (__builtin_offsetof(VstPinProperties, arrangementType) == 68, "VstPinProperties::arrangementType");
+static_assert (__builtin_offsetof(VstPinProperties, shortLabel) == 72, "VstPinProperties::shortLabel");
+static_assert (sizeof (VstSpeakerProperties) == 112, "VstSpeakerProperties size");
+static_assert (__builtin_offsetof(VstSpeakerProperties, type) == 80, "VstSpeakerProperties::type");
+static_assert (sizeof (VstSpeakerArrangement) == 8 + 8 * 112, "VstSpeakerArrangement size");
+static_assert (__builtin_offsetof(VstSpeakerArrangement, speakers) == 8, "VstSpeakerArrangement::speakers");

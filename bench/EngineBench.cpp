@@ -55,7 +55,7 @@ double threadSeconds()
 {
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
 }
 
 struct Result
@@ -157,7 +157,7 @@ int main (int argc, char** argv)
         else if (std::strcmp (argv[i], "--workload") == 0)
             onlyWorkload = std::atoi (argv[i + 1]);
     }
-    const int frames = (int) (audioSeconds * hostRate);
+    const int frames = static_cast<int> (audioSeconds * hostRate);
 
     const Scenario scenarios[] = {
         { "plain, 8 notes", Variant::plain, 8, 8 },
@@ -191,7 +191,7 @@ int main (int argc, char** argv)
     std::printf (" %10s %14s  %s\n", "speed-up", "ns/voice-smp", "checksum");
     // Median CPU seconds per row and path.
     std::vector<std::vector<double>> seconds (std::size (scenarios));
-    for (int row = 0; row < (int) std::size (scenarios); ++row)
+    for (int row = 0; row < static_cast<int> (std::size (scenarios)); ++row)
     {
         if (onlyWorkload >= 0 && row != onlyWorkload)
             continue;
@@ -203,12 +203,12 @@ int main (int argc, char** argv)
         for (double m : medians)
             std::printf (" %8.1f", audioSeconds / m);
         const double best = medians.back();
-        seconds[(size_t) row] = medians;
+        seconds[static_cast<size_t> (row)] = medians;
         const bool allEqual =
             std::all_of (checksums.begin(), checksums.end(), [&] (std::uint64_t c) { return c == checksums[0]; });
         std::printf (" %9.2fx %14.2f  %016llx%s\n", medians.front() / best,
-                     best * 1e9 / ((double) frames * s.voicesInUse), (unsigned long long) checksums[0],
-                     allEqual ? "" : "  PATHS DIFFER");
+                     best * 1e9 / (static_cast<double> (frames) * s.voicesInUse),
+                     static_cast<unsigned long long> (checksums[0]), allEqual ? "" : "  PATHS DIFFER");
     }
     if (onlyWorkload >= 0)
         return 0;

@@ -27,7 +27,7 @@ double threadSeconds()
 {
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
 }
 
 double median (std::vector<double> v)
@@ -58,7 +58,7 @@ double play (const Plugin& plugin, const Workload& workload, int blocks)
 
     std::vector<Vst2TestEffect::MidiEvent> noteOns;
     for (int note : workload.notes)
-        noteOns.push_back ({ 0, { 0x90, (unsigned char) note, 100 } });
+        noteOns.push_back ({ 0, { 0x90, static_cast<unsigned char> (note), 100 } });
     std::vector<float> left (blockSize), right (blockSize);
 
     const double start = threadSeconds();
@@ -112,12 +112,12 @@ int main (int argc, char** argv)
 
     const Workload workloads[] = { { "8 notes held (36 43 48 55 60 64 67 72)", { 36, 43, 48, 55, 60, 64, 67, 72 } },
                                    { "1 note held (60)", { 60 } } };
-    const int blocks = (int) (audioSeconds * sampleRate / blockSize);
+    const int blocks = static_cast<int> (audioSeconds * sampleRate / blockSize);
     std::printf ("VST 2.4 peers: %.0f s of audio per run at %.0f Hz, %d-sample blocks, velocity 100, fresh program,\n"
                  "medians of %d alternating rounds, CPU time of the rendering thread\n",
-                 audioSeconds, (double) sampleRate, blockSize, rounds);
+                 audioSeconds, static_cast<double> (sampleRate), blockSize, rounds);
     for (size_t p = 0; p < plugins.size(); ++p)
-        std::printf ("  [%d] %s\n", (int) p, plugins[p].path.c_str());
+        std::printf ("  [%d] %s\n", static_cast<int> (p), plugins[p].path.c_str());
 
     for (const auto& w : workloads)
     {
@@ -130,7 +130,8 @@ int main (int argc, char** argv)
         for (size_t p = 0; p < plugins.size(); ++p)
         {
             const double factor = audioSeconds / median (times[p]);
-            std::printf ("  [%d] %8.1f x realtime   [0] / [%d] = %.2f\n", (int) p, factor, (int) p, first / factor);
+            std::printf ("  [%d] %8.1f x realtime   [0] / [%d] = %.2f\n", static_cast<int> (p), factor,
+                         static_cast<int> (p), first / factor);
         }
     }
     return 0;

@@ -19,10 +19,10 @@ void ButtonList::addChoice (const juce::String& text)
 
 void ButtonList::setValue (float value)
 {
-    const float position = (float) (count - 1) * value + 1.0f;
+    const float position = static_cast<float> (count - 1) * value + 1.0f;
     // A value outside 0..1 (a hand-edited state) shows the nearest end instead of no item at all, which would
     // otherwise send a value below 0 back to the host; NaN shows the first item.
-    const int id = position >= 1.0f ? (int) juce::jmin (position, (float) count) : 1;
+    const int id = position >= 1.0f ? static_cast<int> (juce::jmin (position, static_cast<float> (count))) : 1;
     setSelectedId (id, juce::sendNotification);
 }
 

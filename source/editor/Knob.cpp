@@ -31,7 +31,7 @@ int Knob::getFrameIndex() const
 {
     const double lo = getMinimum();
     const double hi = getMaximum();
-    return (int) ((getValue() - lo) / (hi - lo) * (double) (numFrames - 1));
+    return static_cast<int> ((getValue() - lo) / (hi - lo) * static_cast<double> (numFrames - 1));
 }
 
 void Knob::paint (juce::Graphics& g)
@@ -66,15 +66,15 @@ void Knob::mouseDrag (const juce::MouseEvent& e)
         anchorDrag (lastDragY, fine);
     lastDragY = e.position.y;
 
-    const double pixels = (double) (anchorY - e.position.y);
-    const double proportion = pixels / (double) getMouseDragSensitivity() * (fine ? fineFactor : 1.0);
+    const double pixels = static_cast<double> (anchorY - e.position.y);
+    const double proportion = pixels / static_cast<double> (getMouseDragSensitivity()) * (fine ? fineFactor : 1.0);
     setValue (anchorValue + proportion * (getMaximum() - getMinimum()), juce::sendNotificationSync);
 }
 
 void Knob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     const float along = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY;
-    const double delta = (double) (wheel.isReversed ? -along : along);
+    const double delta = static_cast<double> (wheel.isReversed ? -along : along);
     if (! isEnabled() || delta == 0.0)
     {
         juce::Component::mouseWheelMove (e, wheel);

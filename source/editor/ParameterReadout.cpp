@@ -18,7 +18,7 @@ constexpr float referenceHz = 440.0f;
 
 juce::String withDecimals (double v, int decimals)
 {
-    return decimals > 0 ? juce::String (v, decimals) : juce::String ((long long) std::round (v));
+    return decimals > 0 ? juce::String (v, decimals) : juce::String (static_cast<long long> (std::round (v)));
 }
 
 // Three significant figures, as far as whole units: 1.23, 12.3, 123.
@@ -55,7 +55,7 @@ juce::String semitones (double st, bool withSign)
     if (tenthsOfCents < 100.0)
         return sign + withDecimals (tenthsOfCents / 10.0, std::fmod (tenthsOfCents, 10.0) == 0.0 ? 0 : 1) + " ct";
 
-    const auto cents = (long long) std::round (size * 100.0);
+    const auto cents = static_cast<long long> (std::round (size * 100.0));
     const auto whole = cents / 100, rest = cents % 100;
     if (whole == 0)
         return sign + juce::String (rest) + " ct";
@@ -66,7 +66,7 @@ juce::String semitones (double st, bool withSign)
 
 juce::String percent (double fraction)
 {
-    return juce::String ((int) std::round (fraction * 100.0)) + " %";
+    return juce::String (static_cast<int> (std::round (fraction * 100.0))) + " %";
 }
 
 juce::String decibels (double gain)
@@ -78,7 +78,7 @@ juce::String decibels (double gain)
 
 juce::String pan (double position)
 {
-    const int side = (int) std::round ((position - 0.5) * 200.0);
+    const int side = static_cast<int> (std::round ((position - 0.5) * 200.0));
     if (side == 0)
         return "Centre";
     return juce::String (std::abs (side)) + (side < 0 ? " % left" : " % right");
@@ -96,15 +96,15 @@ juce::String valueText (int index, float value)
     if (index <= Undefined || ! isParameterIndex (index))
         return {};
 
-    const double s = (double) engineSetting (index, value);
+    const double s = static_cast<double> (engineSetting (index, value));
     switch (index)
     {
         case Volume:
             return decibels (s);
         case VoiceCount:
-            return s == 1.0 ? juce::String ("1 voice") : juce::String ((int) s) + " voices";
+            return s == 1.0 ? juce::String ("1 voice") : juce::String (static_cast<int> (s)) + " voices";
         case LegatoMode:
-            return parameterChoices (LegatoMode)[(int) s];
+            return parameterChoices (LegatoMode)[static_cast<int> (s)];
         case Tune:
         case Octave:
         case Osc1Pitch:
@@ -125,7 +125,8 @@ juce::String valueText (int index, float value)
         case Brightness:
             return hertz (s);
         case Cutoff:
-            return hertz ((double) referenceHz * std::exp2 ((s - (double) cutoffOffsetSemitones) / 12.0));
+            return hertz (static_cast<double> (referenceHz)
+                          * std::exp2 ((s - static_cast<double> (cutoffOffsetSemitones)) / 12.0));
         case Portamento:
             return glideTime (s);
         case Attack:

@@ -146,7 +146,7 @@ juce::String PresetFileCommands::saveFile (Kind kind, const juce::File& file)
 juce::String PresetFileCommands::loadFactorySound (int index)
 {
     const auto& library = FactoryLibrary::get();
-    if (! juce::isPositiveAndBelow (index, (int) library.getSounds().size()))
+    if (! juce::isPositiveAndBelow (index, static_cast<int> (library.getSounds().size())))
         return report ("Factory sounds", "There is no such factory sound.");
 
     const auto problem = load (Kind::program, library.getProgramFile (index));

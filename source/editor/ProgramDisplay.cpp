@@ -123,7 +123,7 @@ void ProgramDisplay::paint (juce::Graphics& g)
     const auto outer = getLocalBounds().toFloat();
     g.setColour (lcdBezel);
     g.fillRoundedRectangle (outer, 4.0f);
-    const auto glass = outer.reduced ((float) bezel);
+    const auto glass = outer.reduced (static_cast<float> (bezel));
     g.setGradientFill (juce::ColourGradient (lcdTop, 0.0f, glass.getY(), lcdBottom, 0.0f, glass.getBottom(), false));
     g.fillRect (glass);
     g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.28f), 0.0f, glass.getY(),

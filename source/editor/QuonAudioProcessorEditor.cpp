@@ -145,10 +145,11 @@ Knob* QuonAudioProcessorEditor::makeKnob (juce::Image strip, int frameSize, int 
     knob->setValue (synth.getParameter (parameter), juce::dontSendNotification);
     knob->setTextBoxIsEditable (false);
     // A double click brings back the value of a fresh program.
-    knob->setDoubleClickReturnValue (true, (double) parameterInfo (parameter).defaultValue);
+    knob->setDoubleClickReturnValue (true, static_cast<double> (parameterInfo (parameter).defaultValue));
     // Screen readers announce the name and the value in its unit.
     knob->setTitle (parameterName (parameter));
-    knob->textFromValueFunction = [parameter] (double v) { return ParameterReadout::valueText (parameter, (float) v); };
+    knob->textFromValueFunction = [parameter] (double v)
+    { return ParameterReadout::valueText (parameter, static_cast<float> (v)); };
     knob->addListener (this);
     knobs.push_back ({ knob, parameter });
     return knob;
@@ -197,7 +198,7 @@ void QuonAudioProcessorEditor::setButtonTitle (TooglableButton& button, int para
 void QuonAudioProcessorEditor::applyZoom (int percent)
 {
     zoom = WindowSettings::isZoomLevel (percent) ? percent : 100;
-    const float scale = (float) zoom / 100.0f;
+    const float scale = static_cast<float> (zoom) / 100.0f;
 
     if (skinScaleFor (zoom) != skinScale)
         useSkin (SkinImages::forScale (skinScaleFor (zoom)));
@@ -207,8 +208,8 @@ void QuonAudioProcessorEditor::applyZoom (int percent)
         child->setTransform (transform);
 
     // Whole pixels that cover the scaled picture: at 125 % and 150 % the last row or column is partly outside it.
-    setSize ((int) std::ceil ((float) EditorLayout::windowWidth * scale),
-             (int) std::ceil ((float) EditorLayout::windowHeight * scale));
+    setSize (static_cast<int> (std::ceil (static_cast<float> (EditorLayout::windowWidth) * scale)),
+             static_cast<int> (std::ceil (static_cast<float> (EditorLayout::windowHeight) * scale)));
     repaint();
 }
 
@@ -247,7 +248,7 @@ void QuonAudioProcessorEditor::paint (juce::Graphics& g)
     // The rounded window size may exceed the scaled picture by a fraction of a pixel: that edge stays black.
     g.fillAll (juce::Colours::black);
     const auto background = SkinImages::forScale (skinScale).background;
-    g.addTransform (juce::AffineTransform::scale ((float) zoom / 100.0f));
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (zoom) / 100.0f));
     g.drawImage (background, 0, 0, EditorLayout::windowWidth, EditorLayout::windowHeight, 0, 0, background.getWidth(),
                  background.getHeight(), false);
 }
@@ -273,7 +274,7 @@ void QuonAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
     {
         if (binding.knob == slider)
         {
-            sendToHost (binding.parameter, (float) slider->getValue());
+            sendToHost (binding.parameter, static_cast<float> (slider->getValue()));
             if (readoutControl == slider)
                 refreshReadout();
             return;
@@ -308,7 +309,8 @@ void QuonAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
         return;
 
     const auto* selector = static_cast<ButtonList*> (box);
-    sendToHost (index, (float) (selector->getSelectedId() - 1) / (float) (selector->getCount() - 1));
+    sendToHost (index,
+                static_cast<float> (selector->getSelectedId() - 1) / static_cast<float> (selector->getCount() - 1));
     if (readoutControl == box)
         refreshReadout();
 }
@@ -320,15 +322,15 @@ void QuonAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
         // Held only for the copy: the audio callback takes the same lock for every block.
         const juce::ScopedLock copying (synth.getCallbackLock());
         for (int i = 0; i < ParameterCount; ++i)
-            values[(size_t) i] = synth.getParameter (i);
+            values[static_cast<size_t> (i)] = synth.getParameter (i);
     }
 
     for (const auto& binding : knobs)
-        binding.knob->setValue (values[(size_t) binding.parameter], juce::dontSendNotification);
+        binding.knob->setValue (values[static_cast<size_t> (binding.parameter)], juce::dontSendNotification);
     for (const auto& binding : buttons)
     {
-        binding.button->setValue (values[(size_t) binding.parameter]);
-        setButtonTitle (*binding.button, binding.parameter, values[(size_t) binding.parameter]);
+        binding.button->setValue (values[static_cast<size_t> (binding.parameter)]);
+        setButtonTitle (*binding.button, binding.parameter, values[static_cast<size_t> (binding.parameter)]);
     }
     voiceCountSelector->setValue (values[VoiceCount]);
     legatoSelector->setValue (values[LegatoMode]);
@@ -342,7 +344,7 @@ int QuonAudioProcessorEditor::parameterOf (const juce::Component* component) con
 {
     for (int row = 0; row < EditorLayout::controlCount; ++row)
         if (component != nullptr && getChildComponent (row) == component)
-            return EditorLayout::controls[(size_t) row].parameter;
+            return EditorLayout::controls[static_cast<size_t> (row)].parameter;
     return Undefined;
 }
 

@@ -20,7 +20,7 @@ void ValueReadout::showFor (juce::Rectangle<int> control, const juce::String& ne
                             int parentHeight)
 {
     text = newText;
-    const int width = (int) std::ceil (font.getStringWidthFloat (text)) + 2 * padding;
+    const int width = static_cast<int> (std::ceil (font.getStringWidthFloat (text))) + 2 * padding;
     int y = control.getBottom() + gap;
     if (y + height > parentHeight)
         y = control.getY() - gap - height;

@@ -25,7 +25,8 @@ juce::PopupMenu WindowMenu::create() const
     for (size_t i = 0; i < WindowSettings::zoomLevels.size(); ++i)
     {
         const int percent = WindowSettings::zoomLevels[i];
-        menu.addItem (zoomItem + (int) i, juce::String (percent) + " %", true, percent == actions.getZoom());
+        menu.addItem (zoomItem + static_cast<int> (i), juce::String (percent) + " %", true,
+                      percent == actions.getZoom());
     }
 
     menu.addSeparator();
@@ -41,7 +42,7 @@ juce::PopupMenu WindowMenu::create() const
     {
         juce::PopupMenu sounds;
         for (const int index : library.getSoundsIn (category))
-            sounds.addItem (firstFactorySoundItem + index, library.getSounds()[(size_t) index].name);
+            sounds.addItem (firstFactorySoundItem + index, library.getSounds()[static_cast<size_t> (index)].name);
         factory.addSubMenu (category, sounds);
     }
     factory.addSeparator();
@@ -53,8 +54,8 @@ juce::PopupMenu WindowMenu::create() const
 void WindowMenu::perform (int result)
 {
     const int zoomIndex = result - zoomItem;
-    if (juce::isPositiveAndBelow (zoomIndex, (int) WindowSettings::zoomLevels.size()))
-        actions.chooseZoom (WindowSettings::zoomLevels[(size_t) zoomIndex]);
+    if (juce::isPositiveAndBelow (zoomIndex, static_cast<int> (WindowSettings::zoomLevels.size())))
+        actions.chooseZoom (WindowSettings::zoomLevels[static_cast<size_t> (zoomIndex)]);
 
     using Kind = PresetFileCommands::Kind;
     switch (result)
@@ -79,7 +80,7 @@ void WindowMenu::perform (int result)
     }
 
     const int soundIndex = result - firstFactorySoundItem;
-    if (juce::isPositiveAndBelow (soundIndex, (int) FactoryLibrary::get().getSounds().size()))
+    if (juce::isPositiveAndBelow (soundIndex, static_cast<int> (FactoryLibrary::get().getSounds().size())))
         presetFiles.loadFactorySound (soundIndex);
 }
 

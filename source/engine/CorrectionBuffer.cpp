@@ -6,7 +6,7 @@
 namespace
 {
 // The ideal ramp rises by 1 over this many table points (16 samples).
-constexpr float rampUnit = (float) (correctionOversampling * correctionCentreTap);
+constexpr float rampUnit = static_cast<float> (correctionOversampling * correctionCentreTap);
 
 // Table position of a fraction: i0 whole points and t between them. Fractions outside 0..1 (a phase step
 // above 1, or the 0/0 of a pulse edge that stands still) are held at the nearest end, NaN at 0, so every
@@ -14,9 +14,9 @@ constexpr float rampUnit = (float) (correctionOversampling * correctionCentreTap
 void splitFraction (float fraction, int& i0, float& t) noexcept
 {
     const float clamped = fraction > 0.0f ? (fraction < 1.0f ? fraction : 1.0f) : 0.0f;
-    const float x = clamped * (float) correctionOversampling;
-    i0 = (int) x;
-    t = x - (float) i0;
+    const float x = clamped * static_cast<float> (correctionOversampling);
+    i0 = static_cast<int> (x);
+    t = x - static_cast<float> (i0);
 }
 } // namespace
 
@@ -30,7 +30,7 @@ void CorrectionBuffer::addCorner (float fraction, float amplitude) noexcept
 {
     // Past the centre the residual is the table minus the ideal ramp, which reaches 1 at the last entry.
     insert (rampRows, fraction, amplitude,
-            [] (int point, float t) noexcept { return ((float) point + t) / rampUnit - 1.0f; });
+            [] (int point, float t) noexcept { return (static_cast<float> (point) + t) / rampUnit - 1.0f; });
 }
 
 // Interpolates the 32 taps of a table at the fraction (from tap 16 on minus the ideal wave, given the table
@@ -41,8 +41,8 @@ void CorrectionBuffer::insert (const CorrectionRows& rows, float fraction, float
     int i0;
     float t;
     splitFraction (fraction, i0, t);
-    const float* a = rows[(std::size_t) i0].data();
-    const float* b = rows[(std::size_t) i0 + 1].data();
+    const float* a = rows[static_cast<std::size_t> (i0)].data();
+    const float* b = rows[static_cast<std::size_t> (i0) + 1].data();
     const float u = 1.0f - t;
 
     float v[correctionTaps];
@@ -52,7 +52,7 @@ void CorrectionBuffer::insert (const CorrectionRows& rows, float fraction, float
         v[i] = (a[i] * u + b[i] * t) - ideal (i0 + correctionOversampling * i, t);
 
     // Two contiguous runs around the end of the ring.
-    const int firstRun = correctionTaps - (int) position;
+    const int firstRun = correctionTaps - static_cast<int> (position);
     float* head = slots + position;
     for (int i = 0; i < firstRun; ++i)
         head[i] += v[i] * amplitude;

@@ -28,14 +28,14 @@ CorrectionTable normalisedRunningSum (const Values& values)
     double sum = 0.0;
     for (int k = 0; k <= last; ++k)
     {
-        sum += values[(size_t) k];
-        sums[(size_t) k] = sum;
+        sum += values[static_cast<size_t> (k)];
+        sums[static_cast<size_t> (k)] = sum;
     }
 
     CorrectionTable table {};
     for (int k = 0; k <= last; ++k)
-        table[(size_t) k] = (float) (sums[(size_t) k] / sum);
-    table[(size_t) last + 1] = 1.0f; // guard: only ever read with weight 0
+        table[static_cast<size_t> (k)] = static_cast<float> (sums[static_cast<size_t> (k)] / sum);
+    table[static_cast<size_t> (last) + 1] = 1.0f; // guard: only ever read with weight 0
     return table;
 }
 
@@ -53,7 +53,7 @@ CorrectionTable makeRampTable (const CorrectionTable& step)
 {
     std::array<double, correctionTableEntries> values {};
     for (int k = 0; k <= last; ++k)
-        values[(size_t) k] = step[(size_t) k];
+        values[static_cast<size_t> (k)] = step[static_cast<size_t> (k)];
     return normalisedRunningSum (values);
 }
 
@@ -63,7 +63,8 @@ CorrectionTable makeStepTable (const Trigonometry& t)
 {
     std::array<double, correctionTableEntries> impulse {};
     for (int k = 0; k <= last; ++k)
-        impulse[(size_t) k] = sinc ((k - centre) / (double) correctionOversampling, t) * blackman (k, t);
+        impulse[static_cast<size_t> (k)] =
+            sinc ((k - centre) / static_cast<double> (correctionOversampling), t) * blackman (k, t);
     return normalisedRunningSum (impulse);
 }
 
@@ -72,9 +73,10 @@ namespace
 CorrectionRows makeRows (const CorrectionTable& table)
 {
     CorrectionRows rows {};
-    for (int j = 0; j < (int) rows.size(); ++j)
+    for (int j = 0; j < static_cast<int> (rows.size()); ++j)
         for (int i = 0; i < correctionTaps; ++i)
-            rows[(size_t) j][(size_t) i] = table[(size_t) (j + correctionOversampling * i)];
+            rows[static_cast<size_t> (j)][static_cast<size_t> (i)] =
+                table[static_cast<size_t> (j + correctionOversampling * i)];
     return rows;
 }
 } // namespace

@@ -12,7 +12,7 @@ public:
     Type process (Type v) noexcept
     {
         slots[position] = v;
-        position = (position + 1) & (unsigned) (Slots - 1);
+        position = (position + 1) & static_cast<unsigned> (Slots - 1);
         return slots[position];
     }
 

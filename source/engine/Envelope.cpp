@@ -19,20 +19,22 @@ const double decayCeiling = 0.99;
 
 float Envelope::attackCoefficient (float ms) const noexcept
 {
-    return (float) ((MathKernels::log (attackRemainder) - MathKernels::log (attackTarget))
-                    / (double) stageSamples (ms));
+    return static_cast<float> ((MathKernels::log (attackRemainder) - MathKernels::log (attackTarget))
+                               / static_cast<double> (stageSamples (ms)));
 }
 
 float Envelope::decayCoefficient (float ms) const noexcept
 {
-    const double level = std::min ((double) sustainLevel + levelOffset, decayCeiling);
-    return (float) ((MathKernels::log (level) - MathKernels::log (1.0)) / (double) stageSamples (ms));
+    const double level = std::min (static_cast<double> (sustainLevel) + levelOffset, decayCeiling);
+    return static_cast<float> ((MathKernels::log (level) - MathKernels::log (1.0))
+                               / static_cast<double> (stageSamples (ms)));
 }
 
 float Envelope::releaseCoefficient (float ms) const noexcept
 {
-    return (float) ((MathKernels::log (releaseFloor) - MathKernels::log ((double) value + levelOffset))
-                    / (double) stageSamples (ms));
+    return static_cast<float> (
+        (MathKernels::log (releaseFloor) - MathKernels::log (static_cast<double> (value) + levelOffset))
+        / static_cast<double> (stageSamples (ms)));
 }
 
 void Envelope::setAttack (float ms)

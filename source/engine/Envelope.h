@@ -85,7 +85,7 @@ inline float Envelope::nextValue() noexcept
     {
         case EnvelopeState::Attack:
             // The difference is single precision, the threshold double: in effect "above 0.9".
-            if ((double) (value - 1.0f) > -0.1)
+            if (static_cast<double> (value - 1.0f) > -0.1)
             {
                 value = std::min (value, attackPeak);
                 state = EnvelopeState::Decay;
@@ -98,7 +98,7 @@ inline float Envelope::nextValue() noexcept
                 return value;
             }
         case EnvelopeState::Decay:
-            if ((double) (value - sustainLevel) >= 0.00001)
+            if (static_cast<double> (value - sustainLevel) >= 0.00001)
                 value = (coefficient + 1.0f) * value + denormalOffset;
             else
                 state = EnvelopeState::Sustain;

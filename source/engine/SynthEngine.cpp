@@ -25,7 +25,7 @@ void SynthEngine::setRenderPath (RenderPath path) noexcept
 
 void SynthEngine::prepare (double sampleRate)
 {
-    const auto rate = (float) sampleRate;
+    const auto rate = static_cast<float> (sampleRate);
     const float rateFactor = rate * smoothingRatePerHz;
     cutoffControl.rateFactor = rateFactor;
     pitchBendControl.rateFactor = rateFactor;

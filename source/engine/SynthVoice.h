@@ -168,9 +168,9 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
     const float g =
         (patch.portamentoDetune * portamentoDetuneRandom + 1.0f) * patch.portamentoRate * invSampleRate * pi;
-    const float c = ((float) (note - referenceNote) - glidePitch) * g / (g + 1.0f);
-    const float glided = (float) ((double) glidePitch + (double) c);
-    glidePitch = (float) ((double) glidePitch + (double) (2.0f * c));
+    const float c = (static_cast<float> (note - referenceNote) - glidePitch) * g / (g + 1.0f);
+    const float glided = static_cast<float> (static_cast<double> (glidePitch) + static_cast<double> (c));
+    glidePitch = static_cast<float> (static_cast<double> (glidePitch) + static_cast<double> (2.0f * c));
     oscillators.notePitch = glided;
 
     const float fe = filterEnvelope.nextValue() * velocityScale (velocity, patch.vFltFactor);
@@ -217,8 +217,9 @@ inline void SynthVoice::runEarlierPass (const VoicePatch& patch) noexcept
     const float y = applyFilter (filter, patch, t.prevOsc[n], (t.currentCutoffHz[n] + t.prevCutoffHz[n]) * 0.5f);
     const float state = t.brightnessState[n], coef = t.brightnessCoef[n];
     const float e = (y - state) * coef / (coef + 1.0f);
-    t.earlierOutput[n] = (t.delayedAmp[n] + t.prevAmp[n]) * 0.5f * (float) ((double) state + (double) e);
-    t.brightnessState[n] = (float) ((double) state + (double) (2.0f * e));
+    t.earlierOutput[n] = (t.delayedAmp[n] + t.prevAmp[n]) * 0.5f
+                         * static_cast<float> (static_cast<double> (state) + static_cast<double> (e));
+    t.brightnessState[n] = static_cast<float> (static_cast<double> (state) + static_cast<double> (2.0f * e));
 }
 
 inline void SynthVoice::finishSample (const VoicePatch& patch, float out[2]) noexcept
@@ -239,8 +240,8 @@ inline void SynthVoice::finishSample (const VoicePatch& patch, float out[2]) noe
     const float y = applyFilter (filter, patch, x, t.currentCutoffHz[n]);
     const float state = t.brightnessState[n], coef = t.brightnessCoef[n];
     const float e = (y - state) * coef / (coef + 1.0f);
-    out[0] = (float) ((double) state + (double) e) * t.delayedAmp[n];
-    t.brightnessState[n] = (float) ((double) state + (double) (2.0f * e));
+    out[0] = static_cast<float> (static_cast<double> (state) + static_cast<double> (e)) * t.delayedAmp[n];
+    t.brightnessState[n] = static_cast<float> (static_cast<double> (state) + static_cast<double> (2.0f * e));
 
     t.prevOsc[n] = o;
     t.prevCutoffHz[n] = t.currentCutoffHz[n];

@@ -15,7 +15,7 @@ public:
     static float naiveValue (float phase) noexcept
     {
         const double p = phase;
-        return (float) (p < 0.5 ? 2.0 * p - 0.5 : 1.5 - 2.0 * p);
+        return static_cast<float> (p < 0.5 ? 2.0 * p - 0.5 : 1.5 - 2.0 * p);
     }
 
     // Free-running (oscillator 1). The slope falls by 4 delta per sample at phase 0.5 and rises by as much at

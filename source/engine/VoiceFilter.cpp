@@ -20,8 +20,8 @@ void VoiceFilter::setSampleRate (float hz)
     const int n = lane;
     t.filterInvRate[n] = 1.0f / hz;
     t.cutoffLimit[n] = hz * 0.5f - 120.0f;
-    t.saturationScale[n] =
-        (float) ((double) std::sqrt (t.filterInvRate[n] * saturationReferenceRate) * saturationScaleAt44k);
+    t.saturationScale[n] = static_cast<float> (
+        static_cast<double> (std::sqrt (t.filterInvRate[n] * saturationReferenceRate)) * saturationScaleAt44k);
     // The terms are formed anew at the next sample.
     t.termsCutoffHz[n] = std::numeric_limits<float>::quiet_NaN();
     t.ladderValid[n] = 0.0f;

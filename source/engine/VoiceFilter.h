@@ -139,8 +139,12 @@ inline float VoiceFilter::startTwoPole (float x, float cutoffHz, const FilterPat
     if (! patch.bandpassBlend)
         return (1.0f - m) * lp + m * hp;
     if (m < 0.5f)
-        return (float) (((0.5 - (double) m) * (double) lp + (double) m * (double) bp) * 2.0);
-    return (float) ((((double) m - 0.5) * (double) hp + (1.0 - (double) m) * (double) bp) * 2.0);
+        return static_cast<float> (((0.5 - static_cast<double> (m)) * static_cast<double> (lp)
+                                    + static_cast<double> (m) * static_cast<double> (bp))
+                                   * 2.0);
+    return static_cast<float> (((static_cast<double> (m) - 0.5) * static_cast<double> (hp)
+                                + (1.0 - static_cast<double> (m)) * static_cast<double> (bp))
+                               * 2.0);
 }
 
 inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
@@ -155,7 +159,7 @@ inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPa
 
     // The ladder's input with the feedback of its own output solved for in advance.
     float u = (x - (z2 * a2 + z1 * a3 + z3 * a + z4) * G * k) / (a4 * k + 1.0f);
-    u = (float) ((double) u + fourPoleOffset);
+    u = static_cast<float> (static_cast<double> (u) + fourPoleOffset);
 
     // Each stage's output and new state are sums of two floats. Formed in double and rounded to single they equal
     // the single-precision sums, because a double carries more than 2 x 24 + 2 bits and so the second rounding never
@@ -179,5 +183,5 @@ inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPa
     t.s2[n] = z2;
     t.s3[n] = z3;
     t.s4[n] = z4;
-    return (float) (((double) k * feedbackCompensation + 1.0) * (double) y4);
+    return static_cast<float> ((static_cast<double> (k) * feedbackCompensation + 1.0) * static_cast<double> (y4));
 }

@@ -28,7 +28,7 @@ struct VoiceLaneKernels
     using Floats = xsimd::batch<float, Arch>;
     using Doubles = xsimd::batch<double, Arch>;
     using Mask = xsimd::batch_bool<float, Arch>;
-    static constexpr int width = (int) Floats::size;
+    static constexpr int width = static_cast<int> (Floats::size);
     static constexpr int lanes = VoiceLaneState::lanes;
     static_assert (lanes % width == 0, "the voices fill whole vectors");
 
@@ -47,7 +47,7 @@ struct VoiceLaneKernels
     forcedinline static Mask inUse (int count, int j) noexcept
     {
         alignas (32) static constexpr float index[lanes] = { 0, 1, 2, 3, 4, 5, 6, 7 };
-        return load (index + j) < Floats ((float) count);
+        return load (index + j) < Floats (static_cast<float> (count));
     }
     // Stores v into the lanes in use, keeping the others.
     forcedinline static void storeInUse (float* p, Floats v, Mask use) noexcept
@@ -187,7 +187,7 @@ struct VoiceLaneKernels
         const Floats y4 = z4 + v;
         z4 = z4 + two * v;
 
-        const Doubles gain ((double) feedback * 0.67 + 1.0);
+        const Doubles gain (static_cast<double> (feedback) * 0.67 + 1.0);
         return fromHalves (gain * lowHalf (y4), gain * highHalf (y4));
     }
 

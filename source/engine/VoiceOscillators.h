@@ -146,7 +146,8 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
 
     // Oscillator 1: frequency, phase step and width.
     const float q1 = p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch;
-    freq1 = frequency1 (q1 + notePitch + pitch1Mod + p.tune + (float) p.octave + osc1DetuneRandom * p.voiceDetune);
+    freq1 = frequency1 (q1 + notePitch + pitch1Mod + p.tune + static_cast<float> (p.octave)
+                        + osc1DetuneRandom * p.voiceDetune);
     if (freq1 > maxFrequency)
         freq1 = maxFrequency;
     const float d1 = invSampleRate * freq1;
@@ -174,7 +175,7 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
     // Oscillator 2: its frequency target, cross-modulated by oscillator 1's band-limited output, arrives 15 samples late.
     const float q2 = p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch;
     const float target = targetFrequency2 (p.osc2Detune + notePitch + q2 + pitch2Mod + o1 * p.xmod + p.tune
-                                           + (float) p.octave + osc2DetuneRandom * p.voiceDetune);
+                                           + static_cast<float> (p.octave) + osc2DetuneRandom * p.voiceDetune);
     freq2 = freq2Delay.process (target);
     if (freq2 > maxFrequency)
         freq2 = maxFrequency;
@@ -200,6 +201,7 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
 
     // Mix: the noise term and the sum in double precision, the final gain in single.
     const float oscillators = o2 * p.osc2Mix + o1d * p.osc1Mix;
-    const double mixed = (double) n * ((double) p.noiseMix * noiseGain) + (double) oscillators;
-    return (float) mixed * outputGain;
+    const double mixed =
+        static_cast<double> (n) * (static_cast<double> (p.noiseMix) * noiseGain) + static_cast<double> (oscillators);
+    return static_cast<float> (mixed) * outputGain;
 }

@@ -39,7 +39,7 @@ FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file)
     if (readPresetFile (bankFile.getData(), bankFile.getSize(), content).isNotEmpty()
         || content.kind != PresetFileContent::Kind::bank)
         return;
-    const auto root = parseStateChunk (content.chunk.getData(), (int) content.chunk.getSize());
+    const auto root = parseStateChunk (content.chunk.getData(), static_cast<int> (content.chunk.getSize()));
     const auto* programList = root != nullptr ? root->getFirstChildElement() : nullptr;
     if (programList == nullptr)
         return;
@@ -64,8 +64,8 @@ FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file)
 
 const FactoryLibrary& FactoryLibrary::get()
 {
-    static const FactoryLibrary library (
-        juce::MemoryBlock (QuonFactoryBank::Quon_Factory_fxb, (size_t) QuonFactoryBank::Quon_Factory_fxbSize));
+    static const FactoryLibrary library (juce::MemoryBlock (
+        QuonFactoryBank::Quon_Factory_fxb, static_cast<size_t> (QuonFactoryBank::Quon_Factory_fxbSize)));
     return library;
 }
 
@@ -74,7 +74,7 @@ std::vector<int> FactoryLibrary::getSoundsIn (const juce::String& category) cons
     std::vector<int> indices;
     for (size_t i = 0; i < sounds.size(); ++i)
         if (sounds[i].category == category)
-            indices.push_back ((int) i);
+            indices.push_back (static_cast<int> (i));
     return indices;
 }
 
@@ -85,11 +85,11 @@ juce::MemoryBlock FactoryLibrary::getBankFile() const
 
 juce::MemoryBlock FactoryLibrary::getProgramFile (int index) const
 {
-    if (index < 0 || (size_t) index >= sounds.size())
+    if (index < 0 || static_cast<size_t> (index) >= sounds.size())
         return {};
     PresetFileContent content;
     content.kind = PresetFileContent::Kind::program;
-    content.programName = sounds[(size_t) index].name;
-    content.chunk = sounds[(size_t) index].programChunk;
+    content.programName = sounds[static_cast<size_t> (index)].name;
+    content.chunk = sounds[static_cast<size_t> (index)].programChunk;
     return makePresetFile (content);
 }

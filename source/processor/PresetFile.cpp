@@ -15,8 +15,10 @@ namespace
 // A four-character code as the big-endian number the files store.
 constexpr juce::uint32 fourCharacterCode (const char (&code)[5]) noexcept
 {
-    return ((juce::uint32) (unsigned char) code[0] << 24) | ((juce::uint32) (unsigned char) code[1] << 16)
-           | ((juce::uint32) (unsigned char) code[2] << 8) | (juce::uint32) (unsigned char) code[3];
+    return (static_cast<juce::uint32> (static_cast<unsigned char> (code[0])) << 24)
+           | (static_cast<juce::uint32> (static_cast<unsigned char> (code[1])) << 16)
+           | (static_cast<juce::uint32> (static_cast<unsigned char> (code[2])) << 8)
+           | static_cast<juce::uint32> (static_cast<unsigned char> (code[3]));
 }
 
 constexpr juce::uint32 chunkMagic = fourCharacterCode ("CcnK");
@@ -44,7 +46,7 @@ constexpr size_t byteSizeExcludes = 8;
 
 void appendBigEndian (juce::MemoryOutputStream& out, juce::uint32 value)
 {
-    out.writeIntBigEndian ((int) value);
+    out.writeIntBigEndian (static_cast<int> (value));
 }
 
 juce::uint32 bigEndianAt (const juce::uint8* bytes, size_t offset) noexcept
@@ -58,10 +60,10 @@ juce::String codeText (juce::uint32 code)
     juce::String text;
     for (int shift = 24; shift >= 0; shift -= 8)
     {
-        const auto c = (char) ((code >> shift) & 0xff);
+        const auto c = static_cast<char> ((code >> shift) & 0xff);
         if (c < 0x20 || c > 0x7e)
-            return "0x" + juce::String::toHexString ((juce::int64) code).paddedLeft ('0', 8);
-        text += juce::String::charToString ((juce::juce_wchar) c);
+            return "0x" + juce::String::toHexString (static_cast<juce::int64> (code)).paddedLeft ('0', 8);
+        text += juce::String::charToString (static_cast<juce::juce_wchar> (c));
     }
     return "'" + text + "'";
 }
@@ -79,13 +81,13 @@ void appendProgramName (juce::MemoryOutputStream& out, const juce::String& name)
 
 juce::String bytesText (juce::uint64 count)
 {
-    return juce::String ((juce::int64) count) + (count == 1 ? " byte" : " bytes");
+    return juce::String (static_cast<juce::int64> (count)) + (count == 1 ? " byte" : " bytes");
 }
 
 // Checks that the chunk holds a state document of the kind the header says.
 juce::String checkChunkDocument (const juce::MemoryBlock& chunk, PresetFileContent::Kind kind)
 {
-    const auto root = parseStateChunk (chunk.getData(), (int) chunk.getSize());
+    const auto root = parseStateChunk (chunk.getData(), static_cast<int> (chunk.getSize()));
     if (root == nullptr)
         return "the chunk holds no readable state document";
     if (! root->hasTagName (BankDocument::rootTag))
@@ -120,21 +122,21 @@ juce::MemoryBlock makePresetFile (const PresetFileContent& content)
     juce::MemoryOutputStream out;
     out.preallocate (total);
     appendBigEndian (out, chunkMagic);
-    appendBigEndian (out, (juce::uint32) (total - byteSizeExcludes));
+    appendBigEndian (out, static_cast<juce::uint32> (total - byteSizeExcludes));
     appendBigEndian (out, isBank ? bankChunkMagic : programChunkMagic);
-    appendBigEndian (out, (juce::uint32) (isBank ? bankFormatVersion : programFormatVersion));
+    appendBigEndian (out, static_cast<juce::uint32> (isBank ? bankFormatVersion : programFormatVersion));
     appendBigEndian (out, pluginId);
-    appendBigEndian (out, (juce::uint32) presetFilePluginVersion());
+    appendBigEndian (out, static_cast<juce::uint32> (presetFilePluginVersion()));
     // A program file counts its parameters, a bank file its programs.
-    appendBigEndian (out, (juce::uint32) (isBank ? ProgramBank::size : ParameterCount));
+    appendBigEndian (out, static_cast<juce::uint32> (isBank ? ProgramBank::size : ParameterCount));
     if (isBank)
     {
-        appendBigEndian (out, (juce::uint32) content.currentProgram);
+        appendBigEndian (out, static_cast<juce::uint32> (content.currentProgram));
         out.writeRepeatedByte (0, bankReservedSize - 4);
     }
     else
         appendProgramName (out, content.programName);
-    appendBigEndian (out, (juce::uint32) content.chunk.getSize());
+    appendBigEndian (out, static_cast<juce::uint32> (content.chunk.getSize()));
     out.write (content.chunk.getData(), content.chunk.getSize());
     return out.getMemoryBlock();
 }
@@ -180,7 +182,8 @@ juce::String readPresetFile (const void* data, size_t sizeInBytes, PresetFileCon
 
     const auto formatVersion = bigEndianAt (bytes, 12);
     if (formatVersion != 1 && formatVersion != 2)
-        return "unknown format version " + juce::String ((juce::int64) formatVersion) + " (versions 1 and 2 are read)";
+        return "unknown format version " + juce::String (static_cast<juce::int64> (formatVersion))
+               + " (versions 1 and 2 are read)";
 
     const auto fileId = bigEndianAt (bytes, 16);
     if (fileId != pluginId)
@@ -188,24 +191,24 @@ juce::String readPresetFile (const void* data, size_t sizeInBytes, PresetFileCon
 
     // A byte size of 0 is what some hosts write; any other value must be the size of the rest of the file.
     const auto byteSize = bigEndianAt (bytes, 4);
-    if (byteSize != 0 && (juce::uint64) byteSize + byteSizeExcludes != sizeInBytes)
-        return "the header says " + bytesText ((juce::uint64) byteSize + byteSizeExcludes) + " in all, the file holds "
-               + bytesText (sizeInBytes);
+    if (byteSize != 0 && static_cast<juce::uint64> (byteSize) + byteSizeExcludes != sizeInBytes)
+        return "the header says " + bytesText (static_cast<juce::uint64> (byteSize) + byteSizeExcludes)
+               + " in all, the file holds " + bytesText (sizeInBytes);
 
     const auto chunkSizeOffset = kind == PresetFileContent::Kind::bank ? bankChunkSizeOffset : programChunkSizeOffset;
     if (sizeInBytes < chunkSizeOffset + 4)
         return "the file ends inside its header, after " + bytesText (sizeInBytes);
-    const auto chunkSize = (juce::uint64) bigEndianAt (bytes, chunkSizeOffset);
-    const auto present = (juce::uint64) (sizeInBytes - chunkSizeOffset - 4);
+    const auto chunkSize = static_cast<juce::uint64> (bigEndianAt (bytes, chunkSizeOffset));
+    const auto present = static_cast<juce::uint64> (sizeInBytes - chunkSizeOffset - 4);
     if (chunkSize > present)
         return "the chunk is truncated: " + bytesText (chunkSize) + " stated, " + bytesText (present) + " present";
     if (chunkSize < present)
         return juce::String ("the chunk size (") + bytesText (chunkSize) + ") leaves " + bytesText (present - chunkSize)
                + " unaccounted for at the end of the file";
-    if (chunkSize > (juce::uint64) std::numeric_limits<int>::max())
+    if (chunkSize > static_cast<juce::uint64> (std::numeric_limits<int>::max()))
         return "the chunk is too large (" + bytesText (chunkSize) + ")";
 
-    juce::MemoryBlock chunk (bytes + chunkSizeOffset + 4, (size_t) chunkSize);
+    juce::MemoryBlock chunk (bytes + chunkSizeOffset + 4, static_cast<size_t> (chunkSize));
     const auto documentProblem = checkChunkDocument (chunk, kind);
     if (documentProblem.isNotEmpty())
         return documentProblem;
@@ -218,12 +221,12 @@ juce::String readPresetFile (const void* data, size_t sizeInBytes, PresetFileCon
     {
         // The header's name is only informative: one that is not UTF-8 is left empty.
         const auto* name = reinterpret_cast<const char*> (bytes + commonHeaderSize);
-        const auto length = (int) ::strnlen (name, programNameSize);
+        const auto length = static_cast<int> (::strnlen (name, programNameSize));
         if (juce::CharPointer_UTF8::isValidString (name, length))
             content.programName = juce::String::fromUTF8 (name, length);
     }
     else if (formatVersion == 2)
-        content.currentProgram = (int) bigEndianAt (bytes, commonHeaderSize);
+        content.currentProgram = static_cast<int> (bigEndianAt (bytes, commonHeaderSize));
     return {};
 }
 
@@ -234,7 +237,7 @@ juce::String loadPresetFile (QuonAudioProcessor& processor, const void* data, si
     if (problem.isNotEmpty())
         return problem;
 
-    const auto size = (int) content.chunk.getSize();
+    const auto size = static_cast<int> (content.chunk.getSize());
     if (content.kind == PresetFileContent::Kind::bank)
         processor.setStateInformation (content.chunk.getData(), size);
     else

@@ -13,8 +13,8 @@ public:
     static constexpr bool isProgramIndex (int index) noexcept { return index >= 0 && index < size; }
 
     // The current program: every parameter read and write goes here.
-    Program& current() noexcept { return programs[(size_t) currentProgram]; }
-    const Program& current() const noexcept { return programs[(size_t) currentProgram]; }
+    Program& current() noexcept { return programs[static_cast<size_t> (currentProgram)]; }
+    const Program& current() const noexcept { return programs[static_cast<size_t> (currentProgram)]; }
 
     // Makes entry `index` (0..127) current; only the processor's program selection calls this.
     void select (int index) noexcept
@@ -25,8 +25,8 @@ public:
 
     int getCurrentProgram() const noexcept { return currentProgram; }
 
-    Program& operator[] (int index) noexcept { return programs[(size_t) index]; }
-    const Program& operator[] (int index) const noexcept { return programs[(size_t) index]; }
+    Program& operator[] (int index) noexcept { return programs[static_cast<size_t> (index)]; }
+    const Program& operator[] (int index) const noexcept { return programs[static_cast<size_t> (index)]; }
 
 private:
     // Constructed in index order, every one "Default" with the default values.

@@ -34,12 +34,12 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBy
     if (text == nullptr)
         return {};
     const size_t length = ::strnlen (text, maxBytes);
-    if (length == 0 || length > (size_t) std::numeric_limits<int>::max()
-        || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    if (length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max())
+        || ! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (length)))
         return {};
     if (hasInstructionAfterDeclaration (text, length))
         return {};
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (length)));
 }
 
 namespace
@@ -67,11 +67,11 @@ bool startsLikeStateChunk (const void* data, size_t sizeInBytes)
 
 std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes <= binaryChunkHeaderSize || ! startsLikeStateChunk (data, (size_t) sizeInBytes))
+    if (sizeInBytes <= binaryChunkHeaderSize || ! startsLikeStateChunk (data, static_cast<size_t> (sizeInBytes)))
         return {};
-    const auto statedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto statedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
     if (statedLength <= 0)
         return {};
     return parseStateText (static_cast<const char*> (data) + binaryChunkHeaderSize,
-                           (size_t) juce::jmin (sizeInBytes - binaryChunkHeaderSize, statedLength));
+                           static_cast<size_t> (juce::jmin (sizeInBytes - binaryChunkHeaderSize, statedLength)));
 }

@@ -192,7 +192,7 @@ TEST (ButtonList, ValueSelectsItemByTruncatedPosition)
     {
         for (int k = 1; k <= box->getCount(); ++k)
         {
-            box->setValue ((float) (k - 1) / (float) (box->getCount() - 1));
+            box->setValue (static_cast<float> (k - 1) / static_cast<float> (box->getCount() - 1));
             EXPECT_EQ (box->getSelectedId(), k);
         }
     }

@@ -37,7 +37,7 @@ struct EditorFixture : ::testing::Test
     {
         for (size_t row = 0; row < EditorLayout::controls.size(); ++row)
             if (EditorLayout::controls[row].parameter == parameter)
-                return dynamic_cast<Control*> (editor->getChildComponent ((int) row));
+                return dynamic_cast<Control*> (editor->getChildComponent (static_cast<int> (row)));
         return nullptr;
     }
 

@@ -82,7 +82,7 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
             EXPECT_EQ (knob->getWidth(), expected.kind == 'K' ? 48 : 42);
             const double value = 0.123 + 0.01 * row;
             knob->setValue (value, juce::sendNotificationSync);
-            EXPECT_EQ (host.sent, (Sent { { expected.index, (float) value } }));
+            EXPECT_EQ (host.sent, (Sent { { expected.index, static_cast<float> (value) } }));
         }
         else if (auto* button = dynamic_cast<TooglableButton*> (child))
         {
@@ -100,7 +100,7 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
             EXPECT_EQ (expected.kind, 'S');
             const int items = selector->getNumItems();
             selector->setSelectedId (2, juce::sendNotificationSync);
-            EXPECT_EQ (host.sent, (Sent { { expected.index, 1.0f / (float) (items - 1) } }));
+            EXPECT_EQ (host.sent, (Sent { { expected.index, 1.0f / static_cast<float> (items - 1) } }));
         }
         else
         {
@@ -226,11 +226,11 @@ TEST_F (EditorFixture, ClosedWindowHearsNothingAndReopeningShowsTheCurrentValues
     EXPECT_TRUE (host.sent.empty());
 
     open();
-    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), (double) 0.9f);
+    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), static_cast<double> (0.9f));
     EXPECT_TRUE (control<TooglableButton> (Osc2Saw)->isToggled());
     editor.reset();
     open(); // and once more: each window registers and unregisters cleanly
-    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), (double) 0.9f);
+    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), static_cast<double> (0.9f));
 }
 
 TEST_F (EditorFixture, PaintsTheBackgroundAndTheControlsFromTheSkin)

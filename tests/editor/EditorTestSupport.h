@@ -20,7 +20,7 @@ inline juce::Image numberedStrip (int width, int frameHeight, int frames)
     juce::Image strip (juce::Image::ARGB, width, frameHeight * frames, true);
     for (int k = 0; k < frames; ++k)
         strip.clear ({ 0, k * frameHeight, width, frameHeight },
-                     juce::Colour ((juce::uint8) k, 0, 200, (juce::uint8) 255));
+                     juce::Colour (static_cast<juce::uint8> (k), 0, 200, static_cast<juce::uint8> (255)));
     return strip;
 }
 

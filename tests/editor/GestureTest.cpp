@@ -107,7 +107,7 @@ TEST_F (GestureTest, ScreenReadersHearTheParametersNameAndValue)
 
     for (int row = 0; row < EditorLayout::controlCount; ++row)
     {
-        const auto parameter = EditorLayout::controls[(size_t) row].parameter;
+        const auto parameter = EditorLayout::controls[static_cast<size_t> (row)].parameter;
         EXPECT_TRUE (editor->getChildComponent (row)->getTitle().startsWith (parameterName (parameter)))
             << "row " << row + 1;
     }

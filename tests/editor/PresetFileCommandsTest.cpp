@@ -106,8 +106,8 @@ TEST_F (PresetFileCommandsTest, TheMenuOffersTheFileCommandsAndEveryFactorySound
         {
             const int index = sound.getItem().itemID - WindowMenu::firstFactorySoundItem;
             ids.push_back (index);
-            ASSERT_TRUE (juce::isPositiveAndBelow (index, (int) library.getSounds().size()));
-            EXPECT_EQ (sound.getItem().text, library.getSounds()[(size_t) index].name);
+            ASSERT_TRUE (juce::isPositiveAndBelow (index, static_cast<int> (library.getSounds().size())));
+            EXPECT_EQ (sound.getItem().text, library.getSounds()[static_cast<size_t> (index)].name);
         }
         EXPECT_EQ (ids, library.getSoundsIn (item.text)) << item.text;
     }
@@ -118,12 +118,13 @@ TEST_F (PresetFileCommandsTest, TheMenuOffersTheFileCommandsAndEveryFactorySound
 TEST_F (PresetFileCommandsTest, AFactorySoundFromTheMenuReplacesOnlyTheCurrentProgram)
 {
     const auto& library = FactoryLibrary::get();
-    const int index = (int) library.getSounds().size() - 1;
-    const auto& sound = library.getSounds()[(size_t) index];
+    const int index = static_cast<int> (library.getSounds().size()) - 1;
+    const auto& sound = library.getSounds()[static_cast<size_t> (index)];
 
     QuonAudioProcessor expected;
-    expected.setStateInformation (bankState (processor).getData(), (int) bankState (processor).getSize());
-    expected.setCurrentProgramStateInformation (sound.programChunk.getData(), (int) sound.programChunk.getSize());
+    expected.setStateInformation (bankState (processor).getData(), static_cast<int> (bankState (processor).getSize()));
+    expected.setCurrentProgramStateInformation (sound.programChunk.getData(),
+                                                static_cast<int> (sound.programChunk.getSize()));
 
     editor->getContextMenu().perform (WindowMenu::firstFactorySoundItem + index);
     deliverMessages();
@@ -144,7 +145,7 @@ TEST_F (PresetFileCommandsTest, TheFactoryBankEntryLoadsTheWholeBank)
     PresetFileContent content;
     ASSERT_EQ (readPresetFile (bankFile.getData(), bankFile.getSize(), content), "");
     QuonAudioProcessor expected;
-    expected.setStateInformation (content.chunk.getData(), (int) content.chunk.getSize());
+    expected.setStateInformation (content.chunk.getData(), static_cast<int> (content.chunk.getSize()));
 
     editor->getContextMenu().perform (WindowMenu::factoryBankItem);
     deliverMessages();

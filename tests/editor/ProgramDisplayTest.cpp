@@ -77,7 +77,7 @@ TEST_F (ProgramDisplayTest, MenuListsEveryProgramAndChoosingIsTheSameAsTheHostCh
     EXPECT_EQ (processor.getCurrentProgram(), 9);
     EXPECT_EQ (host.programChanges, 1);
     deliverMessages();
-    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), (double) 0.2f);
+    EXPECT_DOUBLE_EQ (control<Knob> (Cutoff)->getValue(), static_cast<double> (0.2f));
     EXPECT_EQ (display().getShownName(), "Acid");
 
     display().menuItemChosen (0); // dismissed

@@ -37,7 +37,7 @@ int lowestAlpha (const juce::Image& image)
     int lowest = 255;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            lowest = juce::jmin (lowest, (int) image.getPixelAt (x, y).getAlpha());
+            lowest = juce::jmin (lowest, static_cast<int> (image.getPixelAt (x, y).getAlpha()));
     return lowest;
 }
 
@@ -45,9 +45,9 @@ int lowestAlpha (const juce::Image& image)
 float brightnessAt (const juce::Image& strip, int frameSize, int frame, float radius, float degrees)
 {
     const float a = juce::degreesToRadians (degrees);
-    const float c = 0.5f * (float) frameSize;
-    const int x = (int) std::lround (c + radius * std::sin (a) - 0.5f);
-    const int y = (int) std::lround (c - radius * std::cos (a) - 0.5f) + frame * frameSize;
+    const float c = 0.5f * static_cast<float> (frameSize);
+    const int x = static_cast<int> (std::lround (c + radius * std::sin (a) - 0.5f));
+    const int y = static_cast<int> (std::lround (c - radius * std::cos (a) - 0.5f)) + frame * frameSize;
     return strip.getPixelAt (x, y).getBrightness();
 }
 } // namespace
@@ -61,8 +61,8 @@ TEST (SkinImages, SixPicturesWithTheSizesTheControlsAssume)
         const auto* bytes = reinterpret_cast<const juce::uint8*> (p.data);
         ASSERT_GT (p.size, 33);
         EXPECT_EQ (juce::String::fromUTF8 (p.data + 1, 3), "PNG");
-        EXPECT_EQ ((int) juce::ByteOrder::bigEndianInt (bytes + 16), p.width);
-        EXPECT_EQ ((int) juce::ByteOrder::bigEndianInt (bytes + 20), p.height);
+        EXPECT_EQ (static_cast<int> (juce::ByteOrder::bigEndianInt (bytes + 16)), p.width);
+        EXPECT_EQ (static_cast<int> (juce::ByteOrder::bigEndianInt (bytes + 20)), p.height);
         EXPECT_EQ (bytes[24], 8);
         EXPECT_EQ (bytes[25], 6);
         EXPECT_EQ (bytes[28], 0);
@@ -87,7 +87,7 @@ TEST (SkinImages, KnobsSitOnTransparencyAndTheirPointerSweepsClockwise)
     {
         SCOPED_TRACE (size);
         const auto strip = size == SkinGeometry::knobFrameSize ? SkinImages::knobStrip() : SkinImages::smallKnobStrip();
-        const float pointerRadius = 0.2f * (float) size;
+        const float pointerRadius = 0.2f * static_cast<float> (size);
         for (int frame = 0; frame < SkinGeometry::knobFrameCount; frame += 21)
         {
             SCOPED_TRACE (frame);
@@ -97,7 +97,7 @@ TEST (SkinImages, KnobsSitOnTransparencyAndTheirPointerSweepsClockwise)
             EXPECT_EQ (strip.getPixelAt (size / 2, top + size / 2).getAlpha(), 255);
 
             // About 2.4 degrees per frame: -150 (seven o'clock) at frame 0, 0 at frame 63, +150 at frame 126.
-            const float pointing = -150.0f + 300.0f * (float) frame / 126.0f;
+            const float pointing = -150.0f + 300.0f * static_cast<float> (frame) / 126.0f;
             EXPECT_GT (brightnessAt (strip, size, frame, pointerRadius, pointing), 0.8f) << "white pointer";
             EXPECT_LT (brightnessAt (strip, size, frame, pointerRadius, pointing + 180.0f), 0.4f)
                 << "black cap opposite";

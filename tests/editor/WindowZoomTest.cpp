@@ -48,7 +48,7 @@ TEST_F (WindowZoomTest, EveryChildScalesExactlyAndTheWindowKeepsItsAspectRatio)
         EXPECT_EQ (editor->getZoom(), zoom.percent);
         EXPECT_EQ (editor->getWidth(), zoom.width);
         EXPECT_EQ (editor->getHeight(), zoom.height);
-        const float scale = (float) zoom.percent / 100.0f;
+        const float scale = static_cast<float> (zoom.percent) / 100.0f;
         for (int i = 0; i < editor->getNumChildComponents(); ++i)
         {
             auto* child = editor->getChildComponent (i);
@@ -57,7 +57,7 @@ TEST_F (WindowZoomTest, EveryChildScalesExactlyAndTheWindowKeepsItsAspectRatio)
             EXPECT_EQ (shown, expected) << "child " << i;
             if (i < EditorLayout::controlCount)
             {
-                const auto& row = EditorLayout::controls[(size_t) i];
+                const auto& row = EditorLayout::controls[static_cast<size_t> (i)];
                 EXPECT_EQ (child->getBounds(), juce::Rectangle<int> (row.x, row.y, row.width, row.height))
                     << "row " << i + 1;
             }

@@ -28,7 +28,7 @@ std::array<float, 64> readOutsAfter (Insert insert, int samplesBefore = 0)
 // The ideal ramp at tap i for a fraction of 0 or 1 (table point 64 i or 64 + 64 i, t = 0).
 float idealRamp (int point)
 {
-    return (float) point / 1024.0f - 1.0f;
+    return static_cast<float> (point) / 1024.0f - 1.0f;
 }
 } // namespace
 
@@ -38,8 +38,8 @@ TEST (CorrectionBuffer, StepAtFractionZeroUsesEveryTableSixtyFourthPoint)
     const auto out = readOutsAfter ([] (CorrectionBuffer& b) { b.addStep (0.0f, 1.0f); });
     for (int i = 1; i < taps; ++i)
     {
-        const float table = stepTable[(size_t) (64 * i)];
-        EXPECT_EQ (out[(size_t) i - 1], i < 16 ? -table : -(table - 1.0f)) << "tap " << i;
+        const float table = stepTable[static_cast<size_t> (64 * i)];
+        EXPECT_EQ (out[static_cast<size_t> (i) - 1], i < 16 ? -table : -(table - 1.0f)) << "tap " << i;
     }
     for (size_t n = taps - 1; n < out.size(); ++n)
         EXPECT_EQ (out[n], 0.0f) << "read-out " << n;
@@ -50,8 +50,8 @@ TEST (CorrectionBuffer, StepAtFractionOneReadsTheGuardWithWeightZero)
     const auto out = readOutsAfter ([] (CorrectionBuffer& b) { b.addStep (1.0f, 1.0f); });
     for (int i = 1; i < taps; ++i)
     {
-        const float table = stepTable[(size_t) (64 + 64 * i)];
-        EXPECT_EQ (out[(size_t) i - 1], i < 16 ? -table : -(table - 1.0f)) << "tap " << i;
+        const float table = stepTable[static_cast<size_t> (64 + 64 * i)];
+        EXPECT_EQ (out[static_cast<size_t> (i) - 1], i < 16 ? -table : -(table - 1.0f)) << "tap " << i;
     }
     // The last tap is the table's final entry, 1: nothing remains once the step is complete.
     EXPECT_EQ (out[taps - 2], 0.0f);
@@ -66,9 +66,9 @@ TEST (CorrectionBuffer, CornerSubtractsTheIdealRampPastTheCentre)
         for (int i = 1; i < taps; ++i)
         {
             const int point = offset + 64 * i;
-            const float table = rampTable[(size_t) point];
+            const float table = rampTable[static_cast<size_t> (point)];
             const float v = i < 16 ? table : table - idealRamp (point);
-            EXPECT_FLOAT_EQ (out[(size_t) i - 1], -2.0f * v) << "fraction " << fraction << ", tap " << i;
+            EXPECT_FLOAT_EQ (out[static_cast<size_t> (i) - 1], -2.0f * v) << "fraction " << fraction << ", tap " << i;
         }
     }
 }
@@ -79,8 +79,9 @@ TEST (CorrectionBuffer, InterpolatesBetweenTablePointsAndScalesByTheAmplitude)
     const auto out = readOutsAfter ([] (CorrectionBuffer& b) { b.addStep (0.5f / 64.0f, -0.25f); });
     for (int i = 1; i < 16; ++i)
     {
-        const float v = stepTable[(size_t) (64 * i)] * 0.5f + stepTable[(size_t) (64 * i + 1)] * 0.5f;
-        EXPECT_FLOAT_EQ (out[(size_t) i - 1], 0.25f * v) << "tap " << i;
+        const float v =
+            stepTable[static_cast<size_t> (64 * i)] * 0.5f + stepTable[static_cast<size_t> (64 * i + 1)] * 0.5f;
+        EXPECT_FLOAT_EQ (out[static_cast<size_t> (i) - 1], 0.25f * v) << "tap " << i;
     }
 }
 
@@ -123,7 +124,7 @@ TEST (CorrectionBuffer, NaiveWaveComesOutFifteenSamplesLate)
     CorrectionBuffer buffer;
     for (int n = 0; n < 40; ++n)
     {
-        const float out = buffer.output ((float) (n + 1));
-        ASSERT_EQ (out, n >= 15 ? (float) (n - 14) : 0.0f) << "sample " << n;
+        const float out = buffer.output (static_cast<float> (n + 1));
+        ASSERT_EQ (out, n >= 15 ? static_cast<float> (n - 14) : 0.0f) << "sample " << n;
     }
 }

@@ -14,11 +14,11 @@ constexpr int guardEntry = correctionTableEntries;
 
 int indexOfMin (const CorrectionTable& t)
 {
-    return (int) (std::min_element (t.begin(), t.begin() + lastEntry + 1) - t.begin());
+    return static_cast<int> (std::min_element (t.begin(), t.begin() + lastEntry + 1) - t.begin());
 }
 int indexOfMax (const CorrectionTable& t)
 {
-    return (int) (std::max_element (t.begin(), t.begin() + lastEntry + 1) - t.begin());
+    return static_cast<int> (std::max_element (t.begin(), t.begin() + lastEntry + 1) - t.begin());
 }
 } // namespace
 
@@ -38,8 +38,8 @@ TEST (CorrectionTables, StepUndershootsAndOvershootsByAboutNinePercent)
     const int high = indexOfMax (stepTable);
     EXPECT_NEAR (low, 959, 2);
     EXPECT_NEAR (high, 1087, 2);
-    EXPECT_NEAR (stepTable[(size_t) low], -0.0879f, 2e-4f);
-    EXPECT_NEAR (stepTable[(size_t) high], 1.0879f, 2e-4f);
+    EXPECT_NEAR (stepTable[static_cast<size_t> (low)], -0.0879f, 2e-4f);
+    EXPECT_NEAR (stepTable[static_cast<size_t> (high)], 1.0879f, 2e-4f);
 }
 
 TEST (CorrectionTables, RampRisesToExactlyOneAndFollowsTheLinePastTheCentre)
@@ -51,7 +51,7 @@ TEST (CorrectionTables, RampRisesToExactlyOneAndFollowsTheLinePastTheCentre)
 
     float worstRipple = 0.0f;
     for (int k = 1100; k <= lastEntry; ++k)
-        worstRipple = std::max (worstRipple, std::abs (rampTable[(size_t) k] - (k - 1024) / 1024.0f));
+        worstRipple = std::max (worstRipple, std::abs (rampTable[static_cast<size_t> (k)] - (k - 1024) / 1024.0f));
     EXPECT_LT (worstRipple, 0.01f);
     EXPECT_GT (worstRipple, 0.0f);
 }

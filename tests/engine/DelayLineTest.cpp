@@ -8,8 +8,8 @@ void expectDelayOf (Line& line, int samples)
 {
     for (int n = 0; n < 100; ++n)
     {
-        const float out = line.process ((float) (n + 1));
-        const float expected = n >= samples ? (float) (n + 1 - samples) : 0.0f;
+        const float out = line.process (static_cast<float> (n + 1));
+        const float expected = n >= samples ? static_cast<float> (n + 1 - samples) : 0.0f;
         ASSERT_EQ (out, expected) << "call " << n;
     }
 }

@@ -63,14 +63,15 @@ template <typename IsEvent>
 float worstDeviationAwayFromEvents (const GeneratorRun& run, int guard, IsEvent isEvent)
 {
     float worst = 0.0f;
-    const int size = (int) run.out.size();
+    const int size = static_cast<int> (run.out.size());
     for (int n = 15 + guard; n < size; ++n)
     {
         bool nearEvent = false;
         for (int k = n - 15 - guard; k <= n - 15 + guard && k < size; ++k)
             nearEvent = nearEvent || isEvent (k);
         if (! nearEvent)
-            worst = std::max (worst, std::abs (run.out[(size_t) n] - run.naive[(size_t) n - 15]));
+            worst =
+                std::max (worst, std::abs (run.out[static_cast<size_t> (n)] - run.naive[static_cast<size_t> (n) - 15]));
     }
     return worst;
 }

@@ -26,7 +26,10 @@ TEST (PulseGenerator, FreeRunningPulseFollowsTheNaivePulseAndReportsEveryWrap)
     const float worst = worstDeviationAwayFromEvents (
         run, 16,
         [&] (int k)
-        { return run.wraps[(size_t) k].happened || (k > 0 && run.naive[(size_t) k] != run.naive[(size_t) k - 1]); });
+        {
+            return run.wraps[static_cast<size_t> (k)].happened
+                   || (k > 0 && run.naive[static_cast<size_t> (k)] != run.naive[static_cast<size_t> (k) - 1]);
+        });
     EXPECT_LT (worst, 2e-4f);
 }
 

@@ -45,8 +45,8 @@ std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
     float left = 0.0f, right = 0.0f;
     for (int frame = 0; frame < 12000; ++frame)
     {
-        if (frame % 1000 == 0 && frame / 1000 < (int) std::size (notes))
-            engine.pressKey (notes[frame / 1000], 0.4f + 0.06f * (float) (frame / 1000));
+        if (frame % 1000 == 0 && frame / 1000 < static_cast<int> (std::size (notes)))
+            engine.pressKey (notes[frame / 1000], 0.4f + 0.06f * static_cast<float> (frame / 1000));
         if (frame == 5500)
             engine.releaseKey (48);
         if (frame == 6000)

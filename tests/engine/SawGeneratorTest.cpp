@@ -11,7 +11,8 @@ TEST (SawGenerator, FreeRunningSawFollowsTheNaiveSawAndReportsEveryWrap)
         saw, 0.0123f, 3000, [] (SawGenerator& g, float p, float d, SyncEvent& e) { g.advanceFree (p, d, e); },
         [] (float p) { return SawGenerator::naiveValue (p); });
     EXPECT_EQ (expectEveryWrapReported (run), 36);
-    const float worst = worstDeviationAwayFromEvents (run, 16, [&] (int k) { return run.wraps[(size_t) k].happened; });
+    const float worst =
+        worstDeviationAwayFromEvents (run, 16, [&] (int k) { return run.wraps[static_cast<size_t> (k)].happened; });
     EXPECT_LT (worst, 2e-4f);
 }
 

@@ -13,14 +13,14 @@ inline double aliasRejectionDb (const std::vector<float>& signal, double fundame
                                 int order = 15, int harmonicHalfWidth = 6)
 {
     const int size = 1 << order;
-    const size_t start = signal.size() - (size_t) size;
-    std::vector<float> data ((size_t) size * 2, 0.0f);
+    const size_t start = signal.size() - static_cast<size_t> (size);
+    std::vector<float> data (static_cast<size_t> (size) * 2, 0.0f);
     for (int n = 0; n < size; ++n)
     {
         const double x = 2.0 * juce::MathConstants<double>::pi * n / size;
         const double window =
             0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x);
-        data[(size_t) n] = (float) (signal[start + (size_t) n] * window);
+        data[static_cast<size_t> (n)] = static_cast<float> (signal[start + static_cast<size_t> (n)] * window);
     }
     juce::dsp::FFT fft (order);
     fft.performFrequencyOnlyForwardTransform (data.data());
@@ -31,7 +31,7 @@ inline double aliasRejectionDb (const std::vector<float>& signal, double fundame
     {
         const double hz = k * binHz;
         const double nearest = std::round (hz / fundamentalHz) * fundamentalHz;
-        const double energy = (double) data[(size_t) k] * data[(size_t) k];
+        const double energy = static_cast<double> (data[static_cast<size_t> (k)]) * data[static_cast<size_t> (k)];
         (std::abs (hz - nearest) <= harmonicHalfWidth * binHz ? harmonic : other) += energy;
     }
     return 10.0 * std::log10 (harmonic / other);

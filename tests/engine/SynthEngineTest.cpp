@@ -11,7 +11,7 @@ namespace
 std::vector<float> renderFrames (SynthEngine& engine, int frames)
 {
     std::vector<float> out;
-    out.reserve ((size_t) frames * 2);
+    out.reserve (static_cast<size_t> (frames) * 2);
     for (int i = 0; i < frames; ++i)
     {
         float left = 0.0f, right = 0.0f;
@@ -267,8 +267,8 @@ TEST (Oversampling, WarmRenderIsFiniteAndCloseInLevelToThePlainOne)
     for (size_t i = 0; i < a.size(); ++i)
     {
         ASSERT_TRUE (std::isfinite (b[i]));
-        energyA += (double) a[i] * a[i];
-        energyB += (double) b[i] * b[i];
+        energyA += static_cast<double> (a[i]) * a[i];
+        energyB += static_cast<double> (b[i]) * b[i];
     }
     EXPECT_GT (energyA, 1.0);
     EXPECT_NEAR (energyB / energyA, 1.0, 0.1);

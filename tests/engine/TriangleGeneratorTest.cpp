@@ -10,7 +10,7 @@ TEST (TriangleGenerator, NaiveTriangleRisesAndFallsBetweenMinusAndPlusHalf)
     EXPECT_EQ (TriangleGenerator::naiveValue (0.25f), 0.0f);
     EXPECT_EQ (TriangleGenerator::naiveValue (0.5f), 0.5f);
     EXPECT_EQ (TriangleGenerator::naiveValue (0.75f), 0.0f);
-    EXPECT_EQ (TriangleGenerator::naiveValue (0.1f), (float) (2.0 * (double) 0.1f - 0.5));
+    EXPECT_EQ (TriangleGenerator::naiveValue (0.1f), static_cast<float> (2.0 * static_cast<double> (0.1f) - 0.5));
 }
 
 TEST (TriangleGenerator, FreeRunningTriangleFollowsTheNaiveWaveAndReportsEveryWrap)
@@ -26,7 +26,7 @@ TEST (TriangleGenerator, FreeRunningTriangleFollowsTheNaiveWaveAndReportsEveryWr
         worstDeviationAwayFromEvents (run, 16,
                                       [&] (int k)
                                       {
-                                          const float p = run.naive[(size_t) k];
+                                          const float p = run.naive[static_cast<size_t> (k)];
                                           return p > 0.5f - 2 * 0.0123f || p < -0.5f + 2 * 0.0123f;
                                       });
     EXPECT_LT (awayFromCorners, 2e-5f);

@@ -42,14 +42,15 @@ float process (PatchedFilter& f, Topology topology, float x, float cutoffHz)
 // Steady-state gain for a sine of the given frequency and amplitude: RMS over the second half of one second.
 double gainAt (PatchedFilter f, Topology topology, double hz, float cutoffHz, double amplitude = 0.01)
 {
-    const int length = (int) rate;
+    const int length = static_cast<int> (rate);
     double sumSquares = 0.0;
     for (int i = 0; i < length; ++i)
     {
-        const float x = (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
+        const float x =
+            static_cast<float> (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
         const float y = process (f, topology, x, cutoffHz);
         if (i >= length / 2)
-            sumSquares += (double) y * y;
+            sumSquares += static_cast<double> (y) * y;
     }
     return std::sqrt (sumSquares / (length - length / 2)) * std::sqrt (2.0) / amplitude;
 }
@@ -183,7 +184,7 @@ TEST (VoiceFilter, BandpassBlendAtHalfIsExactlyTheBandPass)
         ASSERT_EQ (lp, plainLowPass.processTwoPole (x, cutoff));
         ASSERT_EQ (hp, plainHighPass.processTwoPole (x, cutoff));
 
-        const double expectedBp = ((double) x - hp - lp) / (2.0 * damping);
+        const double expectedBp = (static_cast<double> (x) - hp - lp) / (2.0 * damping);
         ASSERT_NEAR (bp, expectedBp, 1e-5);
         ASSERT_NEAR (lowToBand.processTwoPole (x, cutoff), 0.5 * lp + 0.5 * expectedBp, 1e-5);
         ASSERT_NEAR (bandToHigh.processTwoPole (x, cutoff), 0.5 * expectedBp + 0.5 * hp, 1e-5);
@@ -255,7 +256,8 @@ struct LiteralFilter
     void setSampleRate (float hz)
     {
         invSampleRate = 1.0f / hz;
-        saturationScale = (float) ((double) std::sqrt (invSampleRate * 44000.0f) * 0.01090909090909091);
+        saturationScale =
+            static_cast<float> (static_cast<double> (std::sqrt (invSampleRate * 44000.0f)) * 0.01090909090909091);
     }
     void setResonance (float r)
     {
@@ -277,8 +279,8 @@ struct LiteralFilter
         if (! bandpassBlend)
             return (1.0f - m) * lp + m * hp;
         if (m < 0.5f)
-            return (float) (((0.5 - m) * lp + (double) m * bp) * 2.0);
-        return (float) ((((double) m - 0.5) * hp + (1.0 - m) * bp) * 2.0);
+            return static_cast<float> (((0.5 - m) * lp + static_cast<double> (m) * bp) * 2.0);
+        return static_cast<float> (((static_cast<double> (m) - 0.5) * hp + (1.0 - m) * bp) * 2.0);
     }
     float fourPole (float x, float cutoffHz)
     {
@@ -288,20 +290,20 @@ struct LiteralFilter
         const float a = G * g;
         const float a2 = a * a, a3 = a * a * a, a4 = a * a * a * a;
         float u = (x - (s2 * a2 + s1 * a3 + s3 * a + s4) * G * k) / (a4 * k + 1.0f);
-        u = (float) ((double) u + 1e-8);
+        u = static_cast<float> (static_cast<double> (u) + 1e-8);
         float v = (u - s1) * g * G;
-        const float y1 = (float) ((double) s1 + v);
-        s1 = std::atan ((float) ((double) s1 + 2.0 * v) * saturationScale) / saturationScale;
+        const float y1 = static_cast<float> (static_cast<double> (s1) + v);
+        s1 = std::atan (static_cast<float> (static_cast<double> (s1) + 2.0 * v) * saturationScale) / saturationScale;
         v = (y1 - s2) * g * G;
-        const float y2 = (float) ((double) s2 + v);
-        s2 = (float) ((double) s2 + 2.0 * v);
+        const float y2 = static_cast<float> (static_cast<double> (s2) + v);
+        s2 = static_cast<float> (static_cast<double> (s2) + 2.0 * v);
         v = (y2 - s3) * g * G;
-        const float y3 = (float) ((double) s3 + v);
-        s3 = (float) ((double) s3 + 2.0 * v);
+        const float y3 = static_cast<float> (static_cast<double> (s3) + v);
+        s3 = static_cast<float> (static_cast<double> (s3) + 2.0 * v);
         v = (y3 - s4) * g * G;
-        const float y4 = (float) ((double) s4 + v);
-        s4 = (float) ((double) s4 + 2.0 * v);
-        return (float) (((double) k * 0.67 + 1.0) * y4);
+        const float y4 = static_cast<float> (static_cast<double> (s4) + v);
+        s4 = static_cast<float> (static_cast<double> (s4) + 2.0 * v);
+        return static_cast<float> ((static_cast<double> (k) * 0.67 + 1.0) * y4);
     }
 };
 } // namespace

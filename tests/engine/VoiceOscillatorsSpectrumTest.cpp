@@ -28,7 +28,7 @@ double measure (const WaveCase& c)
 {
     VoiceOscillators osc;
     OscillatorPatch patch;
-    osc.setSampleRate ((float) sampleRate);
+    osc.setSampleRate (static_cast<float> (sampleRate));
     osc.notePitch = c.notePitch;
     patch.osc1Pitch = 0.0f;
     patch.osc2Pitch = c.synced ? c.osc2Pitch : 0.0f;
@@ -41,7 +41,7 @@ double measure (const WaveCase& c)
     patch.osc1Mix = c.synced ? 0.0f : 1.0f;
     patch.osc2Mix = c.synced ? 1.0f : 0.0f;
 
-    std::vector<float> out ((size_t) oneSecond);
+    std::vector<float> out (static_cast<size_t> (oneSecond));
     for (auto& o : out)
         o = osc.nextSample (patch);
     // A synced oscillator 2 repeats with oscillator 1's period.
@@ -56,11 +56,11 @@ TEST (VoiceOscillatorsSpectrum, SawAt3520HzKeepsAliasesFortyDecibelsBelowTheHarm
 
     // The same measure on the naive saw shows what it catches.
     const double hz = 440.0 * std::exp (36.0f * 0.057762265f);
-    std::vector<float> naive ((size_t) oneSecond);
+    std::vector<float> naive (static_cast<size_t> (oneSecond));
     float phase = 0.0f;
     for (auto& o : naive)
     {
-        phase += (float) (hz / sampleRate);
+        phase += static_cast<float> (hz / sampleRate);
         if (phase >= 1.0f)
             phase -= 1.0f;
         o = phase - 0.5f;

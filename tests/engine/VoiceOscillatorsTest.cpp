@@ -32,7 +32,7 @@ struct Oscillators : OscillatorPatch, VoiceOscillators
 
     std::vector<float> render (int samples)
     {
-        std::vector<float> out ((size_t) samples);
+        std::vector<float> out (static_cast<size_t> (samples));
         for (auto& o : out)
             o = nextSample();
         return out;
@@ -60,7 +60,8 @@ TEST (VoiceOscillators, AllSwitchesOffPlayTriangles)
         }
         float worst = 0.0f;
         for (size_t n = 100; n < out.size(); ++n)
-            worst = std::max (worst, std::abs (out[n] - TriangleGenerator::naiveValue (phases[n - (size_t) lateness])));
+            worst = std::max (
+                worst, std::abs (out[n] - TriangleGenerator::naiveValue (phases[n - static_cast<size_t> (lateness)])));
         EXPECT_LT (worst, 2e-3f) << "oscillator " << heard;
     }
 }
@@ -185,7 +186,7 @@ TEST (VoiceOscillators, HardSyncResetsOscillator2ToThePhaseGainedSinceTheWrap)
             const float unwrapped1 = before1 + d1;
             wrapFractions.push_back (unwrapped1 >= 1.0f ? (unwrapped1 - 1.0f) / d1 : -1.0f);
 
-            const float f2 = n >= 15 ? wrapFractions[(size_t) n - 15] : -1.0f;
+            const float f2 = n >= 15 ? wrapFractions[static_cast<size_t> (n) - 15] : -1.0f;
             if (sync && f2 >= 0.0f)
             {
                 EXPECT_EQ (osc.getPhase2(), d2 * f2) << "sample " << n;
@@ -314,7 +315,9 @@ TEST (VoiceOscillators, NoiseTermIsFormedInDoubleAndTheGainInSingle)
     for (int n = 0; n < 100; ++n)
     {
         const float noise = expected.nextFloat() - 0.5f;
-        ASSERT_EQ (osc.nextSample(), (float) ((double) noise * ((double) 0.7f * 1.3) + 0.0) * 3.0f) << "sample " << n;
+        ASSERT_EQ (osc.nextSample(),
+                   static_cast<float> (static_cast<double> (noise) * (static_cast<double> (0.7f) * 1.3) + 0.0) * 3.0f)
+            << "sample " << n;
     }
 }
 
@@ -330,11 +333,11 @@ TEST (VoiceOscillators, NoiseIsUniformWhiteNoiseWithAPeakOf1Point95TimesItsMix)
     {
         ASSERT_LE (std::abs (out[n]), peak);
         sum += out[n];
-        squares += (double) out[n] * out[n];
+        squares += static_cast<double> (out[n]) * out[n];
         if (n > 0)
-            lag += (double) out[n] * out[n - 1];
+            lag += static_cast<double> (out[n]) * out[n - 1];
     }
-    const double count = (double) out.size();
+    const double count = static_cast<double> (out.size());
     EXPECT_NEAR (sum / count, 0.0, 0.02);
     EXPECT_NEAR (std::sqrt (squares / count), peak / std::sqrt (3.0), 0.01);
     EXPECT_NEAR (lag / squares, 0.0, 0.03);

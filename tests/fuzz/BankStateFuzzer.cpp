@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     quon::fuzz::checkBankDocument (data, static_cast<int> (size), full);
 
     QuonAudioProcessor processor;
-    processor.setStateInformation (data, (int) size);
+    processor.setStateInformation (data, static_cast<int> (size));
     quon::fuzz::checkProcessor (processor, full);
     return 0;
 }

@@ -29,7 +29,7 @@ void requireRoundTrip (QuonAudioProcessor& processor, QuonAudioProcessor& other,
 {
     juce::MemoryBlock saved, savedAgain;
     (processor.*save) (saved);
-    (other.*load) (saved.getData(), (int) saved.getSize());
+    (other.*load) (saved.getData(), static_cast<int> (saved.getSize()));
     (other.*save) (savedAgain);
     require (saved == savedAgain, what);
 }
@@ -112,7 +112,7 @@ void requireFiniteBlock (QuonAudioProcessor& processor, int numSamples)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
     processor.processBlock (buffer, midi);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < numSamples; ++i)

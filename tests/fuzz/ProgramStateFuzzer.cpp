@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     QuonAudioProcessor processor;
     // A program other than 0, so that a loader writing the wrong entry shows.
     processor.setCurrentProgram (5);
-    processor.setCurrentProgramStateInformation (data, (int) size);
+    processor.setCurrentProgramStateInformation (data, static_cast<int> (size));
     quon::fuzz::checkProcessor (processor, quon::fuzz::wantsFullChecks (data, size));
     return 0;
 }

@@ -22,10 +22,10 @@ void requireStableWhenWritten (const juce::XmlElement& document)
 {
     using quon::fuzz::require;
     const auto first = written (document);
-    const auto reread = parseStateChunk (first.getData(), (int) first.getSize());
+    const auto reread = parseStateChunk (first.getData(), static_cast<int> (first.getSize()));
     require (reread != nullptr, "a written document is read back");
     const auto second = written (*reread);
-    const auto rereadAgain = parseStateChunk (second.getData(), (int) second.getSize());
+    const auto rereadAgain = parseStateChunk (second.getData(), static_cast<int> (second.getSize()));
     require (rereadAgain != nullptr && written (*rereadAgain) == second, "a document written twice is the same bytes");
 }
 } // namespace
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const bool magic = size >= 4 && std::memcmp (data, "VC2!", 4) == 0;
     require (startsLikeStateChunk (data, size) == magic, "a chunk is told by its first four bytes");
 
-    if (const auto document = parseStateChunk (data, (int) size))
+    if (const auto document = parseStateChunk (data, static_cast<int> (size)))
     {
         require (magic, "only a wrapped chunk parses as one");
         requireStableWhenWritten (*document);

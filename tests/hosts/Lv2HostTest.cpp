@@ -213,7 +213,7 @@ TEST_F (Lv2HostTest, NoteOnThroughTheMidiPortSounds)
     writeEvents ({ { notePosition, { 0x90, 60, 100 } } });
     lilv_instance_run (instance, blockSize);
     for (int64_t i = 0; i < notePosition; ++i)
-        EXPECT_EQ (audio[0][(size_t) i], 0.0f) << "sound before the note at sample " << i;
+        EXPECT_EQ (audio[0][static_cast<size_t> (i)], 0.0f) << "sound before the note at sample " << i;
 
     double energy = 0.0;
     for (int block = 0; block < 100; ++block)
@@ -222,7 +222,7 @@ TEST_F (Lv2HostTest, NoteOnThroughTheMidiPortSounds)
             for (float sample : channel)
             {
                 ASSERT_TRUE (std::isfinite (sample));
-                energy += double (sample) * sample;
+                energy += static_cast<double> (sample) * sample;
             }
         writeEvents ({});
         lilv_instance_run (instance, blockSize);

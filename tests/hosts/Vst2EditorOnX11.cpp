@@ -42,19 +42,20 @@ unsigned char channelByte (unsigned long pixel, unsigned long mask)
         return 0;
     const int shift = __builtin_ctzl (mask);
     const unsigned long maximum = mask >> shift;
-    return (unsigned char) (((pixel & mask) >> shift) * 255 / maximum);
+    return static_cast<unsigned char> (((pixel & mask) >> shift) * 255 / maximum);
 }
 
 Picture capture (Display* display, Window window, int width, int height)
 {
     Picture picture;
-    XImage* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                               AllPlanes, ZPixmap);
     if (image == nullptr)
         return picture;
 
     picture.width = width;
     picture.height = height;
-    picture.rgb.reserve ((size_t) width * (size_t) height * 3);
+    picture.rgb.reserve (static_cast<size_t> (width) * static_cast<size_t> (height) * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
@@ -70,7 +71,8 @@ size_t countColours (const Picture& picture)
 {
     std::set<unsigned> colours;
     for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
-        colours.insert ((unsigned) picture.rgb[i] << 16 | (unsigned) picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
+        colours.insert (static_cast<unsigned> (picture.rgb[i]) << 16 | static_cast<unsigned> (picture.rgb[i + 1]) << 8
+                        | picture.rgb[i + 2]);
     return colours.size();
 }
 
@@ -89,11 +91,11 @@ bool savePng (const Picture& picture, const char* path)
         return false;
     }
     png_init_io (png, file);
-    png_set_IHDR (png, info, (png_uint_32) picture.width, (png_uint_32) picture.height, 8, PNG_COLOR_TYPE_RGB,
-                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR (png, info, static_cast<png_uint_32> (picture.width), static_cast<png_uint_32> (picture.height), 8,
+                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info (png, info);
     for (int y = 0; y < picture.height; ++y)
-        png_write_row (png, picture.rgb.data() + (size_t) y * (size_t) picture.width * 3);
+        png_write_row (png, picture.rgb.data() + static_cast<size_t> (y) * static_cast<size_t> (picture.width) * 3);
     png_write_end (png, nullptr);
     png_destroy_write_struct (&png, &info);
     return std::fclose (file) == 0;
@@ -289,8 +291,9 @@ int main (int argc, char** argv)
         report.checkEqual (height, 884, "editor height at the remembered 200 %");
 
         // The host's window, sized from the rectangle, with the editor opened inside it.
-        const Window hostWindow = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) width,
-                                                       (unsigned) height, 0, 0, 0);
+        const Window hostWindow =
+            XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, static_cast<unsigned> (width),
+                                 static_cast<unsigned> (height), 0, 0, 0);
         XStoreName (display, hostWindow, "VST host");
         XMapWindow (display, hostWindow);
         XSync (display, False);
@@ -317,7 +320,7 @@ int main (int argc, char** argv)
         // The host resizes its window as the editor asks.
         vst2HostState().onSizeWindow = [display, hostWindow] (int w, int h)
         {
-            XResizeWindow (display, hostWindow, (unsigned) w, (unsigned) h);
+            XResizeWindow (display, hostWindow, static_cast<unsigned> (w), static_cast<unsigned> (h));
             XSync (display, False);
         };
         report.check (chooseZoom (effect, display, hostWindow, 0) && lastRequestIs (1087, 442),

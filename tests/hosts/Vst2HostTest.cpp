@@ -227,7 +227,8 @@ void checkNoteRendering (const Vst2TestEffect& effect, TestReport& report)
 
     bool silentBeforeNote = true;
     for (int i = 0; i < notePosition; ++i)
-        silentBeforeNote = silentBeforeNote && left[(size_t) i] == 0.0f && right[(size_t) i] == 0.0f;
+        silentBeforeNote =
+            silentBeforeNote && left[static_cast<size_t> (i)] == 0.0f && right[static_cast<size_t> (i)] == 0.0f;
     report.check (silentBeforeNote, "no sound before the note's sample position");
 
     double energy = 0.0;
@@ -236,8 +237,10 @@ void checkNoteRendering (const Vst2TestEffect& effect, TestReport& report)
     {
         for (int i = 0; i < blockSize; ++i)
         {
-            finite = finite && std::isfinite (left[(size_t) i]) && std::isfinite (right[(size_t) i]);
-            energy += double (left[(size_t) i]) * left[(size_t) i] + double (right[(size_t) i]) * right[(size_t) i];
+            finite = finite && std::isfinite (left[static_cast<size_t> (i)])
+                     && std::isfinite (right[static_cast<size_t> (i)]);
+            energy += static_cast<double> (left[static_cast<size_t> (i)]) * left[static_cast<size_t> (i)]
+                      + static_cast<double> (right[static_cast<size_t> (i)]) * right[static_cast<size_t> (i)];
         }
         effect.process (left, right);
     }

@@ -104,7 +104,7 @@ TEST_F (Vst3HostTest, PlaysANote)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
 
     double energy = 0.0;
     for (int block = 0; block < 20; ++block)
@@ -117,7 +117,7 @@ TEST_F (Vst3HostTest, PlaysANote)
             {
                 const float sample = buffer.getSample (channel, i);
                 ASSERT_TRUE (std::isfinite (sample));
-                energy += double (sample) * sample;
+                energy += static_cast<double> (sample) * sample;
             }
     }
     instance->releaseResources();

@@ -109,8 +109,8 @@ std::int64_t ulpDistance (float a, float b)
         return (a != a && b != b) ? 0 : INT64_MAX;
     const auto ordered = [] (float f)
     {
-        const auto i = (std::int32_t) MathKernels::bitsOf (f);
-        return i < 0 ? (std::int64_t) INT32_MIN - i : (std::int64_t) i;
+        const auto i = static_cast<std::int32_t> (MathKernels::bitsOf (f));
+        return i < 0 ? static_cast<std::int64_t> INT32_MIN - i : static_cast<std::int64_t> (i);
     };
     return std::llabs (ordered (a) - ordered (b));
 }
@@ -157,9 +157,10 @@ Tally compareBits (const KernelRange& k, const std::vector<Path>& paths, std::ui
     for (int signBit = 0; signBit < (negative ? 2 : 1); ++signBit)
         for (std::uint64_t start = first; start < last; start += block * stride)
         {
-            const std::size_t n = (std::size_t) std::min<std::uint64_t> (block, (last - start + stride - 1) / stride);
+            const std::size_t n =
+                static_cast<std::size_t> (std::min<std::uint64_t> (block, (last - start + stride - 1) / stride));
             for (std::size_t i = 0; i < block; ++i) // the tail of a short block repeats its last input
-                in[i] = MathKernels::floatFromBits ((std::uint32_t) (start + std::min (i, n - 1) * stride)
+                in[i] = MathKernels::floatFromBits (static_cast<std::uint32_t> (start + std::min (i, n - 1) * stride)
                                                     | (signBit ? 0x80000000u : 0));
             for (std::size_t i = 0; i < n; ++i)
             {
@@ -184,8 +185,8 @@ Tally compareBits (const KernelRange& k, const std::vector<Path>& paths, std::ui
                 p.run (k.kernel, in.data(), out.data(), block);
                 for (std::size_t i = 0; i < n; ++i)
                     if (! sameBits (out[i], ours[i]) && t.pathMismatches++ < 4)
-                        std::printf ("  %s %s(%a): batch %a, scalar %a\n", p.name, k.name, (double) in[i],
-                                     (double) out[i], (double) ours[i]);
+                        std::printf ("  %s %s(%a): batch %a, scalar %a\n", p.name, k.name, static_cast<double> (in[i]),
+                                     static_cast<double> (out[i]), static_cast<double> (ours[i]));
             }
         }
     return t;
@@ -199,16 +200,16 @@ Tally compareKernel (const KernelRange& k, const std::vector<Path>& paths, bool 
     const std::uint32_t first = longRun ? 0u : MathKernels::bitsOf (usualLowest);
     const std::uint32_t last = std::isinf (bound) ? 0x7f800000u : MathKernels::bitsOf (bound);
     // Each thread's share a multiple of the stride, so that the threads together visit first + i stride.
-    const std::uint32_t share = ((last - first) / (std::uint32_t) threads / stride + 1) * stride;
-    std::vector<Tally> tallies ((size_t) threads);
+    const std::uint32_t share = ((last - first) / static_cast<std::uint32_t> (threads) / stride + 1) * stride;
+    std::vector<Tally> tallies (static_cast<size_t> (threads));
     std::vector<std::thread> workers;
     for (int w = 0; w < threads; ++w)
         workers.emplace_back (
             [&, w]
             {
-                const std::uint32_t a = std::min (last, first + share * (std::uint32_t) w);
+                const std::uint32_t a = std::min (last, first + share * static_cast<std::uint32_t> (w));
                 const std::uint32_t b = std::min (last, a + share);
-                tallies[(size_t) w] = compareBits (k, paths, a, b, negative);
+                tallies[static_cast<size_t> (w)] = compareBits (k, paths, a, b, negative);
             });
     for (auto& w : workers)
         w.join();
@@ -241,13 +242,14 @@ bool compareDoubleKernels()
     const auto report = [&] (const char* what)
     {
         std::printf ("%-30s %11llu inputs, %8llu differ from the C library, largest %llu ulp\n", what,
-                     (unsigned long long) compared, (unsigned long long) differing, (unsigned long long) largest);
+                     static_cast<unsigned long long> (compared), static_cast<unsigned long long> (differing),
+                     static_cast<unsigned long long> (largest));
         within = within && largest <= 1;
         compared = differing = largest = 0;
     };
     for (std::uint32_t u = 0; u <= MathKernels::bitsOf (1.3f); u += stride)
     {
-        const double x = (double) MathKernels::floatFromBits (u) + 0.0001;
+        const double x = static_cast<double> (MathKernels::floatFromBits (u)) + 0.0001;
         compare (MathKernels::log (x), std::log (x));
     }
     for (double c : { 0.001, 1.3, 1.0, 0.00001, 0.99 })
@@ -288,7 +290,7 @@ int main (int argc, char** argv)
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
         else if (a == "--stride" && i + 1 < argc)
-            stride = (std::uint32_t) std::max (1, std::atoi (argv[++i]));
+            stride = static_cast<std::uint32_t> (std::max (1, std::atoi (argv[++i])));
         else if (a == "--threads" && i + 1 < argc)
             threads = std::max (1, std::atoi (argv[++i]));
         else
@@ -331,12 +333,14 @@ int main (int argc, char** argv)
         char range[64];
         const float bound = longRun ? k.longBound : k.usualBound;
         std::snprintf (range, sizeof range, "%s%s %g",
-                       longRun ? "" : "2^-20 <= ", longRun || k.negative ? "|x| <" : "x <", (double) bound);
+                       longRun ? "" : "2^-20 <= ", longRun || k.negative ? "|x| <" : "x <",
+                       static_cast<double> (bound));
         std::printf ("%-5s %-24s %11llu inputs, %8llu differ from the C library, largest %lld ulp", k.name, range,
-                     (unsigned long long) t.compared, (unsigned long long) t.differing, (long long) t.largestUlp);
+                     static_cast<unsigned long long> (t.compared), static_cast<unsigned long long> (t.differing),
+                     static_cast<long long> (t.largestUlp));
         if (t.differing != 0)
-            std::printf (" (at %a)", (double) t.worstInput);
-        std::printf ("; batch paths: %llu mismatches\n", (unsigned long long) t.pathMismatches);
+            std::printf (" (at %a)", static_cast<double> (t.worstInput));
+        std::printf ("; batch paths: %llu mismatches\n", static_cast<unsigned long long> (t.pathMismatches));
         failed = failed || t.largestUlp > 1 || (! againstFma && t.differing != 0) || t.pathMismatches != 0;
     }
     if (only.empty())

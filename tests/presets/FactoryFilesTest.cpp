@@ -67,25 +67,25 @@ TEST (FactoryFiles, CompiledInLibraryIsTheCommittedFiles)
         const auto& sound = library.getSounds()[i];
         EXPECT_EQ (sound.name, source[i].name);
         EXPECT_EQ (sound.category, source[i].category);
-        EXPECT_EQ (sound.bankIndex, (int) i);
+        EXPECT_EQ (sound.bankIndex, static_cast<int> (i));
         juce::MemoryBlock file;
         ASSERT_TRUE (presetsFolder.getChildFile ("programs/" + source[i].folder + "/" + source[i].name + ".fxp")
                          .loadFileAsData (file));
-        EXPECT_TRUE (library.getProgramFile ((int) i) == file) << sound.name;
+        EXPECT_TRUE (library.getProgramFile (static_cast<int> (i)) == file) << sound.name;
     }
     EXPECT_EQ (library.getProgramFile (-1).getSize(), 0u);
-    EXPECT_EQ (library.getProgramFile ((int) source.size()).getSize(), 0u);
+    EXPECT_EQ (library.getProgramFile (static_cast<int> (source.size())).getSize(), 0u);
 }
 
 TEST (FactoryFiles, LibraryHasEightOrMoreSoundsInEveryCategory)
 {
     const auto& library = FactoryLibrary::get();
     EXPECT_GE (library.getSounds().size(), 64u);
-    ASSERT_EQ (library.getCategories().size(), (int) factoryCategories().size());
+    ASSERT_EQ (library.getCategories().size(), static_cast<int> (factoryCategories().size()));
     for (size_t c = 0; c < factoryCategories().size(); ++c)
     {
         const juce::String word (factoryCategories()[c].word);
-        EXPECT_EQ (library.getCategories()[(int) c], word);
+        EXPECT_EQ (library.getCategories()[static_cast<int> (c)], word);
         EXPECT_GE (library.getSoundsIn (word).size(), 8u) << word;
     }
 
@@ -114,45 +114,56 @@ TEST (FactoryFiles, LibraryUsesTheWholeInstrument)
 {
     const auto programs = readSource();
     using Values = std::array<float, ParameterCount>;
-    const auto on = [] (ParameterIndex i) { return [i] (const Values& v) { return v[(size_t) i] > 0.5f; }; };
+    const auto on = [] (ParameterIndex i)
+    { return [i] (const Values& v) { return v[static_cast<size_t> (i)] > 0.5f; }; };
     const auto above = [] (ParameterIndex i, float x)
-    { return [i, x] (const Values& v) { return v[(size_t) i] > x; }; };
+    { return [i, x] (const Values& v) { return v[static_cast<size_t> (i)] > x; }; };
     const auto lfoTo = [] (ParameterIndex wave, ParameterIndex destination)
     {
         return [wave, destination] (const Values& v)
-        { return v[(size_t) wave] > 0.5f && v[(size_t) destination] > 0.5f && v[(size_t) LfoFrequency] > 0.0f; };
+        {
+            return v[static_cast<size_t> (wave)] > 0.5f && v[static_cast<size_t> (destination)] > 0.5f
+                   && v[static_cast<size_t> (LfoFrequency)] > 0.0f;
+        };
     };
     const auto spread = [] (const Values& v)
     {
         for (int i = Pan1; i <= Pan8; ++i)
-            if (v[(size_t) i] != 0.5f)
+            if (v[static_cast<size_t> (i)] != 0.5f)
                 return true;
         return false;
     };
 
     const std::map<juce::String, std::function<bool (const Values&)>> features {
-        { "two-pole filter", [] (const Values& v) { return v[(size_t) FourPole] <= 0.5f; } },
+        { "two-pole filter", [] (const Values& v) { return v[static_cast<size_t> (FourPole)] <= 0.5f; } },
         { "four-pole filter", on (FourPole) },
         { "band-pass blend", on (BandpassBlend) },
-        { "high-pass morph",
-          [] (const Values& v) { return v[(size_t) BandpassBlend] <= 0.5f && v[(size_t) Multimode] > 0.0f; } },
+        { "high-pass morph", [] (const Values& v)
+          { return v[static_cast<size_t> (BandpassBlend)] <= 0.5f && v[static_cast<size_t> (Multimode)] > 0.0f; } },
         { "warm mode", on (Filter_Warm) },
         { "hard sync", on (Osc2HardSync) },
         { "cross modulation", above (Xmod, 0.0f) },
-        { "pulse-width modulation", [] (const Values& v)
-          { return v[(size_t) LfoAmount2] > 0.0f && (v[(size_t) LfoPw1] > 0.5f || v[(size_t) LfoPw2] > 0.5f); } },
+        { "pulse-width modulation",
+          [] (const Values& v)
+          {
+              return v[static_cast<size_t> (LfoAmount2)] > 0.0f
+                     && (v[static_cast<size_t> (LfoPw1)] > 0.5f || v[static_cast<size_t> (LfoPw2)] > 0.5f);
+          } },
         { "noise", above (NoiseMix, 0.0f) },
         { "unison", on (Unison) },
-        { "one voice", [] (const Values& v) { return v[(size_t) VoiceCount] < 1.0f / 14.0f; } },
-        { "a few voices", [] (const Values& v)
-          { return v[(size_t) VoiceCount] > 1.0f / 14.0f && v[(size_t) VoiceCount] < 13.0f / 14.0f; } },
+        { "one voice", [] (const Values& v) { return v[static_cast<size_t> (VoiceCount)] < 1.0f / 14.0f; } },
+        { "a few voices",
+          [] (const Values& v) {
+              return v[static_cast<size_t> (VoiceCount)] > 1.0f / 14.0f
+                     && v[static_cast<size_t> (VoiceCount)] < 13.0f / 14.0f;
+          } },
         { "glide", above (Portamento, 0.0f) },
         { "legato mode 1",
-          [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 2; } },
+          [] (const Values& v) { return juce::roundToInt (3.0f * v[static_cast<size_t> (LegatoMode)] + 1.0f) == 2; } },
         { "legato mode 2",
-          [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 3; } },
+          [] (const Values& v) { return juce::roundToInt (3.0f * v[static_cast<size_t> (LegatoMode)] + 1.0f) == 3; } },
         { "legato mode 3",
-          [] (const Values& v) { return juce::roundToInt (3.0f * v[(size_t) LegatoMode] + 1.0f) == 4; } },
+          [] (const Values& v) { return juce::roundToInt (3.0f * v[static_cast<size_t> (LegatoMode)] + 1.0f) == 4; } },
         { "sine LFO to oscillator 1", lfoTo (LfoSineWave, LfoOsc1) },
         { "sine LFO to oscillator 2", lfoTo (LfoSineWave, LfoOsc2) },
         { "square LFO to filter", lfoTo (LfoSquareWave, LfoFilter) },
@@ -161,7 +172,7 @@ TEST (FactoryFiles, LibraryUsesTheWholeInstrument)
         { "square LFO to pitch", lfoTo (LfoSquareWave, LfoOsc2) },
         { "LFO to pulse width 1", lfoTo (LfoSineWave, LfoPw1) },
         { "LFO to pulse width 2", lfoTo (LfoSineWave, LfoPw2) },
-        { "vibrato rate", [] (const Values& v) { return v[(size_t) VibratoRate] != 0.6f; } },
+        { "vibrato rate", [] (const Values& v) { return v[static_cast<size_t> (VibratoRate)] != 0.6f; } },
         { "amplitude velocity", above (VAmpFactor, 0.0f) },
         { "filter velocity", above (VFltFactor, 0.0f) },
         { "voice detune", above (VoiceDetune, 0.0f) },
@@ -174,8 +185,8 @@ TEST (FactoryFiles, LibraryUsesTheWholeInstrument)
         { "pitch quantization", on (PitchQuant) },
         { "octave bend range", on (BendRange) },
         { "bend on oscillator 2 only", on (BendOsc2Only) },
-        { "octave down", [] (const Values& v) { return v[(size_t) Octave] < 0.375f; } },
-        { "octave up", [] (const Values& v) { return v[(size_t) Octave] > 0.625f; } },
+        { "octave down", [] (const Values& v) { return v[static_cast<size_t> (Octave)] < 0.375f; } },
+        { "octave up", [] (const Values& v) { return v[static_cast<size_t> (Octave)] > 0.625f; } },
     };
 
     for (const auto& [feature, uses] : features)

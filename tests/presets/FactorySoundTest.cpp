@@ -50,12 +50,12 @@ SoundMeasure measure (const FactorySound& sound)
 
     OfflineRenderer renderer (sampleRate, 512);
     renderer.addPart (part);
-    const auto frames = phrase.endFrame + (juce::int64) (tailSeconds * sampleRate);
+    const auto frames = phrase.endFrame + static_cast<juce::int64> (tailSeconds * sampleRate);
     const auto audio = renderToBuffer (renderer, frames);
 
     AudioStatistics statistics;
     statistics.add (audio, audio.getNumSamples());
-    const int endFrames = (int) (endSeconds * sampleRate);
+    const int endFrames = static_cast<int> (endSeconds * sampleRate);
     float endPeak = 0.0f;
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
         endPeak = std::max (endPeak, audio.getMagnitude (channel, audio.getNumSamples() - endFrames, endFrames));

@@ -20,7 +20,7 @@ void setWordAt (juce::MemoryBlock& file, size_t offset, juce::uint32 value)
 {
     auto* bytes = static_cast<juce::uint8*> (file.getData()) + offset;
     for (int i = 0; i < 4; ++i)
-        bytes[i] = (juce::uint8) (value >> (24 - 8 * i));
+        bytes[i] = static_cast<juce::uint8> (value >> (24 - 8 * i));
 }
 
 juce::MemoryBlock bankState (QuonAudioProcessor& processor)
@@ -59,8 +59,8 @@ TEST (PresetFile, HeaderLayout)
     EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (program.getData()) + kindOffset, 4), "FPCh");
     EXPECT_EQ (wordAt (program, formatVersionOffset), 1u);
     EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (program.getData()) + idOffset, 4), "Quon");
-    EXPECT_EQ (wordAt (program, versionOffset), (juce::uint32) presetFilePluginVersion());
-    EXPECT_EQ (wordAt (program, countOffset), (juce::uint32) ParameterCount);
+    EXPECT_EQ (wordAt (program, versionOffset), static_cast<juce::uint32> (presetFilePluginVersion()));
+    EXPECT_EQ (wordAt (program, countOffset), static_cast<juce::uint32> (ParameterCount));
     EXPECT_STREQ (static_cast<const char*> (program.getData()) + nameOffset, "Bass Rubber Sub");
     EXPECT_EQ (wordAt (program, programChunkSizeOffset), programChunk.getSize());
     EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (program.getData()) + 60, program.getSize() - 60),
@@ -85,7 +85,7 @@ TEST (PresetFile, LongNamesAreCutToFitTheHeader)
     const auto file = makeProgramFile (*processor);
     const auto* name = static_cast<const char*> (file.getData()) + nameOffset;
     EXPECT_EQ (name[27], 0);
-    EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (name, (int) strlen (name)));
+    EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (name, static_cast<int> (strlen (name))));
 
     // The chunk keeps the whole name.
     auto other = testing_support::makeProcessor();
@@ -195,7 +195,7 @@ TEST (PresetFile, RefusesBadFilesAndChangesNothing)
         { "format version 3", edited (program, formatVersionOffset, 3), "unknown format version 3" },
         { "another plug-in", edited (program, idOffset, 0x4f746872), "another plug-in (ID 'Othr'" },
         { "binary plug-in ID", edited (bank, idOffset, 0x01020304), "ID 0x01020304" },
-        { "byte size too large", edited (program, byteSizeOffset, (juce::uint32) program.getSize()),
+        { "byte size too large", edited (program, byteSizeOffset, static_cast<juce::uint32> (program.getSize())),
           "the header says" },
         { "byte size too small", edited (bank, byteSizeOffset, 100), "the header says" },
         { "truncated chunk", edited (cut (program, program.getSize() - 10), byteSizeOffset, 0),

@@ -70,7 +70,7 @@ inline juce::AudioBuffer<float> renderBlock (QuonAudioProcessor& processor, int 
 
 inline juce::MidiMessage noteOn (int note, int velocity, int channel = 1)
 {
-    return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity);
+    return juce::MidiMessage::noteOn (channel, note, static_cast<juce::uint8> (velocity));
 }
 
 inline juce::MidiMessage noteOff (int note, int channel = 1)
@@ -103,7 +103,7 @@ inline std::vector<int> gatedVoices (QuonAudioProcessor& processor)
 inline juce::String documentText (const juce::MemoryBlock& chunk)
 {
     const auto* bytes = static_cast<const char*> (chunk.getData());
-    return juce::String::fromUTF8 (bytes + 8, (int) chunk.getSize() - 9);
+    return juce::String::fromUTF8 (bytes + 8, static_cast<int> (chunk.getSize()) - 9);
 }
 
 // A state chunk holding this XML text, wrapped as the processor's own chunks are.
@@ -125,11 +125,11 @@ inline juce::MemoryBlock bankState (QuonAudioProcessor& processor)
 
 inline void loadBank (QuonAudioProcessor& processor, const juce::MemoryBlock& chunk)
 {
-    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
 }
 
 inline void loadProgram (QuonAudioProcessor& processor, const juce::MemoryBlock& chunk)
 {
-    processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+    processor.setCurrentProgramStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
 }
 } // namespace testing_support

@@ -121,14 +121,14 @@ TEST (SavedState, ValueTextReadsBackAsTheIdenticalFloat)
     juce::XmlElement element ("program");
     for (int n = 0; n < 20000; ++n)
     {
-        juce::uint32 bits = (juce::uint32) random.nextInt();
+        juce::uint32 bits = static_cast<juce::uint32> (random.nextInt());
         float value;
         std::memcpy (&value, &bits, sizeof (value));
         if (! std::isfinite (value))
             continue;
 
         element.setAttribute ("44", stateValueText (value));
-        const float back = (float) element.getDoubleAttribute ("44");
+        const float back = static_cast<float> (element.getDoubleAttribute ("44"));
         // Bit for bit, except that JUCE's reader turns "-0" into +0 (equal in every mapping).
         if (value != 0.0f)
             ASSERT_EQ (std::memcmp (&back, &value, sizeof (value)), 0) << stateValueText (value);
@@ -291,16 +291,16 @@ TEST (SavedState, NoDocumentChangesNothing)
         const char text[] = "<Fellworth programName=\"Bad\xff\xff\xff\xff\xff\xff\" 44=\"0.9\"/>";
         juce::MemoryOutputStream out (notUtf8, false);
         out.writeInt (0x21324356);
-        out.writeInt ((int) sizeof (text));
+        out.writeInt (static_cast<int> (sizeof (text)));
         out.write (text, sizeof (text));
     }
     const std::pair<const void*, int> inputs[] = {
         { tooShort, 8 },
-        { noHeader, (int) sizeof (noHeader) },
-        { unparseable.getData(), (int) unparseable.getSize() },
+        { noHeader, static_cast<int> (sizeof (noHeader)) },
+        { unparseable.getData(), static_cast<int> (unparseable.getSize()) },
         { unparseable.getData(), 0 },
         { unparseable.getData(), -5 },
-        { notUtf8.getData(), (int) notUtf8.getSize() },
+        { notUtf8.getData(), static_cast<int> (notUtf8.getSize()) },
     };
     for (const auto& [data, size] : inputs)
     {
@@ -400,7 +400,7 @@ TEST (SavedState, ChunkWriterWritesAnyDocumentOnOneLine)
     // The processor's own bank comes out as the same bytes as JUCE's writer gives.
     QuonAudioProcessor processor;
     const auto chunk = bankState (processor);
-    const auto bank = parseStateChunk (chunk.getData(), (int) chunk.getSize());
+    const auto bank = parseStateChunk (chunk.getData(), static_cast<int> (chunk.getSize()));
     ASSERT_NE (bank, nullptr);
     juce::MemoryBlock written;
     writeStateChunk (*bank, written);
@@ -412,7 +412,7 @@ TEST (SavedState, ChunkWriterWritesAnyDocumentOnOneLine)
                                           1000);
     ASSERT_NE (document, nullptr);
     writeStateChunk (*document, written);
-    const auto reread = parseStateChunk (written.getData(), (int) written.getSize());
+    const auto reread = parseStateChunk (written.getData(), static_cast<int> (written.getSize()));
     ASSERT_NE (reread, nullptr);
     ASSERT_EQ (reread->getNumChildElements(), 1); // the element, without the text before it
     const auto* programs = reread->getChildElement (0);

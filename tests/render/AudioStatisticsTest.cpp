@@ -34,9 +34,9 @@ TEST (AudioStatistics, FiguresOverSeveralBlocks)
     juce::var line;
     ASSERT_TRUE (juce::JSON::parse (statistics.toJsonLine (leading), line).wasOk());
     EXPECT_EQ (line["name"].toString(), "x");
-    EXPECT_NEAR ((double) line["peakDb"], 20.0 * std::log10 (0.625), 1.0e-6);
-    EXPECT_EQ ((int) line["nonFinite"], 1);
-    EXPECT_EQ ((int) line["frames"], 15);
+    EXPECT_NEAR (static_cast<double> (line["peakDb"]), 20.0 * std::log10 (0.625), 1.0e-6);
+    EXPECT_EQ (static_cast<int> (line["nonFinite"]), 1);
+    EXPECT_EQ (static_cast<int> (line["frames"]), 15);
     EXPECT_FALSE (statistics.toJsonLine().containsChar ('\n'));
 }
 
@@ -50,5 +50,5 @@ TEST (AudioStatistics, SilenceHasNoLevelInDecibels)
     ASSERT_TRUE (juce::JSON::parse (statistics.toJsonLine(), line).wasOk());
     EXPECT_TRUE (line["peakDb"].isVoid());
     EXPECT_TRUE (line["rmsDb"].isVoid());
-    EXPECT_EQ ((double) line["dc"], 0.0);
+    EXPECT_EQ (static_cast<double> (line["dc"]), 0.0);
 }

@@ -27,7 +27,7 @@ TEST (MidiFileEvents, TempoChangesMoveNotesToTheirSamples)
     // Ticks 0, 480 and 960 at 120 BPM are 0, 0.5 and 1 s; after the change a quarter note lasts 1 s.
     const double ticks[] = { 0, 480, 960, 1440, 1920, 1 };
     for (const double tick : ticks)
-        notes.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), tick));
+        notes.addEvent (at (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), tick));
 
     juce::MidiFile file;
     file.setTicksPerQuarterNote (ticksPerQuarter);
@@ -50,9 +50,9 @@ TEST (MidiFileEvents, TempoChangesMoveNotesToTheirSamples)
 TEST (MidiFileEvents, MergesTracksKeepingTheirOrderAtEqualTimes)
 {
     juce::MidiMessageSequence first, second;
-    first.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 480));
+    first.addEvent (at (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 480));
     second.addEvent (at (juce::MidiMessage::controllerEvent (2, 1, 64), 0));
-    second.addEvent (at (juce::MidiMessage::noteOn (2, 64, (juce::uint8) 100), 480));
+    second.addEvent (at (juce::MidiMessage::noteOn (2, 64, static_cast<juce::uint8> (100)), 480));
 
     juce::MidiFile file;
     file.setTicksPerQuarterNote (ticksPerQuarter);
@@ -78,7 +78,7 @@ TEST (MidiFileEvents, ReadsSmpteTime)
     juce::MemoryInputStream stream (bytes, sizeof (bytes), false);
     juce::MidiFile file;
     ASSERT_TRUE (file.readFrom (stream));
-    ASSERT_EQ (file.getTimeFormat(), (short) 0xe728);
+    ASSERT_EQ (file.getTimeFormat(), static_cast<short> (0xe728));
 
     EventSchedule events;
     ASSERT_TRUE (midiFileToEvents (file, 44100.0, events).wasOk());

@@ -14,7 +14,7 @@ constexpr juce::int64 seed = 20261221;
 
 juce::MidiMessage noteOn (int note, int velocity)
 {
-    return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity);
+    return juce::MidiMessage::noteOn (1, note, static_cast<juce::uint8> (velocity));
 }
 juce::MidiMessage noteOff (int note)
 {
@@ -68,7 +68,7 @@ TEST (OfflineRenderer, SeededRendersAreIdenticalAcrossRunsAndBlockSizes)
 {
     constexpr juce::int64 frames = 16000;
     const auto reference = render (busyPart (seed), 512, frames);
-    ASSERT_GT (reference.getMagnitude (0, (int) frames), 0.01f);
+    ASSERT_GT (reference.getMagnitude (0, static_cast<int> (frames)), 0.01f);
 
     for (const int blockSize : { 1, 37, 512, 4096 })
         EXPECT_TRUE (identicalAudio (render (busyPart (seed), blockSize, frames), reference))

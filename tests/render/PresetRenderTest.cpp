@@ -31,7 +31,7 @@ void setWordAt (juce::MemoryBlock& file, size_t offset, juce::uint32 value)
 {
     auto* bytes = static_cast<juce::uint8*> (file.getData()) + offset;
     for (int i = 0; i < 4; ++i)
-        bytes[i] = (juce::uint8) (value >> (24 - 8 * i));
+        bytes[i] = static_cast<juce::uint8> (value >> (24 - 8 * i));
 }
 
 juce::var parseJsonLine (const juce::String& line)
@@ -53,7 +53,7 @@ TEST (PresetRender, BadPresetFilesAreRefusedWithOneLineAndNoOutput)
     auto otherPlugin = program;
     setWordAt (otherPlugin, 16, 0x4f746872); // 'Othr'
     auto lyingSize = bank;
-    setWordAt (lyingSize, 4, (juce::uint32) bank.getSize() + 100);
+    setWordAt (lyingSize, 4, static_cast<juce::uint32> (bank.getSize()) + 100);
     auto truncated = juce::MemoryBlock (program.getData(), program.getSize() - 20);
     setWordAt (truncated, 4, 0);
     PresetFileContent garbage;
@@ -121,24 +121,24 @@ TEST (PresetRender, EveryProgramAuditionsEachEditedProgramOfABank)
     ASSERT_EQ (lines.size(), 2) << result.output;
     const auto first = parseJsonLine (lines[0]);
     const auto second = parseJsonLine (lines[1]);
-    EXPECT_EQ ((int) first["program"], 2);
+    EXPECT_EQ (static_cast<int> (first["program"]), 2);
     EXPECT_EQ (first["name"].toString(), "Bass Test/Low");
-    EXPECT_EQ ((int) second["program"], 7);
+    EXPECT_EQ (static_cast<int> (second["program"]), 7);
     EXPECT_EQ (second["name"].toString(), "Default");
     for (const auto& line : { first, second })
     {
-        EXPECT_GT ((double) line["peak"], 0.01) << juce::JSON::toString (line, true);
-        EXPECT_LT ((double) line["peakDb"], 0.0);
-        EXPECT_GT ((double) line["rms"], 0.0);
-        EXPECT_LT (std::abs ((double) line["dc"]), 1.0e-3);
-        EXPECT_EQ ((int) line["nonFinite"], 0);
+        EXPECT_GT (static_cast<double> (line["peak"]), 0.01) << juce::JSON::toString (line, true);
+        EXPECT_LT (static_cast<double> (line["peakDb"]), 0.0);
+        EXPECT_GT (static_cast<double> (line["rms"]), 0.0);
+        EXPECT_LT (std::abs (static_cast<double> (line["dc"])), 1.0e-3);
+        EXPECT_EQ (static_cast<int> (line["nonFinite"]), 0);
 
         const auto wav = juce::File (line["file"].toString());
         EXPECT_EQ (wav.getParentDirectory(), folder);
         double rate = 0.0;
         const auto audio = readWavFile (wav, &rate);
         EXPECT_EQ (rate, 22050.0);
-        EXPECT_EQ ((juce::int64) audio.getNumSamples(), (juce::int64) (juce::int64) line["frames"]);
+        EXPECT_EQ (static_cast<juce::int64> (audio.getNumSamples()), static_cast<juce::int64> (line["frames"]));
         EXPECT_GT (audio.getNumSamples() / rate, 6.0) << "chord, melody line and held note with its release";
     }
 
@@ -164,7 +164,7 @@ TEST (PresetRender, StatsPrintOneJsonLinePerRender)
     EXPECT_EQ (line["file"].toString(), path (out));
     for (const auto* field : { "peak", "peakDb", "rms", "rmsDb", "dc", "nonFinite", "frames" })
         EXPECT_TRUE (line.hasProperty (field)) << field;
-    EXPECT_EQ ((int) line["frames"], 11025 + 2 * 44100 + 1);
+    EXPECT_EQ (static_cast<int> (line["frames"]), 11025 + 2 * 44100 + 1);
 }
 
 TEST (PresetRender, DemoTourPlaysFactorySoundsNamedOnThePicture)

@@ -125,7 +125,7 @@ TEST (RenderCommand, MidiFileWithTempoChangeSoundsLikeItsEventList)
     };
     for (const auto& n : { Note { 0, 240, 57 }, Note { 480, 240, 60 }, Note { 720, 480, 64 }, Note { 1200, 200, 69 } })
     {
-        notes.addEvent (juce::MidiMessage::noteOn (1, n.number, (juce::uint8) 100), n.tick);
+        notes.addEvent (juce::MidiMessage::noteOn (1, n.number, static_cast<juce::uint8> (100)), n.tick);
         notes.addEvent (juce::MidiMessage::noteOff (1, n.number), n.tick + n.length);
     }
     notes.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 600);
@@ -142,7 +142,7 @@ TEST (RenderCommand, MidiFileWithTempoChangeSoundsLikeItsEventList)
     for (int i = 0; i < notes.getNumEvents(); ++i)
     {
         const auto& message = notes.getEventPointer (i)->message;
-        list << eventLine (sampleOf ((int) message.getTimeStamp()), message);
+        list << eventLine (sampleOf (static_cast<int> (message.getTimeStamp())), message);
     }
     scratch.file ("phrase.txt").replaceWithText (list);
 
@@ -190,7 +190,8 @@ TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
     source.getCurrentProgramStateInformation (program);
     scratch.file ("bank.chunk").replaceWithData (bank.getData(), bank.getSize());
     scratch.file ("program.chunk").replaceWithData (program.getData(), program.getSize());
-    juce::AudioProcessor::getXmlFromBinary (bank.getData(), (int) bank.getSize())->writeTo (scratch.file ("bank.xml"));
+    juce::AudioProcessor::getXmlFromBinary (bank.getData(), static_cast<int> (bank.getSize()))
+        ->writeTo (scratch.file ("bank.xml"));
     // VST bank and program files, recognised by content whatever the name says.
     const auto bankFile = makeBankFile (source);
     const auto programFile = makeProgramFile (source);
@@ -278,7 +279,7 @@ TEST (RenderCommand, DemoIsFiniteAudibleAndBelowFullScale)
         {
             const float sample = audio.getSample (channel, i);
             ASSERT_TRUE (std::isfinite (sample)) << "frame " << i;
-            sumOfSquares += (double) sample * sample;
+            sumOfSquares += static_cast<double> (sample) * sample;
             peak = std::max (peak, std::abs (sample));
         }
         EXPECT_GT (audio.getRMSLevel (channel, 0, audio.getNumSamples()), 0.02f) << "channel " << channel;

@@ -64,7 +64,7 @@ bool identicalAudio (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
         return false;
     for (int channel = 0; channel < a.getNumChannels(); ++channel)
         if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
-                         sizeof (float) * (size_t) a.getNumSamples())
+                         sizeof (float) * static_cast<size_t> (a.getNumSamples()))
             != 0)
             return false;
     return true;

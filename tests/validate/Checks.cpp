@@ -70,7 +70,7 @@ struct OutputCheck
                     break;
             }
         }
-        samples += (std::uint64_t) numSamples;
+        samples += static_cast<std::uint64_t> (numSamples);
     }
 
     void merge (const OutputCheck& other)
@@ -122,12 +122,12 @@ public:
     std::vector<MidiEvent> allOff()
     {
         std::vector<MidiEvent> events;
-        for (int channel = 0; channel < 16 && (int) events.size() < maxEventsPerBlock; channel += 1)
+        for (int channel = 0; channel < 16 && static_cast<int> (events.size()) < maxEventsPerBlock; channel += 1)
             if (usedChannels & (1u << channel))
             {
-                events.push_back ({ 0, { (std::uint8_t) (0xb0 | channel), 64, 0 } });
-                if ((int) events.size() < maxEventsPerBlock)
-                    events.push_back ({ 0, { (std::uint8_t) (0xb0 | channel), 123, 0 } });
+                events.push_back ({ 0, { static_cast<std::uint8_t> (0xb0 | channel), 64, 0 } });
+                if (static_cast<int> (events.size()) < maxEventsPerBlock)
+                    events.push_back ({ 0, { static_cast<std::uint8_t> (0xb0 | channel), 123, 0 } });
             }
         usedChannels = 0;
         return events;
@@ -140,19 +140,19 @@ private:
     {
         const int channel = pick (0, 15);
         usedChannels |= 1u << channel;
-        const auto status = [channel] (int kind) { return (std::uint8_t) (kind | channel); };
-        const auto data = [this] { return (std::uint8_t) pick (0, 127); };
+        const auto status = [channel] (int kind) { return static_cast<std::uint8_t> (kind | channel); };
+        const auto data = [this] { return static_cast<std::uint8_t> (pick (0, 127)); };
         switch (pick (0, 9))
         {
             case 0:
             case 1:
             case 2:
-                return { position, { status (0x90), data(), (std::uint8_t) pick (1, 127) } };
+                return { position, { status (0x90), data(), static_cast<std::uint8_t> (pick (1, 127)) } };
             case 3:
             case 4:
                 return { position, { status (0x80), data(), data() } };
             case 5:
-                return { position, { status (0xb0), 64, (std::uint8_t) (pick (0, 1) * 127) } };
+                return { position, { status (0xb0), 64, static_cast<std::uint8_t> (pick (0, 1) * 127) } };
             case 6:
                 return { position, { status (0xe0), data(), data() } };
             case 7:
@@ -186,7 +186,8 @@ struct StereoBuffer
 
 bool printable (const std::string& text)
 {
-    return std::none_of (text.begin(), text.end(), [] (char c) { return (unsigned char) c < 0x20 || c == 0x7f; });
+    return std::none_of (text.begin(), text.end(),
+                         [] (char c) { return static_cast<unsigned char> (c) < 0x20 || c == 0x7f; });
 }
 
 // Runs a body on another thread until stopped, as a host's audio or automation thread does. The GUI loop keeps
@@ -290,7 +291,7 @@ private:
         const auto now = parameterValues (plugin);
         for (size_t i = 0; i < expected.size() && i < now.size(); ++i)
             if (! (std::abs (now[i] - expected[i]) <= restoreTolerance))
-                return "parameter " + std::to_string (i) + " (" + plugin.parameterName ((int) i) + ") is "
+                return "parameter " + std::to_string (i) + " (" + plugin.parameterName (static_cast<int> (i)) + ") is "
                        + describe (now[i], 7) + ", was " + describe (expected[i], 7);
         return now.size() == expected.size() ? std::string() : "the parameter count changed";
     }
@@ -301,7 +302,7 @@ private:
     {
         EventMaker player (random);
         StereoBuffer buffer;
-        const auto total = (std::uint64_t) (rate * seconds);
+        const auto total = static_cast<std::uint64_t> (rate * seconds);
         std::uint64_t done = 0;
         while (done < total)
         {
@@ -368,7 +369,7 @@ private:
                     textProblem = "parameter " + std::to_string (i) + " at " + describe (value, 3) + " reads \"" + text
                                   + "\", then \"" + again + "\", and after a move away and back \"" + afterMove + "\"";
             }
-            plugin.setParameter (i, original[(size_t) i]);
+            plugin.setParameter (i, original[static_cast<size_t> (i)]);
         }
         report.check (nameProblem.empty(),
                       "parameters: all " + std::to_string (plugin.numParameters()) + " names readable", nameProblem);
@@ -456,7 +457,7 @@ private:
     {
         StereoBuffer buffer;
         constexpr int block = 256;
-        const int settle = (int) (0.2 * rate) / block, measured = (int) (0.1 * rate) / block;
+        const int settle = static_cast<int> (0.2 * rate) / block, measured = static_cast<int> (0.1 * rate) / block;
         std::vector<float> note;
         for (int b = 0; b < settle + measured; ++b)
         {
@@ -468,18 +469,18 @@ private:
                 note.insert (note.end(), buffer.left.begin(), buffer.left.begin() + block);
         }
         buffer.render (plugin, block, { { 0, { 0x80, 45, 0 } } }, check);
-        for (int b = 0; b < (int) (1.0 * rate) / block; ++b)
+        for (int b = 0; b < static_cast<int> (1.0 * rate) / block; ++b)
             buffer.render (plugin, block, {}, check);
 
-        const int shortest = (int) (rate / 1000.0), longest = (int) (rate / 40.0);
-        const int window = (int) note.size() - longest;
+        const int shortest = static_cast<int> (rate / 1000.0), longest = static_cast<int> (rate / 40.0);
+        const int window = static_cast<int> (note.size()) - longest;
         int bestLag = 0;
         double best = 0.0;
         for (int lag = shortest; lag <= longest; ++lag)
         {
             double sum = 0.0;
             for (int i = 0; i < window; ++i)
-                sum += (double) note[(size_t) i] * note[(size_t) (i + lag)];
+                sum += static_cast<double> (note[static_cast<size_t> (i)]) * note[static_cast<size_t> (i + lag)];
             if (sum > best)
             {
                 best = sum;
@@ -520,8 +521,8 @@ private:
                 OutputCheck check;
                 EventMaker player (random);
                 StereoBuffer buffer;
-                const auto total = (std::uint64_t) (rate * options.secondsPerRender);
-                for (std::uint64_t done = 0; done < total; done += (std::uint64_t) block)
+                const auto total = static_cast<std::uint64_t> (rate * options.secondsPerRender);
+                for (std::uint64_t done = 0; done < total; done += static_cast<std::uint64_t> (block))
                 {
                     // One host block as 32-sample sub-blocks, each after up to ten parameter changes.
                     for (int start = 0; start < block; start += automationSubBlock)
@@ -538,7 +539,7 @@ private:
                               check.summary());
             }
         for (int i = 0; i < parameters; ++i)
-            plugin.setParameter (i, original[(size_t) i]);
+            plugin.setParameter (i, original[static_cast<size_t> (i)]);
     }
 
     void checkNoAllocationInAudioCallback (PluginUnderTest& plugin)
@@ -642,7 +643,7 @@ private:
         plugin.runGuiFor (30);
         automation.stop();
         for (int i = 0; i < plugin.numParameters(); ++i)
-            plugin.setParameter (i, original[(size_t) i]);
+            plugin.setParameter (i, original[static_cast<size_t> (i)]);
         report.check (opened, "editor: opened while every parameter is randomised every 10 ms from another thread",
                       opened ? std::to_string (rounds.load()) + " rounds" : "the editor did not open");
     }
@@ -687,7 +688,7 @@ private:
         for (int i = 0; i < instanceCount; ++i)
             if (auto instance = makePlugin())
                 instances.push_back (std::move (instance));
-        if ((int) instances.size() != instanceCount)
+        if (static_cast<int> (instances.size()) != instanceCount)
         {
             report.check (false, "instances: 4 at once, each on its own thread",
                           "only " + std::to_string (instances.size()) + " instances could be created");
@@ -704,24 +705,25 @@ private:
                 threads.emplace_back (
                     [&, i]
                     {
-                        auto& plugin = *instances[(size_t) i];
-                        std::mt19937 threadRandom (options.seed + 10 + (unsigned) i);
+                        auto& plugin = *instances[static_cast<size_t> (i)];
+                        std::mt19937 threadRandom (options.seed + 10 + static_cast<unsigned> (i));
                         EventMaker player (threadRandom);
                         StereoBuffer buffer;
-                        const int blocks = (int) (44100.0 * options.secondsPerRender * 4) / 512;
+                        const int blocks = static_cast<int> (44100.0 * options.secondsPerRender * 4) / 512;
                         for (int b = 0; b < blocks; ++b)
                         {
-                            plugin.setParameter ((int) (threadRandom() % (unsigned) plugin.numParameters()),
-                                                 (float) (threadRandom() % 1000) / 999.0f);
-                            buffer.render (plugin, 512, player.eventsFor (512), checks[(size_t) i]);
+                            plugin.setParameter (
+                                static_cast<int> (threadRandom() % static_cast<unsigned> (plugin.numParameters())),
+                                static_cast<float> (threadRandom() % 1000) / 999.0f);
+                            buffer.render (plugin, 512, player.eventsFor (512), checks[static_cast<size_t> (i)]);
                             if (b % 16 == 0)
                             {
                                 const auto saved = plugin.getState();
                                 plugin.setState (saved);
-                                stateProblems[(size_t) i] += plugin.getState() != saved;
+                                stateProblems[static_cast<size_t> (i)] += plugin.getState() != saved;
                             }
                         }
-                        buffer.render (plugin, 0, player.allOff(), checks[(size_t) i]);
+                        buffer.render (plugin, 0, player.allOff(), checks[static_cast<size_t> (i)]);
                         ++finished;
                     });
             // The GUI loop runs meanwhile, as in a host: the threads' calls may wait for the message thread.
@@ -734,9 +736,9 @@ private:
         int problems = 0;
         for (int i = 0; i < instanceCount; ++i)
         {
-            all.merge (checks[(size_t) i]);
-            problems += stateProblems[(size_t) i];
-            instances[(size_t) i]->release();
+            all.merge (checks[static_cast<size_t> (i)]);
+            problems += stateProblems[static_cast<size_t> (i)];
+            instances[static_cast<size_t> (i)]->release();
         }
         report.check (all.ok() && problems == 0, "instances: 4 at once, each playing and saving on its own thread",
                       all.summary() + ", " + std::to_string (problems) + " states that did not save back the same");

@@ -31,7 +31,7 @@ public:
         instance.reset();
     }
 
-    int numParameters() override { return (int) own.size(); }
+    int numParameters() override { return static_cast<int> (own.size()); }
     std::string parameterName (int index) override { return parameter (index).getName (64).toStdString(); }
     std::string parameterText (int index) override { return parameter (index).getCurrentValueAsText().toStdString(); }
     float getParameter (int index) override { return parameter (index).getValue(); }
@@ -52,7 +52,7 @@ public:
 
     void setState (const std::vector<char>& bytes) override
     {
-        instance->setStateInformation (bytes.data(), (int) bytes.size());
+        instance->setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
     }
 
     void prepare (double sampleRate, int maximumBlockSize) override
@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    juce::AudioProcessorParameter& parameter (int index) { return *own[(size_t) index]; }
+    juce::AudioProcessorParameter& parameter (int index) { return *own[static_cast<size_t> (index)]; }
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

@@ -75,7 +75,7 @@ int main (int argc, char** argv)
     {
         const std::string argument = argv[i];
         if (argument == "--seed" && i + 1 < argc)
-            options.seed = (unsigned) std::strtoul (argv[++i], nullptr, 10);
+            options.seed = static_cast<unsigned> (std::strtoul (argv[++i], nullptr, 10));
         else if (argument == "--seconds" && i + 1 < argc)
             options.secondsPerRender = std::strtod (argv[++i], nullptr);
         else if (argument == "--no-editor")

@@ -84,8 +84,8 @@ public:
         }
         if (display == nullptr)
             return false;
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) width, (unsigned) height,
-                                      0, 0, 0);
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, static_cast<unsigned> (width),
+                                      static_cast<unsigned> (height), 0, 0, 0);
         XMapWindow (display, window);
         XSync (display, False);
         return true;
@@ -150,7 +150,7 @@ public:
 
     int numPrograms() override { return effect.record().numPrograms; }
     std::string programName (int index) override { return effect.text (Vst2::effGetProgramNameIndexed, index); }
-    int currentProgram() override { return (int) effect.dispatch (Vst2::effGetProgram); }
+    int currentProgram() override { return static_cast<int> (effect.dispatch (Vst2::effGetProgram)); }
     void setCurrentProgram (int index) override { effect.dispatch (Vst2::effSetProgram, 0, index); }
 
     std::vector<char> getState() override { return effect.chunk (false); }
@@ -159,7 +159,7 @@ public:
     void prepare (double sampleRate, int maximumBlockSize) override
     {
         // A second prepare without a release first changes the rate of a running plug-in, as some hosts do.
-        effect.dispatch (Vst2::effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+        effect.dispatch (Vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float> (sampleRate));
         effect.dispatch (Vst2::effSetBlockSize, 0, maximumBlockSize);
         effect.dispatch (Vst2::effMainsChanged, 0, 1);
         effect.dispatch (Vst2::effStartProcess);
@@ -220,16 +220,16 @@ private:
     // effProcessEvents from a list kept in the instance, so that the host allocates nothing on the audio thread.
     void sendEvents (const std::vector<MidiEvent>& events)
     {
-        const int count = (int) std::min (events.size(), (size_t) maxEvents);
+        const int count = static_cast<int> (std::min (events.size(), static_cast<size_t> (maxEvents)));
         for (int i = 0; i < count; ++i)
         {
             auto& midi = eventStore[i];
             std::memset (&midi, 0, sizeof (midi));
             midi.type = Vst2::kVstMidiType;
             midi.byteSize = sizeof (Vst2::VstMidiEvent);
-            midi.deltaFrames = events[(size_t) i].position;
+            midi.deltaFrames = events[static_cast<size_t> (i)].position;
             for (int b = 0; b < 3; ++b)
-                midi.midiData[b] = (char) events[(size_t) i].bytes[b];
+                midi.midiData[b] = static_cast<char> (events[static_cast<size_t> (i)].bytes[b]);
             eventList.events[i] = reinterpret_cast<Vst2::VstEvent*> (&midi);
         }
         eventList.numEvents = count;

@@ -23,7 +23,7 @@ juce::MemoryBlock listFile (const std::vector<FactoryProgramSource>& programs)
          << "Generated from `presets/source/` by `quon-presets`; edit the source, not this file.\n\n"
          << "| Program | Name | Sound |\n|---|---|---|\n";
     for (size_t k = 0; k < programs.size(); ++k)
-        text << "| " << (int) k << " | " << programs[k].name << " | " << programs[k].description << " |\n";
+        text << "| " << static_cast<int> (k) << " | " << programs[k].name << " | " << programs[k].description << " |\n";
     const auto utf8 = text.toUTF8();
     return juce::MemoryBlock (utf8.getAddress(), utf8.sizeInBytes() - 1);
 }
@@ -44,10 +44,10 @@ FactoryFileSet makeFactoryFiles (const std::vector<FactoryProgramSource>& progra
     QuonAudioProcessor processor;
     for (size_t k = 0; k < programs.size(); ++k)
     {
-        processor.setCurrentProgram ((int) k);
+        processor.setCurrentProgram (static_cast<int> (k));
         for (int i = 0; i < ParameterCount; ++i)
-            processor.setParameter (i, programs[k].values[(size_t) i]);
-        processor.changeProgramName ((int) k, programs[k].name);
+            processor.setParameter (i, programs[k].values[static_cast<size_t> (i)]);
+        processor.changeProgramName (static_cast<int> (k), programs[k].name);
         files[programFilePath (programs[k])] = makeProgramFile (processor);
     }
     processor.setCurrentProgram (0);

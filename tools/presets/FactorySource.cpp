@@ -33,7 +33,7 @@ bool parseValue (const juce::String& text, ParameterKind kind, float& value)
     const double number = text.getDoubleValue();
     if (number < 0.0 || number > 1.0)
         return false;
-    value = (float) number;
+    value = static_cast<float> (number);
     return true;
 }
 } // namespace
@@ -85,12 +85,12 @@ juce::Result parseFactoryProgram (const juce::String& text, const juce::String& 
         const int index = parameterIndexNamed (key);
         if (index < 0)
             return lineProblem (where, lineNumber, "'" + key + "' is no parameter name");
-        if (seen[(size_t) index])
+        if (seen[static_cast<size_t> (index)])
             return lineProblem (where, lineNumber, "'" + key + "' is set twice");
-        seen[(size_t) index] = true;
+        seen[static_cast<size_t> (index)] = true;
 
         const auto kind = parameterInfo (index).kind;
-        if (! parseValue (value, kind, parsed.values[(size_t) index]))
+        if (! parseValue (value, kind, parsed.values[static_cast<size_t> (index)]))
             return lineProblem (where, lineNumber,
                                 "'" + value + "' is not " + (kind == ParameterKind::switched ? "on, off or " : "")
                                     + "a number in 0..1");
@@ -143,9 +143,9 @@ juce::Result readFactorySource (const juce::File& sourceFolder, std::vector<Fact
         }
     }
 
-    if ((int) read.size() > ProgramBank::size)
-        return juce::Result::fail ("the library has " + juce::String ((int) read.size()) + " programs; a bank holds "
-                                   + juce::String (ProgramBank::size));
+    if (static_cast<int> (read.size()) > ProgramBank::size)
+        return juce::Result::fail ("the library has " + juce::String (static_cast<int> (read.size()))
+                                   + " programs; a bank holds " + juce::String (ProgramBank::size));
     programs = read;
     return juce::Result::ok();
 }

@@ -41,7 +41,7 @@ int main (int argc, char* argv[])
         std::fprintf (stderr, "quon-presets: %s\n", done.getErrorMessage().toRawUTF8());
         return 1;
     }
-    std::printf ("quon-presets: %d programs %s %s\n", (int) programs.size(),
+    std::printf ("quon-presets: %d programs %s %s\n", static_cast<int> (programs.size()),
                  check ? "match the files in" : "written to", folder.getFullPathName().toRawUTF8());
     return 0;
 }

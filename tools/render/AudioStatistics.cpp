@@ -5,10 +5,10 @@
 
 void AudioStatistics::add (const juce::AudioBuffer<float>& audio, int numSamples)
 {
-    if ((int) channelSums.size() < audio.getNumChannels())
+    if (static_cast<int> (channelSums.size()) < audio.getNumChannels())
     {
-        channelSums.resize ((size_t) audio.getNumChannels(), 0.0);
-        channelCounts.resize ((size_t) audio.getNumChannels(), 0);
+        channelSums.resize (static_cast<size_t> (audio.getNumChannels()), 0.0);
+        channelCounts.resize (static_cast<size_t> (audio.getNumChannels()), 0);
     }
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
     {
@@ -30,8 +30,8 @@ void AudioStatistics::add (const juce::AudioBuffer<float>& audio, int numSamples
             channelSum += static_cast<double> (sample);
             ++channelCount;
         }
-        channelSums[(size_t) channel] += channelSum;
-        channelCounts[(size_t) channel] += channelCount;
+        channelSums[static_cast<size_t> (channel)] += channelSum;
+        channelCounts[static_cast<size_t> (channel)] += channelCount;
     }
     frameCount += numSamples;
 }
@@ -70,7 +70,7 @@ juce::String AudioStatistics::toJsonLine (const juce::NamedValueSet& leading) co
     const juce::var line (object);
     for (const auto& field : leading)
         object->setProperty (field.name, field.value);
-    object->setProperty ("peak", (double) peak());
+    object->setProperty ("peak", static_cast<double> (peak()));
     object->setProperty ("peakDb", decibels (peak()));
     object->setProperty ("rms", rms());
     object->setProperty ("rmsDb", decibels (rms()));

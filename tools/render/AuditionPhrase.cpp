@@ -30,8 +30,9 @@ AuditionPhrase makeAuditionPhrase (const juce::String& programName, double sampl
 {
     AuditionPhrase phrase;
     const int root = rootFor (programName) + transposition;
-    const auto at = [sampleRate] (double seconds) { return (juce::int64) std::llround (seconds * sampleRate); };
-    const auto velocity = (juce::uint8) auditionVelocity;
+    const auto at = [sampleRate] (double seconds)
+    { return static_cast<juce::int64> (std::llround (seconds * sampleRate)); };
+    const auto velocity = static_cast<juce::uint8> (auditionVelocity);
     const auto play = [&] (double start, double length, int note)
     {
         phrase.events.push_back (
@@ -48,7 +49,7 @@ AuditionPhrase makeAuditionPhrase (const juce::String& programName, double sampl
     constexpr double step = 0.2;
     const int line[] = { 0, 3, 5, 7, 10, 12, 7, 3 };
     for (size_t i = 0; i < std::size (line); ++i)
-        play (1.6 + step * (double) i, step * 0.9, root + line[i]);
+        play (1.6 + step * static_cast<double> (i), step * 0.9, root + line[i]);
 
     // The fifth held for 1.5 s, then let go.
     constexpr double heldStart = 3.4;

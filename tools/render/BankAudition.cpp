@@ -97,7 +97,7 @@ juce::Result renderProgram (const RenderOptions& options, const RenderPart& part
 std::vector<int> programsToAudition (const StateDocument& bank)
 {
     QuonAudioProcessor processor;
-    processor.setStateInformation (bank.chunk.getData(), (int) bank.chunk.getSize());
+    processor.setStateInformation (bank.chunk.getData(), static_cast<int> (bank.chunk.getSize()));
 
     const Program fresh;
     std::vector<int> indices;
@@ -106,7 +106,7 @@ std::vector<int> programsToAudition (const StateDocument& bank)
         processor.setCurrentProgram (k);
         bool isFresh = processor.getProgramName (k) == defaultProgramName;
         for (int i = 0; i < ParameterCount && isFresh; ++i)
-            isFresh = processor.getParameter (i) == fresh.values[(size_t) i];
+            isFresh = processor.getParameter (i) == fresh.values[static_cast<size_t> (i)];
         if (! isFresh)
             indices.push_back (k);
     }
@@ -150,7 +150,7 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
 
     // Program names come from a processor holding the bank, as a host would list them.
     QuonAudioProcessor names;
-    names.setStateInformation (bank.chunk.getData(), (int) bank.chunk.getSize());
+    names.setStateInformation (bank.chunk.getData(), static_cast<int> (bank.chunk.getSize()));
 
     RenderJobResult result;
     ContactSheet sheet;
@@ -200,7 +200,7 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
     }
 
     juce::TemporaryFile sheetTemporary (sheetFile);
-    const auto image = sheet.draw (bankName + ": " + juce::String ((int) programs.size()) + " programs, "
+    const auto image = sheet.draw (bankName + ": " + juce::String (static_cast<int> (programs.size())) + " programs, "
                                    + juce::String (options.sampleRate, 0) + " Hz");
     const auto drawn = writePngFile (image, sheetTemporary.getFile());
     if (drawn.failed())
@@ -210,7 +210,7 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
         return undo (failure (renderFailed, "cannot write the contact sheet '" + sheetFile.getFullPathName() + "'"));
 
     if (! options.stats && ! options.quiet)
-        result.summary.add (sheetFile.getFullPathName() + ": contact sheet of " + juce::String ((int) programs.size())
-                            + " programs");
+        result.summary.add (sheetFile.getFullPathName() + ": contact sheet of "
+                            + juce::String (static_cast<int> (programs.size())) + " programs");
     return result;
 }

@@ -32,7 +32,7 @@ juce::Image ContactSheet::draw (const juce::String& title) const
 
     for (int i = 0; i < numCells(); ++i)
     {
-        const auto& cell = cells[(size_t) i];
+        const auto& cell = cells[static_cast<size_t> (i)];
         const int x = (i % columns) * cellWidth + padding;
         const int y = titleHeight + (i / columns) * cellHeight;
         g.setColour (labelText);

@@ -20,7 +20,7 @@ public:
     // Adds a cell: the label printed over a finished spectrogram of spectrogramColumns x spectrogramRows.
     void add (const juce::String& label, const Spectrogram& spectrogram);
 
-    int numCells() const noexcept { return (int) cells.size(); }
+    int numCells() const noexcept { return static_cast<int> (cells.size()); }
 
     // The grid, `title` across the top.
     juce::Image draw (const juce::String& title) const;

@@ -137,11 +137,15 @@ void RenderPlot::drawMarkers (juce::Graphics& g) const
     {
         const auto& marker = markers[i];
         const auto toX = [this] (juce::int64 frame)
-        { return leftArea.getX() + (int) ((double) leftArea.getWidth() * (double) frame / (double) totalFrames); };
+        {
+            return leftArea.getX()
+                   + static_cast<int> (static_cast<double> (leftArea.getWidth()) * static_cast<double> (frame)
+                                       / static_cast<double> (totalFrames));
+        };
         const int x = toX (marker.frame);
         const int nextX = i + 1 < markers.size() ? toX (markers[i + 1].frame) : leftArea.getRight();
         g.setColour (juce::Colours::white.withAlpha (0.55f));
-        g.drawVerticalLine (x, (float) leftArea.getY(), (float) spectrumArea.getBottom());
+        g.drawVerticalLine (x, static_cast<float> (leftArea.getY()), static_cast<float> (spectrumArea.getBottom()));
 
         const juce::Rectangle<int> box (x + inset, spectrumArea.getY() + inset, std::max (0, nextX - x - 2 * inset),
                                         lineHeight * marker.lines.size() + inset);

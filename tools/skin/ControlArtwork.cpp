@@ -15,7 +15,7 @@ constexpr int scaleDotCount = 11; // one dot every 30 degrees
 
 float pointerAngle (int frame)
 {
-    const float turn = (float) frame / (float) (SkinGeometry::knobFrameCount - 1);
+    const float turn = static_cast<float> (frame) / static_cast<float> (SkinGeometry::knobFrameCount - 1);
     return juce::degreesToRadians (-0.5f * sweepDegrees + sweepDegrees * turn);
 }
 
@@ -29,8 +29,8 @@ void drawScale (juce::Graphics& g, juce::Point<float> centre, float radius, floa
     g.setColour (SkinPalette::scaleDot);
     for (int i = 0; i < scaleDotCount; ++i)
     {
-        const float angle =
-            juce::degreesToRadians (-0.5f * sweepDegrees + sweepDegrees * (float) i / (float) (scaleDotCount - 1));
+        const float angle = juce::degreesToRadians (
+            -0.5f * sweepDegrees + sweepDegrees * static_cast<float> (i) / static_cast<float> (scaleDotCount - 1));
         const bool major = i == 0 || i == scaleDotCount / 2 || i == scaleDotCount - 1;
         const float r = major ? dotRadius * 1.35f : dotRadius;
         const auto p = onCircle (centre, radius, angle);
@@ -43,7 +43,7 @@ void drawKnobBody (juce::Graphics& g, juce::Point<float> c, float radius)
     // Soft shadow cast down onto the panel.
     for (int i = 3; i >= 1; --i)
     {
-        const float grow = (float) i * 0.8f;
+        const float grow = static_cast<float> (i) * 0.8f;
         g.setColour (juce::Colours::black.withAlpha (0.10f));
         g.fillEllipse (c.x - radius - grow, c.y - radius - grow + 1.8f, 2.0f * (radius + grow), 2.0f * (radius + grow));
     }
@@ -161,8 +161,8 @@ juce::Image knobStrip (int frameSize, int scale)
     const int frames = SkinGeometry::knobFrameCount;
     juce::Image strip (juce::Image::ARGB, frameSize * scale, frameSize * frames * scale, true);
     juce::Graphics g (strip);
-    g.addTransform (juce::AffineTransform::scale ((float) scale));
-    const float size = (float) frameSize;
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
+    const float size = static_cast<float> (frameSize);
     const float bodyRadius = size * 0.355f;
     const float scaleRadius = 0.5f * size - 2.3f;
     const float dotRadius = size / 48.0f * 1.05f;
@@ -171,7 +171,7 @@ juce::Image knobStrip (int frameSize, int scale)
     {
         juce::Graphics::ScopedSaveState frameState (g);
         g.reduceClipRegion (0, k * frameSize, frameSize, frameSize);
-        const juce::Point<float> centre { 0.5f * size, (float) (k * frameSize) + 0.5f * size };
+        const juce::Point<float> centre { 0.5f * size, static_cast<float> (k * frameSize) + 0.5f * size };
         drawScale (g, centre, scaleRadius, dotRadius);
         drawKnobBody (g, centre, bodyRadius);
         drawPointer (g, centre, bodyRadius * 0.86f, pointerAngle (k));
@@ -184,15 +184,15 @@ juce::Image buttonStrip (int scale)
     const int w = SkinGeometry::buttonWidth, h = SkinGeometry::buttonFrameHeight;
     juce::Image strip (juce::Image::ARGB, w * scale, 2 * h * scale, true);
     juce::Graphics g (strip);
-    g.addTransform (juce::AffineTransform::scale ((float) scale));
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
     // The dark collar fills the whole frame, so the button sits on any shade of the panel's gradient.
     g.fillAll (juce::Colour (0xff0b0c0e));
 
     for (int frame = 0; frame < 2; ++frame)
     {
         const bool lit = frame == 1;
-        const float top = (float) (frame * h);
-        const juce::Rectangle<float> outline { 0.0f, top, (float) w, (float) h };
+        const float top = static_cast<float> (frame * h);
+        const juce::Rectangle<float> outline { 0.0f, top, static_cast<float> (w), static_cast<float> (h) };
         g.setColour (juce::Colours::white.withAlpha (0.10f));
         g.drawRect (outline, 1.0f);
 
@@ -203,13 +203,13 @@ juce::Image buttonStrip (int scale)
         g.setColour (juce::Colours::white.withAlpha (0.18f));
         g.drawLine (face.getX() + 2.0f, face.getY() + 0.6f, face.getRight() - 2.0f, face.getY() + 0.6f, 0.8f);
 
-        const juce::Rectangle<float> lamp { 6.0f, top + 6.5f, (float) w - 12.0f, 5.0f };
+        const juce::Rectangle<float> lamp { 6.0f, top + 6.5f, static_cast<float> (w) - 12.0f, 5.0f };
         if (lit)
         {
             for (int i = 3; i >= 1; --i)
             {
                 g.setColour (SkinPalette::lampOn.withAlpha (0.16f));
-                g.fillRoundedRectangle (lamp.expanded ((float) i * 0.9f), 2.0f + (float) i);
+                g.fillRoundedRectangle (lamp.expanded (static_cast<float> (i) * 0.9f), 2.0f + static_cast<float> (i));
             }
             g.setGradientFill (juce::ColourGradient (juce::Colour (0xffff8a70), 0.0f, lamp.getY(),
                                                      juce::Colour (0xffe4160c), 0.0f, lamp.getBottom(), false));
@@ -241,10 +241,11 @@ juce::Image voiceCountStrip (int scale)
     const int w = SkinGeometry::voiceCountWidth, h = SkinGeometry::selectorFrameHeight;
     juce::Image strip (juce::Image::ARGB, w * scale, h * SkinGeometry::voiceCountFrameCount * scale, true);
     juce::Graphics g (strip);
-    g.addTransform (juce::AffineTransform::scale ((float) scale));
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
     for (int k = 0; k < SkinGeometry::voiceCountFrameCount; ++k)
     {
-        const juce::Rectangle<float> frame { 0.0f, (float) (k * h), (float) w, (float) h };
+        const juce::Rectangle<float> frame { 0.0f, static_cast<float> (k * h), static_cast<float> (w),
+                                             static_cast<float> (h) };
         fillDisplay (g, frame);
         drawDigit (g, k + 1, frame.getCentre().translated (0.0f, 0.5f));
     }
@@ -257,13 +258,14 @@ juce::Image legatoStrip (const SkinFonts& fonts, int scale)
     const int w = SkinGeometry::legatoWidth, h = SkinGeometry::selectorFrameHeight;
     juce::Image strip (juce::Image::ARGB, w * scale, h * SkinGeometry::legatoFrameCount * scale, true);
     juce::Graphics g (strip);
-    g.addTransform (juce::AffineTransform::scale ((float) scale));
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
     auto font = fonts.display (16.0f);
     font.setExtraKerningFactor (0.06f);
     g.setFont (font);
     for (int k = 0; k < SkinGeometry::legatoFrameCount; ++k)
     {
-        const juce::Rectangle<float> frame { 0.0f, (float) (k * h), (float) w, (float) h };
+        const juce::Rectangle<float> frame { 0.0f, static_cast<float> (k * h), static_cast<float> (w),
+                                             static_cast<float> (h) };
         fillDisplay (g, frame);
         g.setColour (SkinPalette::lcdInk.withAlpha (0.92f));
         g.drawText (settings[k].toUpperCase(), frame.translated (0.0f, 1.0f), juce::Justification::centred, false);

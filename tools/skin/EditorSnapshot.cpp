@@ -27,7 +27,7 @@ void applyShowcaseProgram (QuonAudioProcessor& processor)
             && control.parameter != MidiUnlearn)
             processor.setParameter (control.parameter, 1.0f);
         else if (control.kind == ControlKind::knob || control.kind == ControlKind::smallKnob)
-            processor.setParameter (control.parameter, (float) (n++ % 11) / 10.0f);
+            processor.setParameter (control.parameter, static_cast<float> (n++ % 11) / 10.0f);
     }
     processor.setParameter (VoiceCount, 1.0f);
     processor.setParameter (LegatoMode, 1.0f);
@@ -36,7 +36,7 @@ void applyShowcaseProgram (QuonAudioProcessor& processor)
 juce::Component* controlNamed (QuonAudioProcessorEditor& editor, const juce::String& name)
 {
     for (int row = 0; row < EditorLayout::controlCount; ++row)
-        if (parameterName (EditorLayout::controls[(size_t) row].parameter) == name)
+        if (parameterName (EditorLayout::controls[static_cast<size_t> (row)].parameter) == name)
             return editor.getChildComponent (row);
     return nullptr;
 }

@@ -87,14 +87,15 @@ const Panel* panelOf (Section section)
 
 juce::Rectangle<float> boundsOf (const EditorLayout::ControlSpec& c)
 {
-    return { (float) c.x, (float) c.y, (float) c.width, (float) c.height };
+    return { static_cast<float> (c.x), static_cast<float> (c.y), static_cast<float> (c.width),
+             static_cast<float> (c.height) };
 }
 
 // A caption is one line, or two when one line would be much wider than its control; split to balance the lines.
 juce::StringArray captionLines (const juce::Font& font, const EditorLayout::ControlSpec& c)
 {
     const juce::String text (c.caption);
-    const float allowed = (float) c.width + 10.0f;
+    const float allowed = static_cast<float> (c.width) + 10.0f;
     if (font.getStringWidthFloat (text) <= allowed || ! text.containsChar (' '))
         return juce::StringArray (text);
 
@@ -120,7 +121,7 @@ juce::Rectangle<float> captionArea (const juce::Font& font, const EditorLayout::
     for (const auto& line : lines)
         width = juce::jmax (width, font.getStringWidthFloat (line));
     const auto control = boundsOf (c);
-    return juce::Rectangle<float> (width, captionHeight * (float) lines.size())
+    return juce::Rectangle<float> (width, captionHeight * static_cast<float> (lines.size()))
         .withCentre ({ control.getCentreX(), 0.0f })
         .withY (control.getBottom() + captionGap
                 + (c.kind == EditorLayout::ControlKind::selector ? displayBezel : 0.0f));
@@ -134,15 +135,15 @@ void drawRack (juce::Graphics& g, float w, float h)
 
     // Fine horizontal brushing of the metal, fixed seed so every regeneration gives the same picture.
     juce::Random grain (1087442);
-    for (int y = 0; y < (int) h; ++y)
+    for (int y = 0; y < static_cast<int> (h); ++y)
     {
         g.setColour (juce::Colours::white.withAlpha (0.012f + 0.018f * grain.nextFloat()));
-        g.fillRect (0.0f, (float) y, w, 1.0f);
+        g.fillRect (0.0f, static_cast<float> (y), w, 1.0f);
         if (grain.nextFloat() < 0.5f)
         {
             g.setColour (juce::Colours::black.withAlpha (0.05f * grain.nextFloat()));
             const float start = grain.nextFloat() * w;
-            g.fillRect (start, (float) y, 60.0f + 300.0f * grain.nextFloat(), 1.0f);
+            g.fillRect (start, static_cast<float> (y), 60.0f + 300.0f * grain.nextFloat(), 1.0f);
         }
     }
 
@@ -288,10 +289,11 @@ void drawCaptions (juce::Graphics& g, const SkinFonts& fonts)
         const auto area = captionArea (font, control);
         const auto lines = captionLines (font, control);
         for (int i = 0; i < lines.size(); ++i)
-            g.drawText (
-                lines[i],
-                area.withHeight (captionHeight).translated (0.0f, captionHeight * (float) i).expanded (4.0f, 0.0f),
-                juce::Justification::centredTop, false);
+            g.drawText (lines[i],
+                        area.withHeight (captionHeight)
+                            .translated (0.0f, captionHeight * static_cast<float> (i))
+                            .expanded (4.0f, 0.0f),
+                        juce::Justification::centredTop, false);
     }
 }
 } // namespace
@@ -301,9 +303,9 @@ juce::Image background (const SkinFonts& fonts, int scale)
     const int w = EditorLayout::windowWidth, h = EditorLayout::windowHeight;
     juce::Image image (juce::Image::ARGB, w * scale, h * scale, true);
     juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale ((float) scale));
-    drawRack (g, (float) w, (float) h);
-    drawScrews (g, (float) w, (float) h);
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
+    drawRack (g, static_cast<float> (w), static_cast<float> (h));
+    drawScrews (g, static_cast<float> (w), static_cast<float> (h));
     drawLogo (g, fonts);
     for (const auto& panel : panels)
         drawPanel (g, fonts, panel);
@@ -324,7 +326,7 @@ bool checkLayout (const SkinFonts& fonts)
 
     for (int i = 0; i < EditorLayout::controlCount; ++i)
     {
-        const auto& c = EditorLayout::controls[(size_t) i];
+        const auto& c = EditorLayout::controls[static_cast<size_t> (i)];
         const int row = i + 1;
         const auto* panel = panelOf (c.section);
         const auto bounds = boundsOf (c);
@@ -339,12 +341,12 @@ bool checkLayout (const SkinFonts& fonts)
         {
             if (j == i)
                 continue;
-            const auto other = boundsOf (EditorLayout::controls[(size_t) j]);
+            const auto other = boundsOf (EditorLayout::controls[static_cast<size_t> (j)]);
             if (other.intersects (bounds))
                 fault (row, "control overlaps another control");
             if (other.intersects (caption))
                 fault (row, "caption runs into another control");
-            if (captionArea (font, EditorLayout::controls[(size_t) j]).intersects (caption))
+            if (captionArea (font, EditorLayout::controls[static_cast<size_t> (j)]).intersects (caption))
                 fault (row, "caption runs into another caption");
         }
     }

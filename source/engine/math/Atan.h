@@ -22,7 +22,7 @@ constexpr float coefficients[11] = {
 template <typename T>
 T series (T x) noexcept
 {
-    const auto a = [] (int i) { return T (coefficients[i]); };
+    const auto a = [] (int i) { return static_cast<T> (coefficients[i]); };
     const T z = x * x;
     const T w = z * z;
     const T s1 = z * (a (0) + w * (a (2) + w * (a (4) + w * (a (6) + w * (a (8) + w * a (10))))));
@@ -35,8 +35,8 @@ T series (T x) noexcept
 inline float atan (float x) noexcept
 {
     using namespace AtanDetail;
-    const std::int32_t hx = (std::int32_t) bitsOf (x);
-    const std::uint32_t ix = (std::uint32_t) hx & 0x7fffffff;
+    const std::int32_t hx = static_cast<std::int32_t> (bitsOf (x));
+    const std::uint32_t ix = static_cast<std::uint32_t> (hx) & 0x7fffffff;
     if (ix >= 0x4c000000)
     {
         if (ix > 0x7f800000)

@@ -21,7 +21,7 @@ struct DoubleLanes
         alignas (64) float f[size];
         x.store_aligned (f);
         for (std::size_t i = 0; i < size; ++i)
-            values[i] = (double) f[i];
+            values[i] = static_cast<double> (f[i]);
     }
 
     Doubles load (std::size_t first) const noexcept { return Doubles::load_aligned (values + first); }
@@ -32,7 +32,7 @@ struct DoubleLanes
     {
         alignas (64) float f[size];
         for (std::size_t i = 0; i < size; ++i)
-            f[i] = (float) values[i];
+            f[i] = static_cast<float> (values[i]);
         return Floats::load_aligned (f);
     }
 

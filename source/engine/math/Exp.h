@@ -44,9 +44,9 @@ inline double scale (double kdShifted) noexcept
 template <typename T>
 T polynomial (T r, T s) noexcept
 {
-    const T z = T (c0) * r + T (c1);
+    const T z = static_cast<T> (c0) * r + static_cast<T> (c1);
     const T r2 = r * r;
-    T y = T (c2) * r + T (1.0);
+    T y = static_cast<T> (c2) * r + static_cast<T> (1.0);
     y = z * r2 + y;
     return y * s;
 }
@@ -67,10 +67,10 @@ inline float exp (float x) noexcept
         if (x != x)
             return x + x;
     }
-    const double z = invLn2Scaled * (double) x;
+    const double z = invLn2Scaled * static_cast<double> (x);
     double kd = z + shift;
     const double s = scale (kd);
     kd -= shift;
-    return (float) polynomial (z - kd, s);
+    return static_cast<float> (polynomial (z - kd, s));
 }
 } // namespace MathKernels

@@ -52,14 +52,14 @@ inline float log (float x) noexcept
     }
     const std::uint32_t tmp = ix - offset;
     const Centre& c = centres[(tmp >> 19) % 16];
-    const int k = (std::int32_t) tmp >> 23;
-    const double z = (double) floatFromBits (ix - (tmp & 0xff800000u));
+    const int k = static_cast<std::int32_t> (tmp) >> 23;
+    const double z = static_cast<double> (floatFromBits (ix - (tmp & 0xff800000u)));
     const double r = z * c.inverse - 1.0;
-    const double y0 = c.log + (double) k * ln2;
+    const double y0 = c.log + static_cast<double> (k) * ln2;
     const double r2 = r * r;
     double y = a1 * r + a2;
     y = a0 * r2 + y;
     y = y * r2 + (y0 + r);
-    return (float) y;
+    return static_cast<float> (y);
 }
 } // namespace MathKernels

@@ -22,11 +22,12 @@ constexpr double lg7 = 1.479819860511658591e-01;
 
 inline std::int32_t highWord (double x) noexcept
 {
-    return (std::int32_t) (bitsOf (x) >> 32);
+    return static_cast<std::int32_t> (bitsOf (x) >> 32);
 }
 inline double withHighWord (double x, std::int32_t high) noexcept
 {
-    return doubleFromBits (((std::uint64_t) (std::uint32_t) high << 32) | (bitsOf (x) & 0xffffffffu));
+    return doubleFromBits ((static_cast<std::uint64_t> (static_cast<std::uint32_t> (high)) << 32)
+                           | (bitsOf (x) & 0xffffffffu));
 }
 } // namespace LogDoubleDetail
 
@@ -35,11 +36,11 @@ inline double log (double x) noexcept
 {
     using namespace LogDoubleDetail;
     std::int32_t hx = highWord (x);
-    const std::uint32_t lx = (std::uint32_t) bitsOf (x);
+    const std::uint32_t lx = static_cast<std::uint32_t> (bitsOf (x));
     int k = 0;
     if (hx < 0x00100000) // below 2^-1022, or negative
     {
-        if (((hx & 0x7fffffff) | (std::int32_t) lx) == 0)
+        if (((hx & 0x7fffffff) | static_cast<std::int32_t> (lx)) == 0)
             return -std::numeric_limits<double>::infinity();
         if (hx < 0)
             return std::numeric_limits<double>::quiet_NaN();
@@ -55,7 +56,7 @@ inline double log (double x) noexcept
     x = withHighWord (x, hx | (i ^ 0x3ff00000)); // x or x / 2, whichever lies in [sqrt(2) / 2, sqrt(2))
     k += i >> 20;
     const double f = x - 1.0;
-    const double dk = (double) k;
+    const double dk = static_cast<double> (k);
     if ((0x000fffff & (2 + hx)) < 3) // |f| < 2^-20
     {
         if (f == 0.0)

@@ -34,7 +34,7 @@ inline float sin (float y) noexcept
     {
         if (top < tinyTop)
             return y;
-        return (float) sinPolynomial (x, x * x);
+        return static_cast<float> (sinPolynomial (x, x * x));
     }
     if (top >= 0x7f8)
         return y - y;
@@ -43,7 +43,7 @@ inline float sin (float y) noexcept
     const double s = quadrantSign[n & 3];
     const double sign = (n & 2) != 0 ? -1.0 : 1.0;
     if ((n & 1) == 0)
-        return (float) sinPolynomial (r * s, r * r);
-    return (float) cosPolynomial (r * r, sign);
+        return static_cast<float> (sinPolynomial (r * s, r * r));
+    return static_cast<float> (cosPolynomial (r * r, sign));
 }
 } // namespace MathKernels

@@ -25,10 +25,10 @@ xsimd::batch<float, Arch> sin (xsimd::batch<float, Arch> y) noexcept
         for (std::size_t i = 0; i < Lanes::step; ++i)
         {
             const int q = quadrant (scaled[i]);
-            n[i] = (double) q;
+            n[i] = static_cast<double> (q);
             sign[i] = quadrantSign[q & 3];
             coefficientSign[i] = (q & 2) != 0 ? -1.0 : 1.0;
-            odd[i] = (double) (q & 1);
+            odd[i] = static_cast<double> (q & 1);
         }
         const Doubles r = x - Doubles::load_aligned (n) * Doubles (halfPi);
         const Doubles r2 = r * r;

@@ -33,7 +33,7 @@ constexpr double p3 = 2.02226624871116645580e-21, p3t = 8.47842766036889956997e-
 
 inline int exponentOf (double x) noexcept
 {
-    return (int) ((bitsOf (x) >> 52) & 0x7ff);
+    return static_cast<int> ((bitsOf (x) >> 52) & 0x7ff);
 }
 
 // sin(x + y) for |x + y| <= pi / 4, y the remainder below x's last bit.
@@ -61,8 +61,8 @@ inline double kernelCos (double x, double y) noexcept
 inline int reduce (double x, double& high, double& low) noexcept
 {
     const double t = std::fabs (x);
-    const int n = (int) (t * twoOverPi + 0.5);
-    const double fn = (double) n;
+    const int n = static_cast<int> (t * twoOverPi + 0.5);
+    const double fn = static_cast<double> (n);
     double r = t - fn * p1;
     double w = fn * p1t;
     high = r - w;

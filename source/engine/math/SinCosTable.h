@@ -31,7 +31,7 @@ constexpr double s3 = -0x1.994eb3774cf24p-13;
 inline int quadrant (double scaled) noexcept
 {
     const double bounded = scaled > -0x1p31 && scaled < 0x1p31 ? scaled : 0.0;
-    return (int) (((std::int32_t) bounded + 0x800000) >> 24);
+    return ((static_cast<std::int32_t> (bounded) + 0x800000) >> 24);
 }
 
 inline double reduce (double x, int& n) noexcept
@@ -45,9 +45,9 @@ template <typename T>
 T sinPolynomial (T x, T x2) noexcept
 {
     const T x3 = x * x2;
-    const T p = T (s2) + x2 * T (s3);
+    const T p = static_cast<T> (s2) + x2 * static_cast<T> (s3);
     const T x7 = x3 * x2;
-    const T s = x + x3 * T (s1);
+    const T s = x + x3 * static_cast<T> (s1);
     return s + x7 * p;
 }
 
@@ -56,10 +56,10 @@ template <typename T>
 T cosPolynomial (T x2, T sign) noexcept
 {
     const T x4 = x2 * x2;
-    const T p2 = sign * T (c3) + x2 * (sign * T (c4));
-    const T p1 = sign * T (c0) + x2 * (sign * T (c1));
+    const T p2 = sign * static_cast<T> (c3) + x2 * (sign * static_cast<T> (c4));
+    const T p1 = sign * static_cast<T> (c0) + x2 * (sign * static_cast<T> (c1));
     const T x6 = x4 * x2;
-    const T c = p1 + x4 * (sign * T (c2));
+    const T c = p1 + x4 * (sign * static_cast<T> (c2));
     return c + x6 * p2;
 }
 } // namespace SinCosDetail

@@ -28,7 +28,7 @@ constexpr std::uint32_t unreducedBits = 0x3f490fda;
 template <typename V>
 V series (V x, V y) noexcept
 {
-    const auto t = [] (int i) { return V (coefficients[i]); };
+    const auto t = [] (int i) { return static_cast<V> (coefficients[i]); };
     const V z = x * x;
     const V w = z * z;
     V r = t (1) + w * (t (3) + w * (t (5) + w * (t (7) + w * (t (9) + w * t (11)))));
@@ -41,8 +41,8 @@ V series (V x, V y) noexcept
 /** tan(x + y) for |x + y| <= pi / 4, y the low part of the reduced argument, or -1 / tan(x + y) when odd is true. */
 inline float kernel (float x, float y, bool odd) noexcept
 {
-    const std::int32_t hx = (std::int32_t) bitsOf (x);
-    const std::uint32_t ix = (std::uint32_t) hx & 0x7fffffff;
+    const std::int32_t hx = static_cast<std::int32_t> (bitsOf (x));
+    const std::uint32_t ix = static_cast<std::uint32_t> (hx) & 0x7fffffff;
     const int iy = odd ? -1 : 1;
     if (ix < tinyBits)
     {
@@ -65,14 +65,14 @@ inline float kernel (float x, float y, bool odd) noexcept
         x = z + w;
         y = 0.0f;
         if (std::fabs (x) < 0x1p-13f)
-            return (float) ((1 - ((hx >> 30) & 2)) * iy) * (1.0f - (float) (2 * iy) * x);
+            return static_cast<float> ((1 - ((hx >> 30) & 2)) * iy) * (1.0f - static_cast<float> (2 * iy) * x);
     }
     const float r = series (x, y);
     const float w = x + r;
     if (nearQuarter)
     {
-        const float v = (float) iy;
-        return (float) (1 - ((hx >> 30) & 2)) * (v - 2.0f * (x - (w * w / (w + v) - r)));
+        const float v = static_cast<float> (iy);
+        return static_cast<float> (1 - ((hx >> 30) & 2)) * (v - 2.0f * (x - (w * w / (w + v) - r)));
     }
     if (! odd)
         return w;
@@ -98,9 +98,9 @@ inline float tan (float x) noexcept
     if (ix >= 0x7f800000)
         return x - x;
     int n = 0;
-    const double r = SinCosDetail::reduce ((double) x, n);
-    const float high = (float) r;
-    const float low = (float) (r - (double) high);
+    const double r = SinCosDetail::reduce (static_cast<double> (x), n);
+    const float high = static_cast<float> (r);
+    const float low = static_cast<float> (r - static_cast<double> (high));
     return TanDetail::kernel (high, low, (n & 1) != 0);
 }
 } // namespace MathKernels

@@ -69,8 +69,8 @@ xsimd::batch<float, Arch> tan (xsimd::batch<float, Arch> x) noexcept
         for (std::size_t i = 0; i < Lanes::step; ++i)
         {
             const int q = quadrant (scaled[i]);
-            n[i] = (double) q;
-            odd[j + i] = (float) (q & 1);
+            n[i] = static_cast<double> (q);
+            odd[j + i] = static_cast<float> (q & 1);
         }
         lanes.store (d - Doubles::load_aligned (n) * Doubles (halfPi), j);
     }
@@ -78,8 +78,8 @@ xsimd::batch<float, Arch> tan (xsimd::batch<float, Arch> x) noexcept
     alignas (64) float low[Lanes::size];
     for (std::size_t i = 0; i < Lanes::size; ++i)
     {
-        high[i] = (float) lanes.values[i];
-        low[i] = (float) (lanes.values[i] - (double) high[i]);
+        high[i] = static_cast<float> (lanes.values[i]);
+        low[i] = static_cast<float> (lanes.values[i] - static_cast<double> (high[i]));
     }
     const auto unreduced = xsimd::abs (x) <= floatsFromBits<Arch> (TanDetail::unreducedBits);
     const Floats result = TanDetail::kernel (xsimd::select (unreduced, x, Floats::load_aligned (high)),

@@ -44,8 +44,9 @@ std::vector<float> render (QuonAudioProcessor& processor, const InstanceSetup& s
         juce::MidiBuffer midi;
         if (block % 50 == 0)
             for (int k = 0; k < 3; ++k)
-                midi.addEvent (juce::MidiMessage::noteOn (1, setup.firstNote + 4 * k + block / 50, (juce::uint8) 100),
-                               10 * k);
+                midi.addEvent (
+                    juce::MidiMessage::noteOn (1, setup.firstNote + 4 * k + block / 50, static_cast<juce::uint8> (100)),
+                    10 * k);
         if (block % 50 == 40)
             midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
         if (block % 50 == 41)
@@ -105,7 +106,7 @@ TEST (MultipleInstances, StateChangesStayInTheirInstance)
     EXPECT_EQ (b.getProgramName (3), "Default");
     EXPECT_EQ (a.getParameter (Volume), 0.1f);
 
-    b.setStateInformation (state.getData(), (int) state.getSize());
+    b.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     EXPECT_EQ (b.getProgramName (3), "Only in a");
     EXPECT_EQ (b.getParameter (Volume), 0.1f);
     a.setParameter (Volume, 0.2f);

@@ -47,9 +47,9 @@ void addRandomMidi (juce::MidiBuffer& midi, juce::Random& random, int length)
             case 0:
             case 1:
             case 2:
-                midi.addEvent (
-                    juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) random.nextInt (128)),
-                    at());
+                midi.addEvent (juce::MidiMessage::noteOn (channel, random.nextInt (128),
+                                                          static_cast<juce::uint8> (random.nextInt (128))),
+                               at());
                 break;
             case 3:
             case 4:
@@ -158,8 +158,8 @@ TEST (Soak, RandomPlayingStaysFiniteAndEndsInSilence)
 
     // The longest release, stretched by the envelope spread (at most 1.5 times), then a little more: the envelope
     // is then below 1e-5 of where it started.
-    const int tail = (int) (rate * (1.5f * releaseSeconds (processor) + 0.5f));
-    const int window = (int) (rate * 0.1);
+    const int tail = static_cast<int> (rate * (1.5f * releaseSeconds (processor) + 0.5f));
+    const int window = static_cast<int> (rate * 0.1);
     float firstPeak = 0.0f, lastPeak = 0.0f;
     midi.clear();
     for (int done = 0; done < tail;)

@@ -27,6 +27,51 @@ bool hasInstructionAfterDeclaration (const char* text, size_t length)
     const bool opensWithDeclaration = end - begin >= 2 && begin[0] == '<' && begin[1] == '?';
     return std::search (opensWithDeclaration ? begin + 2 : begin, end, opening, opening + 2) != end;
 }
+
+// Whether the bytes are well-formed UTF-8: every character in its shortest encoding, no surrogate halves, nothing
+// above U+10FFFF. JUCE's own check lets overlong forms through ("\xc0\x8d" for a carriage return), which its reader
+// then decodes into characters that a written document spells differently, so such a document would not read back.
+bool isWellFormedUtf8 (const char* text, size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+    size_t i = 0;
+    while (i < length)
+    {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        int continuation = 0;
+        unsigned char low = 0x80, high = 0xbf; // the range of the first continuation byte
+        if (lead >= 0xc2 && lead <= 0xdf)
+            continuation = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            continuation = 2;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            continuation = 3;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+            return false;
+        if (length - i <= static_cast<size_t> (continuation))
+            return false;
+        if (bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (int k = 2; k <= continuation; ++k)
+            if (bytes[i + static_cast<size_t> (k)] < 0x80 || bytes[i + static_cast<size_t> (k)] > 0xbf)
+                return false;
+        i += static_cast<size_t> (continuation) + 1;
+    }
+    return true;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBytes)
@@ -35,7 +80,7 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBy
         return {};
     const size_t length = ::strnlen (text, maxBytes);
     if (length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max())
-        || ! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (length)))
+        || ! isWellFormedUtf8 (text, length))
         return {};
     if (hasInstructionAfterDeclaration (text, length))
         return {};

@@ -285,15 +285,21 @@ TEST (SavedState, NoDocumentChangesNothing)
         out.writeInt (12);
         out.write ("<Fellworth <", 12);
     }
-    // Text that is not UTF-8: JUCE's reader would step past the end of it on the broken lead bytes.
-    juce::MemoryBlock notUtf8;
+    const auto wrapped = [] (const char* text, size_t size)
     {
-        const char text[] = "<Fellworth programName=\"Bad\xff\xff\xff\xff\xff\xff\" 44=\"0.9\"/>";
-        juce::MemoryOutputStream out (notUtf8, false);
+        juce::MemoryBlock chunk;
+        juce::MemoryOutputStream out (chunk, false);
         out.writeInt (0x21324356);
-        out.writeInt (static_cast<int> (sizeof (text)));
-        out.write (text, sizeof (text));
-    }
+        out.writeInt (static_cast<int> (size));
+        out.write (text, size);
+        return chunk;
+    };
+    // Text that is not UTF-8: JUCE's reader would step past the end of it on the broken lead bytes.
+    const char brokenText[] = "<Fellworth programName=\"Bad\xff\xff\xff\xff\xff\xff\" 44=\"0.9\"/>";
+    const auto notUtf8 = wrapped (brokenText, sizeof (brokenText));
+    // An overlong form ("\xc0\x8d", a carriage return in two bytes) is not UTF-8 either.
+    const char overlongText[] = "<Fellworth programName=\"Bad\xc0\x8d\" 44=\"0.9\"/>";
+    const auto overlong = wrapped (overlongText, sizeof (overlongText));
     const std::pair<const void*, int> inputs[] = {
         { tooShort, 8 },
         { noHeader, static_cast<int> (sizeof (noHeader)) },
@@ -301,6 +307,7 @@ TEST (SavedState, NoDocumentChangesNothing)
         { unparseable.getData(), 0 },
         { unparseable.getData(), -5 },
         { notUtf8.getData(), static_cast<int> (notUtf8.getSize()) },
+        { overlong.getData(), static_cast<int> (overlong.getSize()) },
     };
     for (const auto& [data, size] : inputs)
     {

@@ -10,18 +10,6 @@
 
 namespace
 {
-constexpr int usageError = 2;
-
-juce::String path (const juce::File& file)
-{
-    return file.getFullPathName();
-}
-
-const char* const shortPhrase = "0 90 3C 64\n"
-                                "0 90 43 50\n"
-                                "11025 80 3C 00\n"
-                                "11025 80 43 00\n";
-
 void writeFile (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));

@@ -16,21 +16,6 @@ extern char** environ;
 
 namespace
 {
-constexpr int usageError = 2;
-
-juce::String path (const juce::File& file)
-{
-    return file.getFullPathName();
-}
-
-// A short phrase as an event list: a chord, a controller move, a parameter change.
-const char* const shortPhrase = "0 90 3C 64\n"
-                                "0 90 43 50\n"
-                                "2205 B0 01 40\n"
-                                "4410 param Cutoff 0.7\n"
-                                "11025 80 3C 00\n"
-                                "11025 80 43 00\n";
-
 juce::String eventLine (juce::int64 sample, const juce::MidiMessage& message)
 {
     juce::String line (sample);

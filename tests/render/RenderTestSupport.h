@@ -21,6 +21,23 @@ private:
     juce::File location;
 };
 
+// The status quon-render exits with when its arguments or input files are wrong.
+constexpr int usageError = 2;
+
+// A file's full path, as a command line argument.
+inline juce::String path (const juce::File& file)
+{
+    return file.getFullPathName();
+}
+
+// A short phrase as an event list: a chord, a controller move, a parameter change, the last event at sample 11025.
+inline constexpr const char* shortPhrase = "0 90 3C 64\n"
+                                           "0 90 43 50\n"
+                                           "2205 B0 01 40\n"
+                                           "4410 param Cutoff 0.7\n"
+                                           "11025 80 3C 00\n"
+                                           "11025 80 43 00\n";
+
 struct CommandResult
 {
     int exitCode = -1;

@@ -3,8 +3,19 @@
 
 #include "ParameterTable.h"
 
+namespace
+{
+// One text that every fresh program's name shares: a bank makes 128 programs at a time, and each name made anew
+// would be an allocation.
+const juce::String& defaultName()
+{
+    static const juce::String name ("Default");
+    return name;
+}
+} // namespace
+
 Program::Program()
-    : name ("Default")
+    : name (defaultName())
 {
     setDefaultValues();
 }

@@ -18,10 +18,59 @@ const char* const currentProgramAttribute = "currentProgram";
 const char* const programNameAttribute = "programName";
 const char* const defaultProgramName = "Default";
 
-// Values and bindings are stored under their plain decimal index: "0", "7", "254".
-juce::String indexAttribute (int index)
+// Values and bindings are stored under their plain decimal index: "0", "7", "254". The names are made once: each
+// name made anew would be looked up in JUCE's pool of names, once per value of every program saved.
+const juce::Identifier& indexAttribute (int index)
 {
-    return juce::String (index);
+    static const auto names = []
+    {
+        std::array<juce::Identifier, controllerMapSize> made;
+        for (int i = 0; i < controllerMapSize; ++i)
+            made[static_cast<size_t> (i)] = juce::String (i);
+        return made;
+    }();
+    static_assert (ParameterCount <= controllerMapSize);
+    return names[static_cast<size_t> (index)];
+}
+
+// The index an attribute name spells as indexAttribute writes it (plain decimal: no sign, space or leading zero),
+// or -1 for any other name and for an index of `count` or more.
+int attributeIndex (const juce::String& name, int count)
+{
+    auto p = name.getCharPointer();
+    if (p.isEmpty())
+        return -1;
+    if (*p == '0')
+        return p[1] == 0 ? 0 : -1;
+
+    int index = 0;
+    for (; ! p.isEmpty(); ++p)
+    {
+        const juce::juce_wchar c = *p;
+        if (c < '0' || c > '9')
+            return -1;
+        index = index * 10 + static_cast<int> (c - '0');
+        if (index >= count)
+            return -1;
+    }
+    return index;
+}
+
+// The value text of each index attribute 0..N-1 of the element, nullptr where it has none; of two attributes of one
+// name, the first. One pass over the attributes: looking each index up by name would compare every name with every
+// other.
+template <size_t N>
+std::array<const juce::String*, N> indexAttributeTexts (const juce::XmlElement& element)
+{
+    std::array<const juce::String*, N> texts {};
+    const int count = element.getNumAttributes();
+    for (int a = 0; a < count; ++a)
+    {
+        const int index = attributeIndex (element.getAttributeName (a), static_cast<int> (N));
+        if (index >= 0 && texts[static_cast<size_t> (index)] == nullptr)
+            texts[static_cast<size_t> (index)] = &element.getAttributeValue (a);
+    }
+    return texts;
 }
 
 void writeValues (juce::XmlElement& element, const Program& program)
@@ -53,15 +102,15 @@ bool hasHugeExponent (const juce::String& text)
     return digits > 4;
 }
 
-// A value read from a document, or the fallback when the attribute is missing or its text is no finite float
-// (nan, inf, beyond the float range, or an exponent beyond four digits). Finite values outside 0..1 are kept.
-float readValue (const juce::XmlElement& element, int index, float fallback)
+// A value read from a document, or the fallback when the attribute is missing (`text` is nullptr) or its text is no
+// finite float (nan, inf, beyond the float range, or an exponent beyond four digits). Finite values outside 0..1
+// are kept.
+float readValue (const juce::String* text, float fallback)
 {
-    const auto name = indexAttribute (index);
-    if (hasHugeExponent (element.getStringAttribute (name)))
+    if (text == nullptr || hasHugeExponent (*text))
         return fallback;
 
-    const double value = element.getDoubleAttribute (name, fallback);
+    const double value = text->getDoubleValue();
 
     if (! std::isfinite (value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
         return fallback;
@@ -72,8 +121,9 @@ float readValue (const juce::XmlElement& element, int index, float fallback)
 // Fills a fresh program (defaults, "Default") from the element's value attributes and its name.
 void readProgramElement (const juce::XmlElement& element, Program& program)
 {
-    for (int i = 0; i < ParameterCount; ++i)
-        program.values[static_cast<size_t> (i)] = readValue (element, i, program.values[static_cast<size_t> (i)]);
+    const auto texts = indexAttributeTexts<ParameterCount> (element);
+    for (size_t i = 0; i < ParameterCount; ++i)
+        program.values[i] = readValue (texts[i], program.values[i]);
 
     program.name = element.getStringAttribute (programNameAttribute, defaultProgramName);
 }
@@ -134,10 +184,11 @@ std::unique_ptr<LoadedBank> BankDocument::readBank (const void* data, int sizeIn
     }
 
     // A binding that names no parameter slot would let a later controller message write outside the program.
-    for (int c = 0; c < controllerMapSize; ++c)
+    const auto bindings = indexAttributeTexts<controllerMapSize> (*root);
+    for (size_t c = 0; c < controllerMapSize; ++c)
     {
-        const int binding = root->getIntAttribute (indexAttribute (c), 0);
-        bank.controllerMap[static_cast<size_t> (c)] = isParameterIndex (binding) ? binding : 0;
+        const int binding = bindings[c] != nullptr ? bindings[c]->getIntValue() : 0;
+        bank.controllerMap[c] = isParameterIndex (binding) ? binding : 0;
     }
 
     const int current = root->getIntAttribute (currentProgramAttribute, 0);

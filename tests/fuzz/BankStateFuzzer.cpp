@@ -1,5 +1,5 @@
 // Fuzzes the bank document reader on its own, then the bank state loader of a real processor, with arbitrary host
-// chunks.
+// chunks. A chunk that holds no document leaves the processor as it was.
 #include "ProcessorChecks.h"
 
 #include <cstddef>
@@ -7,11 +7,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const bool full = quon::fuzz::wantsFullChecks (data, size);
-    quon::fuzz::checkBankDocument (data, static_cast<int> (size), full);
+    using namespace quon::fuzz;
+    const PooledNamesRelease release;
+    static const StartingState start (0);
+
+    const bool full = wantsFullChecks (data, size);
+    const bool read = checkBankDocument (data, static_cast<int> (size), full);
 
     QuonAudioProcessor processor;
     processor.setStateInformation (data, static_cast<int> (size));
-    quon::fuzz::checkProcessor (processor, full);
+    if (! read)
+        requireUnchanged (processor, start, full, "a chunk without a bank document changes nothing");
+    if (read || full)
+        checkProcessor (processor, full);
     return 0;
 }

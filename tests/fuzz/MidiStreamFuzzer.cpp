@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     using namespace quon::fuzz;
+    const PooledNamesRelease release;
 
     QuonAudioProcessor processor;
     processor.prepareToPlay (44100.0, maxBlock);

@@ -9,29 +9,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
+    using namespace quon::fuzz;
+    const PooledNamesRelease release;
     // A program other than 0, so that a program file written into the wrong entry shows.
     constexpr int currentProgram = 5;
+    static const StartingState start (currentProgram);
+
     QuonAudioProcessor processor;
     processor.setCurrentProgram (currentProgram);
-    // Every run starts from the same bank, saved once.
-    static const juce::MemoryBlock before = []
-    {
-        QuonAudioProcessor fresh;
-        fresh.setCurrentProgram (currentProgram);
-        juce::MemoryBlock state;
-        fresh.getStateInformation (state);
-        return state;
-    }();
-
+    const bool full = wantsFullChecks (data, size);
     const auto problem = loadPresetFile (processor, data, size);
     if (problem.isNotEmpty())
     {
-        quon::fuzz::require (! problem.containsChar ('\n'), "a refusal is one line");
-        juce::MemoryBlock after;
-        processor.getStateInformation (after);
-        quon::fuzz::require (after == before, "a refused file changes nothing");
+        require (! problem.containsChar ('\n'), "a refusal is one line");
+        requireUnchanged (processor, start, full, "a refused file changes nothing");
         return 0;
     }
-    quon::fuzz::checkProcessor (processor, quon::fuzz::wantsFullChecks (data, size));
+    checkProcessor (processor, full);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace quon::fuzz
 {
@@ -41,6 +42,11 @@ void requireSameProgram (const Program& a, const Program& b)
         require (a.values[i] == b.values[i], "a program's values survive writing and reading");
 }
 
+bool sameBits (const std::array<float, ParameterCount>& a, const std::array<float, ParameterCount>& b)
+{
+    return std::memcmp (a.data(), b.data(), sizeof (a)) == 0;
+}
+
 void requireFiniteValues (const Program& program)
 {
     for (float value : program.values)
@@ -67,11 +73,49 @@ bool wantsFullChecks (const std::uint8_t* data, std::size_t size)
     return always || inputHash (data, size) % fullCheckInterval == 0;
 }
 
-void checkBankDocument (const void* data, int sizeInBytes, bool full)
+bool ProcessorView::operator== (const ProcessorView& other) const
+{
+    return currentProgram == other.currentProgram && names == other.names && sameBits (values, other.values)
+           && bindings == other.bindings && lastTouchedParameter == other.lastTouchedParameter;
+}
+
+ProcessorView viewOf (QuonAudioProcessor& processor)
+{
+    ProcessorView view;
+    view.currentProgram = processor.getCurrentProgram();
+    for (int k = 0; k < ProgramBank::size; ++k)
+        view.names[static_cast<size_t> (k)] = processor.getProgramName (k);
+    for (int i = 0; i < ParameterCount; ++i)
+        view.values[static_cast<size_t> (i)] = processor.getParameter (i);
+    for (int c = 0; c < controllerMapSize; ++c)
+        view.bindings[static_cast<size_t> (c)] = processor.getControllerBinding (c);
+    view.lastTouchedParameter = processor.getLastTouchedParameter();
+    return view;
+}
+
+StartingState::StartingState (int currentProgram)
+{
+    QuonAudioProcessor fresh;
+    fresh.setCurrentProgram (currentProgram);
+    view = viewOf (fresh);
+    fresh.getStateInformation (bank);
+}
+
+void requireUnchanged (QuonAudioProcessor& processor, const StartingState& start, bool full, const char* what)
+{
+    require (viewOf (processor) == start.view, what);
+    if (! full)
+        return;
+    juce::MemoryBlock bank;
+    processor.getStateInformation (bank);
+    require (bank == start.bank, what);
+}
+
+bool checkBankDocument (const void* data, int sizeInBytes, bool full)
 {
     const auto loaded = BankDocument::readBank (data, sizeInBytes);
     if (loaded == nullptr)
-        return;
+        return false;
 
     const auto& bank = loaded->content;
     require (loaded->programCount >= 0 && loaded->programCount <= ProgramBank::size, "program count in 0..128");
@@ -82,7 +126,7 @@ void checkBankDocument (const void* data, int sizeInBytes, bool full)
         requireFiniteValues (program);
 
     if (! full)
-        return;
+        return true;
 
     juce::MemoryBlock written;
     BankDocument::writeBank (bank, written);
@@ -92,13 +136,14 @@ void checkBankDocument (const void* data, int sizeInBytes, bool full)
     require (reread->content.controllerMap == bank.controllerMap, "the bindings survive");
     for (size_t k = 0; k < bank.programs.size(); ++k)
         requireSameProgram (bank.programs[k], reread->content.programs[k]);
+    return true;
 }
 
-void checkProgramDocument (const void* data, int sizeInBytes)
+bool checkProgramDocument (const void* data, int sizeInBytes)
 {
     const auto loaded = BankDocument::readProgram (data, sizeInBytes);
     if (! loaded.has_value())
-        return;
+        return false;
 
     requireFiniteValues (*loaded);
     juce::MemoryBlock written;
@@ -106,6 +151,7 @@ void checkProgramDocument (const void* data, int sizeInBytes)
     const auto reread = BankDocument::readProgram (written.getData(), static_cast<int> (written.getSize()));
     require (reread.has_value(), "a written program reads back");
     requireSameProgram (*loaded, *reread);
+    return true;
 }
 
 void requireFiniteBlock (QuonAudioProcessor& processor, int numSamples)
@@ -122,29 +168,36 @@ void requireFiniteBlock (QuonAudioProcessor& processor, int numSamples)
         }
 }
 
-void releasePooledNames()
+PooledNamesRelease::~PooledNamesRelease()
 {
-    // Every attribute name an input spelt stays in JUCE's string pool until collected: fuzzing would fill memory.
-    static int inputs = 0;
-    if (++inputs % 1024 == 0)
-        juce::StringPool::getGlobalPool().garbageCollect();
+    juce::StringPool::getGlobalPool().garbageCollect();
 }
 
 void checkProcessor (QuonAudioProcessor& processor, bool full)
 {
-    releasePooledNames();
-    require (processor.getCurrentProgram() >= 0 && processor.getCurrentProgram() < processor.getNumPrograms(),
-             "current program in 0..127");
+    const int current = processor.getCurrentProgram();
+    require (current >= 0 && current < processor.getNumPrograms(), "current program in 0..127");
     for (int i = 0; i < processor.getNumParameters(); ++i)
         require (std::isfinite (processor.getParameter (i)), "parameter value finite");
 
     processor.prepareToPlay (44100.0, 16);
     requireFiniteBlock (processor, 16);
 
+    // A current program still as constructed (every entry of a fresh bank is) saves the same document every time:
+    // one round trip proves it, the sampled inputs repeat it.
+    static const Program freshProgram;
+    static bool freshProgramTripped = false;
+    const auto view = viewOf (processor);
+    const bool fresh =
+        view.names[static_cast<size_t> (current)] == freshProgram.name && sameBits (view.values, freshProgram.values);
+    if (fresh && freshProgramTripped && ! full)
+        return;
+    freshProgramTripped = freshProgramTripped || fresh;
+
     // One processor serves every reload: each loader replaces all that its document holds (the program document
     // the current entry, the bank document every entry it lists, the bindings and the current index).
     static QuonAudioProcessor reloaded;
-    reloaded.setCurrentProgram (processor.getCurrentProgram());
+    reloaded.setCurrentProgram (current);
     requireRoundTrip (processor, reloaded, &QuonAudioProcessor::getCurrentProgramStateInformation,
                       &QuonAudioProcessor::setCurrentProgramStateInformation, "a saved program loads again unchanged");
     if (full)

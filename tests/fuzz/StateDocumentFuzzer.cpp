@@ -33,7 +33,7 @@ void requireStableWhenWritten (const juce::XmlElement& document)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     using quon::fuzz::require;
-    quon::fuzz::releasePooledNames();
+    const quon::fuzz::PooledNamesRelease release;
     const bool magic = size >= 4 && std::memcmp (data, "VC2!", 4) == 0;
     require (startsLikeStateChunk (data, size) == magic, "a chunk is told by its first four bytes");
 

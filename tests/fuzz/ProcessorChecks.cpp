@@ -1,10 +1,12 @@
 // Invariants shared by the fuzz targets.
 #include "ProcessorChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace quon::fuzz
 {
@@ -23,6 +25,51 @@ std::uint32_t inputHash (const std::uint8_t* data, std::size_t size)
         hash = (hash ^ data[i]) * 16777619u;
     return hash;
 }
+
+// FNV-1a, 64 bits, continuing from `hash`.
+std::uint64_t hash64 (const void* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull)
+{
+    const auto* bytes = static_cast<const std::uint8_t*> (data);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The programs whose round trip has been made, by a 64-bit hash of their name and values: the round trip depends on
+// nothing else, so a program that made it need not be saved and loaded again. A table of fixed size, emptied when
+// half full, so that remembering allocates nothing (an input that leaves an allocation behind is run again by
+// libFuzzer, to look for a leak).
+class TrippedPrograms
+{
+public:
+    // Remembers the program; false when it was remembered already.
+    bool insert (const juce::String& name, const std::array<float, ParameterCount>& values)
+    {
+        auto hash = hash64 (values.data(), sizeof (values));
+        hash = hash64 (name.toRawUTF8(), name.getNumBytesAsUTF8(), hash);
+        hash += hash == 0 ? 1 : 0; // 0 marks an empty slot
+        for (auto slot = hash % slots.size();; slot = (slot + 1) % slots.size())
+        {
+            if (slots[slot] == hash)
+                return false;
+            if (slots[slot] == 0)
+            {
+                if (++count > slots.size() / 2)
+                {
+                    std::fill (slots.begin(), slots.end(), 0);
+                    count = 1;
+                    slot = hash % slots.size();
+                }
+                slots[slot] = hash;
+                return true;
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> slots = std::vector<std::uint64_t> (1 << 20);
+    std::size_t count = 0;
+};
 
 // Saves with `save`, loads into `other` with `load`, saves again: the two documents must be the same bytes.
 template <typename Save, typename Load>
@@ -183,16 +230,11 @@ void checkProcessor (QuonAudioProcessor& processor, bool full)
     processor.prepareToPlay (44100.0, 16);
     requireFiniteBlock (processor, 16);
 
-    // A current program still as constructed (every entry of a fresh bank is) saves the same document every time:
-    // one round trip proves it, the sampled inputs repeat it.
-    static const Program freshProgram;
-    static bool freshProgramTripped = false;
+    // Each program's round trip is made once, and again on the sampled inputs.
+    static TrippedPrograms tripped;
     const auto view = viewOf (processor);
-    const bool fresh =
-        view.names[static_cast<size_t> (current)] == freshProgram.name && sameBits (view.values, freshProgram.values);
-    if (fresh && freshProgramTripped && ! full)
+    if (! tripped.insert (view.names[static_cast<size_t> (current)], view.values) && ! full)
         return;
-    freshProgramTripped = freshProgramTripped || fresh;
 
     // One processor serves every reload: each loader replaces all that its document holds (the program document
     // the current entry, the bank document every entry it lists, the bindings and the current index).

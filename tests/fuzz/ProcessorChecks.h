@@ -53,8 +53,8 @@ void requireUnchanged (QuonAudioProcessor& processor, const StartingState& start
 
 // The current program a bank index, every parameter finite, a short note rendered finite and bounded, and the
 // current program's document loading into another processor and saving back to the same bytes; with `full`, also
-// the whole bank's document. A current program still as a fresh processor has it saves the same document every
-// time: its round trip is made on the first input that has it, and after that only with `full`.
+// the whole bank's document. The program's round trip depends on its name and values alone: it is made on the
+// first input that has them, and after that only with `full`.
 void checkProcessor (QuonAudioProcessor& processor, bool full);
 
 // Declared first in a fuzz target's entry point: when the input is done, empties JUCE's pool of XML names of the

@@ -110,8 +110,8 @@ void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, fl
         voices[i].settleFilter();
 }
 
-// The same stages with the cutoff's frequency and the filter path of all voices in lanes; oscillators, envelopes
-// and modulation routing stay per voice.
+// The same stages with the cutoff's frequency, the oscillators and the filter path of all voices in lanes;
+// envelopes and modulation routing stay per voice.
 void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
 {
     const VoicePatch& p = voicePatch;
@@ -120,8 +120,7 @@ void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, f
     lanes->updateCutoffs (laneState, voiceCount);
     if (oversampling)
         lanes->runEarlierPass (voices, laneState, voiceCount, p);
-    for (int i = 0; i < voiceCount; ++i)
-        voices[i].runOscillators (p);
+    lanes->runOscillators (voices, laneState, voiceCount, p);
 
     alignas (32) float out0[maxVoices], out1[maxVoices];
     lanes->finishSample (voices, laneState, voiceCount, p, oversampling, out0, out1);

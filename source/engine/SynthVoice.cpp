@@ -37,6 +37,7 @@ void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
            &VoiceLaneState::cutoffSemitones, &VoiceLaneState::unlimitedCutoffHz })
         (shared.*field)[newLane] = (from.*field)[n];
     filter.useLane (shared, newLane);
+    oscillators.useLane (shared.oscillators, newLane);
     st = &shared;
     lane = newLane;
 }
@@ -44,8 +45,8 @@ void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
 void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRandom)
 {
     oscillators.noise.setSeed (noiseSeed);
-    oscillators.osc1DetuneRandom = randomOffset (oscillators.noise);
-    oscillators.osc2DetuneRandom = randomOffset (oscillators.noise);
+    oscillators.osc1DetuneRandom() = randomOffset (oscillators.noise);
+    oscillators.osc2DetuneRandom() = randomOffset (oscillators.noise);
     ampEnvDetuneRandom = randomOffset (characterRandom);
     filterEnvDetuneRandom = randomOffset (characterRandom);
     filterDetuneRandom = randomOffset (characterRandom);

@@ -171,7 +171,7 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     const float c = (static_cast<float> (note - referenceNote) - glidePitch) * g / (g + 1.0f);
     const float glided = static_cast<float> (static_cast<double> (glidePitch) + static_cast<double> (c));
     glidePitch = static_cast<float> (static_cast<double> (glidePitch) + static_cast<double> (2.0f * c));
-    oscillators.notePitch = glided;
+    oscillators.notePitch() = glided;
 
     const float fe = filterEnvelope.nextValue() * velocityScale (velocity, patch.vFltFactor);
     const float fd = filterEnvDelay.process (fe);
@@ -186,12 +186,12 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     st->delayedAmp[lane] = ad;
 
     const float lfoWidth = lfoValue * patch.lfoAmount2;
-    oscillators.pw1Mod = patch.lfoToPw1 ? lfoWidth : 0.0f;
-    oscillators.pw2Mod = patch.lfoToPw2 ? lfoWidth : 0.0f;
+    oscillators.pw1Mod() = patch.lfoToPw1 ? lfoWidth : 0.0f;
+    oscillators.pw2Mod() = patch.lfoToPw2 ? lfoWidth : 0.0f;
 
     const float bend = pitchBend * patch.bendRange;
-    oscillators.pitch1Mod = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
-    oscillators.pitch2Mod = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
+    oscillators.pitch1Mod() = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
+    oscillators.pitch2Mod() = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
 
     st->nextSemitones[lane] = semitones;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "OscillatorLaneState.h"
 
 #include <limits>
 
@@ -64,4 +65,7 @@ struct VoiceLaneState
     alignas (32) float delayedAmp[lanes] {};
     alignas (32) float earlierOutput[lanes] {};
     alignas (32) float oscillatorOutput[lanes] {};
+
+    // VoiceOscillators: frequencies, phases, widths and their per-sample inputs.
+    OscillatorLaneState oscillators;
 };

@@ -261,6 +261,4 @@ struct VoiceLaneKernels
             storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
         }
     }
-
-    static constexpr VoiceLanes stages { &updateCutoffs, &runEarlierPass, &finishSample };
 };

@@ -1,5 +1,5 @@
 // The voices' filter path in SSE2 lanes, four voices per instruction: the baseline every supported processor has.
-#include "VoiceLanesKernels.h"
+#include "OscillatorLaneKernels.h"
 
 using Sse2Kernels = VoiceLaneKernels<xsimd::sse2>;
 
@@ -22,4 +22,5 @@ Sse2Kernels::Floats Sse2Kernels::fromHalves (Doubles low, Doubles high) noexcept
     return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
 }
 
-const VoiceLanes voiceLanesSse2 = Sse2Kernels::stages;
+const VoiceLanes voiceLanesSse2 { &Sse2Kernels::updateCutoffs, &Sse2Kernels::runEarlierPass, &Sse2Kernels::finishSample,
+                                  &OscillatorLaneKernels<xsimd::sse2>::run };

@@ -308,8 +308,8 @@ TEST (ReproducibleCharacter, DrawsFollowTheSeedConvention)
     {
         juce::Random noise (r.nextInt64());
         const auto& v = engine.voice (i);
-        EXPECT_EQ (v.oscillators.osc1DetuneRandom, noise.nextFloat() - 0.5f) << "voice " << i;
-        EXPECT_EQ (v.oscillators.osc2DetuneRandom, noise.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.oscillators.osc1DetuneRandom(), noise.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.oscillators.osc2DetuneRandom(), noise.nextFloat() - 0.5f) << "voice " << i;
         EXPECT_EQ (v.ampEnvDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
         EXPECT_EQ (v.filterEnvDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
         EXPECT_EQ (v.filterDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;

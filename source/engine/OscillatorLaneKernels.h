@@ -1,0 +1,215 @@
+// The oscillator section of all voices at once, in the lanes of one instruction set. Included only by the files
+// that compile it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
+#pragma once
+
+#include "VoiceLanesKernels.h"
+
+// Each lane performs exactly the operations of VoiceOscillators::nextSample for its voice, in the same order and
+// precision, so the results equal the voice-by-voice path bit for bit. Pitches, frequencies (the exponential where
+// any lane's pitch changed), phase steps, widths, wraps, sync resets and the mix run in vectors over the running
+// values in OscillatorLaneState. What belongs to one voice's generators runs voice by voice through the section's
+// own steps: the noise draw, the delay lines and the generators' read-outs every sample, and a generator's
+// advance only in the lanes where its phase reached an event (a wrap, a pulse edge, a triangle corner or a sync
+// reset); everywhere else that advance does nothing.
+template <class Arch>
+struct OscillatorLaneKernels
+{
+    using K = VoiceLaneKernels<Arch>;
+    using Floats = typename K::Floats;
+    using Doubles = typename K::Doubles;
+    using Mask = typename K::Mask;
+    using VO = VoiceOscillators;
+    static constexpr int width = K::width;
+    static constexpr int lanes = K::lanes;
+
+    forcedinline static Floats load (const float* p) noexcept { return K::load (p); }
+    forcedinline static void store (float* p, Floats v) noexcept { K::store (p, v); }
+
+    // VoiceOscillators::pitchToFrequency in lanes: the exponential anew only in the lanes whose pitch changed.
+    forcedinline static Floats frequency (Floats semitones, float* lastSemitones, float* lastFrequency,
+                                          Mask use) noexcept
+    {
+        const Floats before = load (lastSemitones);
+        // Not "!=", which is false for NaN lanes under AVX: a NaN pitch never matches.
+        const Mask changed = use && ! (semitones == before);
+        Floats hz = load (lastFrequency);
+        if (xsimd::any (changed))
+        {
+            const Floats fresh = Floats (VO::referenceHz) * MathKernels::exp (semitones * Floats (VO::semitoneLog));
+            hz = xsimd::select (changed, fresh, hz);
+            store (lastFrequency, hz);
+            store (lastSemitones, xsimd::select (changed, semitones, before));
+        }
+        return hz;
+    }
+
+    // The frequency cap: the cap where hz is above it, else hz (also where hz is NaN).
+    forcedinline static Floats capped (Floats hz) noexcept
+    {
+        const Floats cap (VO::maxFrequency);
+        return xsimd::select (hz > cap, cap, hz);
+    }
+
+    forcedinline static Floats clampedWidth (Floats modulation, Floats pulseWidth) noexcept
+    {
+        const Floats w = (modulation + pulseWidth + Floats (1.0f)) * Floats (0.5f);
+        const Floats lo (VO::minPulseWidth), hi (VO::maxPulseWidth);
+        return xsimd::select (w < lo, lo, xsimd::select (w > hi, hi, w));
+    }
+
+    forcedinline static Floats wrapped (Floats phase) noexcept
+    {
+        const Floats one (1.0f);
+        const Floats once = xsimd::select (phase >= one, phase - one, phase);
+        return xsimd::select (once >= one, once - xsimd::floor (once), once);
+    }
+
+    // Where a generator's advance may act, from the phase after its step (not yet wrapped): a wrap for every wave,
+    // the rising edge for the pulse (measured against the moving width), the corner at 0.5 for the triangle.
+    forcedinline static Mask mayAct (Floats phase, Floats delta, Floats w, Floats previousW, bool sawOn,
+                                     bool pulseOn) noexcept
+    {
+        Mask act = phase >= Floats (1.0f);
+        if (pulseOn)
+        {
+            const Floats e = delta - (w - previousW);
+            act = act || (phase >= w && phase - e <= w);
+        }
+        if (! sawOn && ! pulseOn)
+        {
+            const Floats half (0.5f);
+            act = act || (phase >= half && phase - delta < half);
+        }
+        return act;
+    }
+
+    static void run (SynthVoice* voices, VoiceLaneState& vs, int count, const VoicePatch& patch) noexcept
+    {
+        const OscillatorPatch& p = patch.oscillators;
+        OscillatorLaneState& s = vs.oscillators;
+        const int used = K::usedLanes (count);
+
+        // Values handed between the vector steps and the voice-by-voice ones; lanes past the voices in use hold 0.
+        alignas (32) float noise[lanes] {}, d1[lanes] {}, w1[lanes] {}, act1[lanes] {}, o1[lanes] {};
+        alignas (32) float sync[lanes] {}, syncFraction[lanes] {}, target[lanes] {}, delayedTarget[lanes] {};
+        alignas (32) float d2[lanes] {}, w2[lanes] {}, act2[lanes] {}, o1Delayed[lanes] {}, o2[lanes] {};
+
+        for (int k = 0; k < count; ++k)
+            noise[k] = voices[k].oscillators.drawNoise();
+
+        const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
+        const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
+
+        // Oscillator 1: frequency, phase step and width, and where its generators have an event.
+        const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
+        bool anyAct = false;
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
+                                     + load (s.osc1DetuneRandom + j) * detune;
+            const Floats hz = capped (frequency (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
+            K::storeInUse (s.freq1 + j, hz, use);
+            const Floats d = load (s.invSampleRate + j) * hz;
+            const Floats phase = load (s.phase1 + j) + d;
+            K::storeInUse (s.phase1 + j, phase, use);
+            const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
+            store (d1 + j, d);
+            store (w1 + j, w);
+            const Mask act = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
+            store (act1 + j, xsimd::select (act, one, zero));
+            anyAct = anyAct || xsimd::any (act);
+        }
+
+        SyncEvent events[lanes];
+        if (anyAct)
+            for (int k = 0; k < count; ++k)
+                if (act1[k] != 0.0f)
+                    events[k] = voices[k].oscillators.advanceOscillator1 (p, d1[k], w1[k]);
+
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            K::storeInUse (s.phase1 + j, wrapped (load (s.phase1 + j)), use);
+            K::storeInUse (s.prevPw1 + j, load (w1 + j), use);
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            auto& o = voices[k].oscillators;
+            bool s2;
+            o.delaySync (p, events[k], s2, syncFraction[k]);
+            sync[k] = s2 ? 1.0f : 0.0f;
+            o1[k] = o.output1 (p, w1[k]);
+        }
+
+        // Oscillator 2's frequency target, cross-modulated by oscillator 1's output.
+        const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
+        const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j)
+                                     + load (o1 + j) * xmod + tune + octave + load (s.osc2DetuneRandom + j) * detune;
+            store (target + j, frequency (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use));
+        }
+
+        for (int k = 0; k < count; ++k)
+            delayedTarget[k] = voices[k].oscillators.delayFrequency2 (target[k]);
+
+        // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
+        anyAct = false;
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats hz = capped (load (delayedTarget + j));
+            K::storeInUse (s.freq2 + j, hz, use);
+            const Floats d = load (s.invSampleRate + j) * hz;
+            const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
+            const Floats phase = load (s.phase2 + j) + d;
+            K::storeInUse (s.phase2 + j, phase, use);
+            store (d2 + j, d);
+            store (w2 + j, w);
+            const Mask act = use
+                             && (load (sync + j) == one
+                                 || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
+            store (act2 + j, xsimd::select (act, one, zero));
+            anyAct = anyAct || xsimd::any (act);
+        }
+
+        if (anyAct)
+            for (int k = 0; k < count; ++k)
+                if (act2[k] != 0.0f)
+                    voices[k].oscillators.advanceOscillator2 (p, d2[k], sync[k] != 0.0f, syncFraction[k], w2[k]);
+
+        // Wrap, then the reset: the phase gained since it.
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats phase = wrapped (load (s.phase2 + j));
+            const Floats reset = load (d2 + j) * load (syncFraction + j);
+            K::storeInUse (s.phase2 + j, xsimd::select (load (sync + j) == one, reset, phase), use);
+            K::storeInUse (s.prevPw2 + j, load (w2 + j), use);
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            auto& o = voices[k].oscillators;
+            o1Delayed[k] = o.delayOutput1 (o1[k]);
+            o2[k] = o.output2 (p, w2[k]);
+        }
+
+        // The mix: the noise term and the sum in double precision, the final gain in single.
+        const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
+        const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats oscillators = load (o2 + j) * mix2 + load (o1Delayed + j) * mix1;
+            const Floats n = load (noise + j);
+            const Floats mixed = K::fromHalves (K::lowHalf (n) * noiseLevel + K::lowHalf (oscillators),
+                                                K::highHalf (n) * noiseLevel + K::highHalf (oscillators));
+            K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
+        }
+    }
+};

@@ -6,11 +6,11 @@
 
 // Each lane performs exactly the operations of VoiceOscillators::nextSample for its voice, in the same order and
 // precision, so the results equal the voice-by-voice path bit for bit. Pitches, frequencies (the exponential where
-// any lane's pitch changed), phase steps, widths, wraps, sync resets and the mix run in vectors over the running
-// values in OscillatorLaneState. What belongs to one voice's generators runs voice by voice through the section's
-// own steps: the noise draw, the delay lines and the generators' read-outs every sample, and a generator's
-// advance only in the lanes where its phase reached an event (a wrap, a pulse edge, a triangle corner or a sync
-// reset); everywhere else that advance does nothing.
+// any lane's pitch changed), phase steps, widths, wraps, sync resets, the delay lines, the generators' read-outs
+// and the mix run in vectors over OscillatorLaneState, whose rings the voices in use share one position of. Two
+// steps run voice by voice through the section's own: the noise draw, and a generator's advance, only in the
+// lanes where its phase reached an event (a wrap, a pulse edge, a triangle corner or a sync reset); everywhere
+// else that advance does nothing.
 template <class Arch>
 struct OscillatorLaneKernels
 {
@@ -83,6 +83,107 @@ struct OscillatorLaneKernels
         return act;
     }
 
+    // One step of a ring for the lanes in use, which all stand at lane 0's position: a store at the position and a
+    // load at the next slot, as LaneRing::process does lane by lane.
+    template <int Slots>
+    struct RingStep
+    {
+        explicit RingStep (LaneRing<Slots>& r) noexcept
+            : ring (r),
+              at (r.position[0]),
+              next ((r.position[0] + 1) & LaneRing<Slots>::mask)
+        {
+        }
+
+        forcedinline Floats process (int j, Mask use, Floats v) noexcept
+        {
+            K::storeInUse (ring.slots[at] + j, v, use);
+            return load (ring.slots[next] + j);
+        }
+
+        // Moves the lanes in use on to the next slot.
+        void finish (int count) noexcept
+        {
+            for (int k = 0; k < count; ++k)
+                ring.position[k] = next;
+        }
+
+        LaneRing<Slots>& ring;
+        const unsigned at, next;
+    };
+
+    // CorrectionBuffer::output for the lanes in use.
+    struct ReadOut
+    {
+        explicit ReadOut (CorrectionLanes& rings) noexcept
+            : naive (rings.naive),
+              correction (rings.correction)
+        {
+        }
+
+        forcedinline Floats output (int j, Mask use, Floats naiveValue) noexcept
+        {
+            const Floats delayed = naive.process (j, use, naiveValue);
+            return delayed - correction.process (j, use, Floats (0.0f));
+        }
+
+        void finish (int count) noexcept
+        {
+            naive.finish (count);
+            correction.finish (count);
+        }
+
+        RingStep<16> naive;
+        RingStep<correctionTaps> correction;
+    };
+
+    // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off,
+    // as VoiceOscillators::output forms it; only the enabled waves' rings move.
+    struct Output
+    {
+        Output (CorrectionLanes& saw, CorrectionLanes& pulse, CorrectionLanes& tri, bool sawOn, bool pulseOn) noexcept
+            : sawOut (saw),
+              pulseOut (pulse),
+              triOut (tri),
+              sawOn (sawOn),
+              pulseOn (pulseOn)
+        {
+        }
+
+        forcedinline Floats output (int j, Mask use, Floats phase, Floats w) noexcept
+        {
+            Floats o (0.0f);
+            if (pulseOn)
+                o = pulseOut.output (j, use, xsimd::select (phase < w, w - Floats (1.0f), w));
+            if (sawOn)
+            {
+                o = o + sawOut.output (j, use, phase - Floats (0.5f));
+            }
+            else if (! pulseOn)
+            {
+                // The triangle's naive value is formed in double, as TriangleGenerator::naiveValue does.
+                const Doubles half (0.5), two (2.0), oneAndHalf (1.5);
+                const auto naive = [&] (Doubles p) noexcept
+                { return xsimd::select (p < half, two * p - half, oneAndHalf - two * p); };
+                o = triOut.output (j, use, K::fromHalves (naive (K::lowHalf (phase)), naive (K::highHalf (phase))));
+            }
+            return o;
+        }
+
+        void finish (int count) noexcept
+        {
+            if (pulseOn)
+                pulseOut.finish (count);
+            if (sawOn)
+                sawOut.finish (count);
+            else if (! pulseOn)
+                triOut.finish (count);
+        }
+
+        ReadOut sawOut, pulseOut, triOut;
+        const bool sawOn, pulseOn;
+    };
+
     static void run (SynthVoice* voices, VoiceLaneState& vs, int count, const VoicePatch& patch) noexcept
     {
         const OscillatorPatch& p = patch.oscillators;
@@ -91,8 +192,8 @@ struct OscillatorLaneKernels
 
         // Values handed between the vector steps and the voice-by-voice ones; lanes past the voices in use hold 0.
         alignas (32) float noise[lanes] {}, d1[lanes] {}, w1[lanes] {}, act1[lanes] {}, o1[lanes] {};
-        alignas (32) float sync[lanes] {}, syncFraction[lanes] {}, target[lanes] {}, delayedTarget[lanes] {};
-        alignas (32) float d2[lanes] {}, w2[lanes] {}, act2[lanes] {}, o1Delayed[lanes] {}, o2[lanes] {};
+        alignas (32) float wrapped1[lanes] {}, wrapFraction[lanes] {}, sync[lanes] {}, syncFraction[lanes] {};
+        alignas (32) float d2[lanes] {}, w2[lanes] {}, act2[lanes] {};
 
         for (int k = 0; k < count; ++k)
             noise[k] = voices[k].oscillators.drawNoise();
@@ -121,41 +222,45 @@ struct OscillatorLaneKernels
             anyAct = anyAct || xsimd::any (act);
         }
 
-        SyncEvent events[lanes];
         if (anyAct)
             for (int k = 0; k < count; ++k)
                 if (act1[k] != 0.0f)
-                    events[k] = voices[k].oscillators.advanceOscillator1 (p, d1[k], w1[k]);
+                {
+                    const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d1[k], w1[k]);
+                    wrapped1[k] = event.happened ? 1.0f : 0.0f;
+                    wrapFraction[k] = event.fraction;
+                }
 
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = K::inUse (count, j);
-            K::storeInUse (s.phase1 + j, wrapped (load (s.phase1 + j)), use);
-            K::storeInUse (s.prevPw1 + j, load (w1 + j), use);
-        }
-
-        for (int k = 0; k < count; ++k)
-        {
-            auto& o = voices[k].oscillators;
-            bool s2;
-            o.delaySync (p, events[k], s2, syncFraction[k]);
-            sync[k] = s2 ? 1.0f : 0.0f;
-            o1[k] = o.output1 (p, w1[k]);
-        }
-
-        // Oscillator 2's frequency target, cross-modulated by oscillator 1's output.
+        // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
+        // cross-modulated by that output, into its delay.
         const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
         const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
+        RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
+        Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
+        alignas (32) float delayedTarget[lanes];
         for (int j = 0; j < used; j += width)
         {
             const Mask use = K::inUse (count, j);
-            const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j)
-                                     + load (o1 + j) * xmod + tune + octave + load (s.osc2DetuneRandom + j) * detune;
-            store (target + j, frequency (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use));
-        }
+            const Floats phase = wrapped (load (s.phase1 + j));
+            K::storeInUse (s.phase1 + j, phase, use);
+            const Floats w = load (w1 + j);
+            K::storeInUse (s.prevPw1 + j, w, use);
 
-        for (int k = 0; k < count; ++k)
-            delayedTarget[k] = voices[k].oscillators.delayFrequency2 (target[k]);
+            store (sync + j, syncStep.process (j, use, p.hardSync ? load (wrapped1 + j) : zero));
+            store (syncFraction + j, fractionStep.process (j, use, load (wrapFraction + j)));
+
+            const Floats o = output1.output (j, use, phase, w);
+            store (o1 + j, o);
+
+            const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod + tune
+                                     + octave + load (s.osc2DetuneRandom + j) * detune;
+            const Floats target = frequency (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
+            store (delayedTarget + j, targetStep.process (j, use, target));
+        }
+        syncStep.finish (count);
+        fractionStep.finish (count);
+        targetStep.finish (count);
+        output1.finish (count);
 
         // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
         anyAct = false;
@@ -170,9 +275,8 @@ struct OscillatorLaneKernels
             K::storeInUse (s.phase2 + j, phase, use);
             store (d2 + j, d);
             store (w2 + j, w);
-            const Mask act = use
-                             && (load (sync + j) == one
-                                 || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
+            const Mask act =
+                use && (load (sync + j) == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
             store (act2 + j, xsimd::select (act, one, zero));
             anyAct = anyAct || xsimd::any (act);
         }
@@ -182,34 +286,31 @@ struct OscillatorLaneKernels
                 if (act2[k] != 0.0f)
                     voices[k].oscillators.advanceOscillator2 (p, d2[k], sync[k] != 0.0f, syncFraction[k], w2[k]);
 
-        // Wrap, then the reset: the phase gained since it.
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = K::inUse (count, j);
-            const Floats phase = wrapped (load (s.phase2 + j));
-            const Floats reset = load (d2 + j) * load (syncFraction + j);
-            K::storeInUse (s.phase2 + j, xsimd::select (load (sync + j) == one, reset, phase), use);
-            K::storeInUse (s.prevPw2 + j, load (w2 + j), use);
-        }
-
-        for (int k = 0; k < count; ++k)
-        {
-            auto& o = voices[k].oscillators;
-            o1Delayed[k] = o.delayOutput1 (o1[k]);
-            o2[k] = o.output2 (p, w2[k]);
-        }
-
-        // The mix: the noise term and the sum in double precision, the final gain in single.
+        // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,
+        // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
+        RingStep<16> output1Step (s.osc1OutDelay);
+        Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
         const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
         const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
         for (int j = 0; j < used; j += width)
         {
             const Mask use = K::inUse (count, j);
-            const Floats oscillators = load (o2 + j) * mix2 + load (o1Delayed + j) * mix1;
+            const Floats d = load (d2 + j), w = load (w2 + j);
+            const Floats phase =
+                xsimd::select (load (sync + j) == one, d * load (syncFraction + j), wrapped (load (s.phase2 + j)));
+            K::storeInUse (s.phase2 + j, phase, use);
+            K::storeInUse (s.prevPw2 + j, w, use);
+
+            const Floats o1Delayed = output1Step.process (j, use, load (o1 + j));
+            const Floats o2 = output2.output (j, use, phase, w);
+
+            const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
             const Floats n = load (noise + j);
             const Floats mixed = K::fromHalves (K::lowHalf (n) * noiseLevel + K::lowHalf (oscillators),
                                                 K::highHalf (n) * noiseLevel + K::highHalf (oscillators));
             K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
         }
+        output1Step.finish (count);
+        output2.finish (count);
     }
 };

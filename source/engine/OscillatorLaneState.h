@@ -1,7 +1,11 @@
-// The oscillator section's running values for eight voices side by side, one aligned array of eight per field:
-// the lane paths compute the frequencies, phase steps and widths of all voices with whole-vector loads and stores,
-// and the voice-by-voice path reads the same arrays, one lane per voice.
+// The oscillator section's running values for eight voices side by side, one aligned array of eight per field and
+// one column per voice in each ring: the lane paths compute the frequencies, phase steps, widths and read-outs of
+// all voices with whole-vector loads and stores, and the voice-by-voice path reads the same arrays, one lane per
+// voice.
 #pragma once
+
+#include "CorrectionBuffer.h"
+#include "LaneRing.h"
 
 #include <limits>
 
@@ -43,4 +47,14 @@ struct OscillatorLaneState
     alignas (32) float lastFrequency1[lanes] {};
     alignas (32) float lastSemitones2[lanes];
     alignas (32) float lastFrequency2[lanes] {};
+
+    // The six generators' rings, and the section's delay lines: oscillator 1's wraps (1 or 0) and their fractions,
+    // oscillator 2's frequency and oscillator 1's output, each 15 samples late.
+    CorrectionLanes saw1, pulse1, tri1, saw2, pulse2, tri2;
+    LaneRing<16> syncDelay, syncFractionDelay, freq2Delay, osc1OutDelay;
+
+    // Copies everything of lane `fromLane` of another block into lane `toLane`.
+    void copyLane (const OscillatorLaneState& from, int fromLane, int toLane) noexcept;
+    // Rotates every ring of lane `lane` to lane `reference`'s positions, keeping what each reads and writes next.
+    void alignLane (int lane, int reference) noexcept;
 };

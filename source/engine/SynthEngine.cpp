@@ -266,6 +266,10 @@ void SynthEngine::setVoiceCount (int count)
         voices[i].ampEnvelope.silence();
         voices[i].filterEnvelope.silence();
     }
+    // Voices coming back into use kept their rings as they left them; the lane paths address the rings of all
+    // voices in use at one position, so each returning voice's rings are turned to voice 0's.
+    for (int i = voiceCount; i < count; ++i)
+        laneState.oscillators.alignLane (i, 0);
     ringCursor = ringCursor % count;
     voiceCount = count;
 }

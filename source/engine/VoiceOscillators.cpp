@@ -1,25 +1,35 @@
 // Construction, lane placement and rate setting of a voice's oscillator section.
 #include "VoiceOscillators.h"
 
-#include <initializer_list>
-
 VoiceOscillators::VoiceOscillators()
-    : noise (juce::Random::getSystemRandom().nextInt64())
+    : noise (juce::Random::getSystemRandom().nextInt64()),
+      own (std::make_unique<OscillatorLaneState>()),
+      st (own.get()),
+      saw1 (own->saw1, 0),
+      pulse1 (own->pulse1, 0),
+      tri1 (own->tri1, 0),
+      saw2 (own->saw2, 0),
+      pulse2 (own->pulse2, 0),
+      tri2 (own->tri2, 0)
 {
     osc1DetuneRandom() = noise.nextFloat() - 0.5f;
     osc2DetuneRandom() = noise.nextFloat() - 0.5f;
 }
 
+VoiceOscillators::~VoiceOscillators() = default;
+
 void VoiceOscillators::useLane (OscillatorLaneState& shared, int newLane) noexcept
 {
-    using S = OscillatorLaneState;
-    for (auto field :
-         { &S::notePitch, &S::pitch1Mod, &S::pitch2Mod, &S::pw1Mod, &S::pw2Mod, &S::osc1DetuneRandom,
-           &S::osc2DetuneRandom, &S::invSampleRate, &S::phase1, &S::phase2, &S::freq1, &S::freq2, &S::prevPw1,
-           &S::prevPw2, &S::lastSemitones1, &S::lastFrequency1, &S::lastSemitones2, &S::lastFrequency2 })
-        (shared.*field)[newLane] = (st->*field)[lane];
+    shared.copyLane (*st, lane, newLane);
     st = &shared;
     lane = newLane;
+    saw1.bind (shared.saw1, lane);
+    pulse1.bind (shared.pulse1, lane);
+    tri1.bind (shared.tri1, lane);
+    saw2.bind (shared.saw2, lane);
+    pulse2.bind (shared.pulse2, lane);
+    tri2.bind (shared.tri2, lane);
+    own.reset();
 }
 
 void VoiceOscillators::setSampleRate (float hz) noexcept

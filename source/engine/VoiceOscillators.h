@@ -1,7 +1,6 @@
 // The sound source of one voice: two band-limited oscillators with hard sync and cross modulation, plus noise.
 #pragma once
 
-#include "DelayLine.h"
 #include "EngineConstants.h"
 #include "MathKernels.h"
 #include "OscillatorLaneState.h"
@@ -14,6 +13,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <memory>
 
 // Each oscillator plays a saw, a pulse, both summed, or a triangle when neither is on. The section's latency
 // from the pitch inputs to the output is 30 samples: the generators delay their naive waves by 15, oscillator 2's
@@ -27,6 +27,7 @@ public:
     // The running values may live in a shared block, which a copy would not follow.
     VoiceOscillators (const VoiceOscillators&) = delete;
     VoiceOscillators& operator= (const VoiceOscillators&) = delete;
+    ~VoiceOscillators();
 
     // Moves the running values into lane `lane` of a block shared with other voices, where the engine's lane paths
     // compute them all at once; until then the section keeps them in its own block.
@@ -96,8 +97,8 @@ public:
     // whether it resets during this sample, and how many samples ago.
     void delaySync (const OscillatorPatch& p, SyncEvent event, bool& sync, float& fraction) noexcept
     {
-        sync = syncDelay.process (event.happened && p.hardSync);
-        fraction = syncFractionDelay.process (event.fraction);
+        sync = st->syncDelay.process (lane, event.happened && p.hardSync ? 1.0f : 0.0f) != 0.0f;
+        fraction = st->syncFractionDelay.process (lane, event.fraction);
     }
     // Oscillator 1's band-limited output at its wrapped phase.
     float output1 (const OscillatorPatch& p, float w1) noexcept
@@ -105,7 +106,7 @@ public:
         return output (saw1, pulse1, tri1, p.osc1Saw, p.osc1Pulse, st->phase1[lane], w1);
     }
     // Oscillator 2's frequency target, 15 samples late.
-    float delayFrequency2 (float target) noexcept { return freq2Delay.process (target); }
+    float delayFrequency2 (float target) noexcept { return st->freq2Delay.process (lane, target); }
     // Oscillator 2's generators after the phase step d2 (the phase not yet wrapped or reset).
     void advanceOscillator2 (const OscillatorPatch& p, float d2, bool sync, float syncFraction, float w2) noexcept
     {
@@ -118,7 +119,7 @@ public:
             tri2.advanceSynced (phase, d2, sync, syncFraction);
     }
     // Oscillator 1's output, 15 samples late so that it meets oscillator 2's in the mix.
-    float delayOutput1 (float o1) noexcept { return osc1OutDelay.process (o1); }
+    float delayOutput1 (float o1) noexcept { return st->osc1OutDelay.process (lane, o1); }
     // Oscillator 2's band-limited output at its wrapped (or reset) phase.
     float output2 (const OscillatorPatch& p, float w2) noexcept
     {
@@ -170,9 +171,9 @@ private:
         return o;
     }
 
-    // The running values: lane `lane` of a shared block, or of the section's own.
-    OscillatorLaneState own;
-    OscillatorLaneState* st = &own;
+    // The running values, rings included: lane `lane` of a shared block, or of the section's own until it moves.
+    std::unique_ptr<OscillatorLaneState> own;
+    OscillatorLaneState* st;
     int lane = 0;
 
     float sampleRate = 0.0f;
@@ -182,11 +183,6 @@ private:
     SawGenerator saw2;
     PulseGenerator pulse2;
     TriangleGenerator tri2;
-    // Oscillator 1's wraps, their fractions, oscillator 2's frequency and oscillator 1's output, 15 samples late.
-    DelayLine<bool, 16> syncDelay;
-    DelayLine<float, 16> syncFractionDelay;
-    DelayLine<float, 16> freq2Delay;
-    DelayLine<float, 16> osc1OutDelay;
 };
 
 inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept

@@ -83,34 +83,8 @@ struct OscillatorLaneKernels
         return act;
     }
 
-    // One step of a ring for the lanes in use, which all stand at lane 0's position: a store at the position and a
-    // load at the next slot, as LaneRing::process does lane by lane.
     template <int Slots>
-    struct RingStep
-    {
-        explicit RingStep (LaneRing<Slots>& r) noexcept
-            : ring (r),
-              at (r.position[0]),
-              next ((r.position[0] + 1) & LaneRing<Slots>::mask)
-        {
-        }
-
-        forcedinline Floats process (int j, Mask use, Floats v) noexcept
-        {
-            K::storeInUse (ring.slots[at] + j, v, use);
-            return load (ring.slots[next] + j);
-        }
-
-        // Moves the lanes in use on to the next slot.
-        void finish (int count) noexcept
-        {
-            for (int k = 0; k < count; ++k)
-                ring.position[k] = next;
-        }
-
-        LaneRing<Slots>& ring;
-        const unsigned at, next;
-    };
+    using RingStep = typename K::template RingStep<Slots>;
 
     // CorrectionBuffer::output for the lanes in use.
     struct ReadOut

@@ -110,13 +110,12 @@ void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, fl
         voices[i].settleFilter();
 }
 
-// The same stages with the cutoff's frequency, the oscillators and the filter path of all voices in lanes;
-// envelopes and modulation routing stay per voice.
+// The same stages with the modulation routing, the cutoff's frequency, the oscillators and the filter path of all
+// voices in lanes; the envelopes step voice by voice.
 void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
 {
     const VoicePatch& p = voicePatch;
-    for (int i = 0; i < voiceCount; ++i)
-        voices[i].routeModulation (p, inputs);
+    lanes->routeModulation (voices, laneState, voiceCount, p, inputs);
     lanes->updateCutoffs (laneState, voiceCount);
     if (oversampling)
         lanes->runEarlierPass (voices, laneState, voiceCount, p);
@@ -269,7 +268,7 @@ void SynthEngine::setVoiceCount (int count)
     // Voices coming back into use kept their rings as they left them; the lane paths address the rings of all
     // voices in use at one position, so each returning voice's rings are turned to voice 0's.
     for (int i = voiceCount; i < count; ++i)
-        laneState.oscillators.alignLane (i, 0);
+        laneState.alignLane (i, 0);
     ringCursor = ringCursor % count;
     voiceCount = count;
 }

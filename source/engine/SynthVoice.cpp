@@ -36,6 +36,8 @@ void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
            &VoiceLaneState::earlierOutput, &VoiceLaneState::oscillatorOutput, &VoiceLaneState::nextSemitones,
            &VoiceLaneState::cutoffSemitones, &VoiceLaneState::unlimitedCutoffHz })
         (shared.*field)[newLane] = (from.*field)[n];
+    shared.ampEnvDelay.copyLane (from.ampEnvDelay, n, newLane);
+    shared.filterEnvDelay.copyLane (from.filterEnvDelay, n, newLane);
     filter.useLane (shared, newLane);
     oscillators.useLane (shared.oscillators, newLane);
     st = &shared;

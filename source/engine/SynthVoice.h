@@ -1,7 +1,6 @@
 // One synthesizer voice: glide, modulation routing, oscillators, filter, brightness low-pass and envelopes.
 #pragma once
 
-#include "DelayLine.h"
 #include "EngineConstants.h"
 #include "Envelope.h"
 #include "MathKernels.h"
@@ -97,9 +96,6 @@ public:
     VoiceFilter filter;
     Envelope ampEnvelope;
     Envelope filterEnvelope;
-    // Both envelope values reach the cutoff and the output gain 31 samples after they are computed.
-    DelayLine<float, 32> ampEnvDelay;
-    DelayLine<float, 32> filterEnvDelay;
 
     // Note state.
     int note = 30;           // the MIDI note being played
@@ -174,7 +170,7 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     oscillators.notePitch() = glided;
 
     const float fe = filterEnvelope.nextValue() * velocityScale (velocity, patch.vFltFactor);
-    const float fd = filterEnvDelay.process (fe);
+    const float fd = st->filterEnvDelay.process (lane, fe);
 
     const float lfoPitch = lfoValue * patch.lfoAmount1;
     const float semitones = patch.filterDetune * filterDetuneRandom + ((patch.lfoToFilter ? lfoPitch : 0.0f) + cutoff)
@@ -182,7 +178,7 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
                             + (patch.keyFollow ? glided + keyFollowOffset : 0.0f);
 
     const float ae = ampEnvelope.nextValue() * velocityScale (velocity, patch.vAmpFactor);
-    const float ad = ampEnvDelay.process (ae);
+    const float ad = st->ampEnvDelay.process (lane, ae);
     st->delayedAmp[lane] = ad;
 
     const float lfoWidth = lfoValue * patch.lfoAmount2;

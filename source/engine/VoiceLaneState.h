@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "LaneRing.h"
 #include "OscillatorLaneState.h"
 
 #include <limits>
@@ -66,6 +67,18 @@ struct VoiceLaneState
     alignas (32) float earlierOutput[lanes] {};
     alignas (32) float oscillatorOutput[lanes] {};
 
-    // VoiceOscillators: frequencies, phases, widths and their per-sample inputs.
+    // Both envelope values reach the cutoff and the output gain 31 samples after they are computed.
+    LaneRing<32> ampEnvDelay, filterEnvDelay;
+
+    // VoiceOscillators: frequencies, phases, widths, rings and their per-sample inputs.
     OscillatorLaneState oscillators;
+
+    // Rotates every ring of lane `lane` (the oscillators' too) to lane `reference`'s positions, keeping what each
+    // reads and writes next.
+    void alignLane (int lane, int reference) noexcept
+    {
+        ampEnvDelay.alignLane (lane, reference);
+        filterEnvDelay.alignLane (lane, reference);
+        oscillators.alignLane (lane, reference);
+    }
 };

@@ -34,6 +34,11 @@ struct VoiceLanes
     using Oscillators = void (*) (SynthVoice* voices, VoiceLaneState& state, int count,
                                   const VoicePatch& patch) noexcept;
 
+    // SynthVoice::routeModulation() of voices[0 .. count-1]: glide, envelopes and modulation inputs.
+    using Modulation = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch,
+                                 const VoiceInputs& inputs) noexcept;
+
+    Modulation routeModulation;
     Cutoffs updateCutoffs;
     EarlierPass runEarlierPass;
     Finish finishSample;

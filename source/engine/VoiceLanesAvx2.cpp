@@ -22,5 +22,6 @@ Avx2Kernels::Floats Avx2Kernels::fromHalves (Doubles low, Doubles high) noexcept
     return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (low)), _mm256_cvtpd_ps (high), 1);
 }
 
-const VoiceLanes voiceLanesAvx2 { &Avx2Kernels::updateCutoffs, &Avx2Kernels::runEarlierPass, &Avx2Kernels::finishSample,
+const VoiceLanes voiceLanesAvx2 { &Avx2Kernels::routeModulation, &Avx2Kernels::updateCutoffs,
+                                  &Avx2Kernels::runEarlierPass, &Avx2Kernels::finishSample,
                                   &OscillatorLaneKernels<xsimd::avx2>::run };

@@ -1,4 +1,4 @@
-// The filter path of SynthVoice for all voices at once, in the lanes of one instruction set. Included only by the
+// The modulation routing and the filter path of SynthVoice for all voices at once, in the lanes of one instruction set. Included only by the
 // file that compiles it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include "LaneRing.h"
 #include "MathKernels.h"
 #include "VoiceLaneState.h"
 
@@ -54,6 +55,35 @@ struct VoiceLaneKernels
     {
         store (p, xsimd::select (use, v, load (p)));
     }
+
+    // One step of a ring for the lanes in use, which all stand at lane 0's position: a store at the position and a
+    // load at the next slot, as LaneRing::process does lane by lane.
+    template <int Slots>
+    struct RingStep
+    {
+        explicit RingStep (LaneRing<Slots>& r) noexcept
+            : ring (r),
+              at (r.position[0]),
+              next ((r.position[0] + 1) & LaneRing<Slots>::mask)
+        {
+        }
+
+        forcedinline Floats process (int j, Mask use, Floats v) noexcept
+        {
+            storeInUse (ring.slots[at] + j, v, use);
+            return load (ring.slots[next] + j);
+        }
+
+        // Moves the lanes in use on to the next slot.
+        void finish (int count) noexcept
+        {
+            for (int k = 0; k < count; ++k)
+                ring.position[k] = next;
+        }
+
+        LaneRing<Slots>& ring;
+        const unsigned at, next;
+    };
 
     // The filters' cached tangent (and ladder gains) for each voice's cutoff, as VoiceFilter::integratorGain and
     // updateLadderGains form them: anew only in the lanes whose cutoff changed (or whose ladder gains are stale),
@@ -237,6 +267,77 @@ struct VoiceLaneKernels
             storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
             storeInUse (st.prevAmp + j, amp, use);
         }
+    }
+
+    // SynthVoice::routeModulation in lanes. The envelopes step voice by voice (a stage change computes new
+    // coefficients); the glide, the velocity scaling, the envelope delays, the cutoff's semitones and the
+    // oscillators' inputs run in vectors. What the patch and the frame's inputs give every voice alike is formed
+    // once, from the same operands in the same order as each voice forms it.
+    static void routeModulation (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
+                                 const VoiceInputs& inputs) noexcept
+    {
+        alignas (32) float noteOffset[lanes] {}, glide[lanes] {}, glideRandom[lanes] {}, invRate[lanes] {};
+        alignas (32) float velocity[lanes] {}, filterRandom[lanes] {}, filterEnv[lanes] {}, ampEnv[lanes] {};
+        alignas (32) float newGlide[lanes] {};
+        for (int k = 0; k < count; ++k)
+        {
+            SynthVoice& v = voices[k];
+            noteOffset[k] = static_cast<float> (v.note - SynthVoice::referenceNote);
+            glide[k] = v.glidePitch;
+            glideRandom[k] = v.portamentoDetuneRandom;
+            invRate[k] = v.invSampleRate;
+            velocity[k] = v.velocity;
+            filterRandom[k] = v.filterDetuneRandom;
+            filterEnv[k] = v.filterEnvelope.nextValue();
+            ampEnv[k] = v.ampEnvelope.nextValue();
+        }
+
+        const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
+        const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
+        const float bend = inputs.pitchBend * patch.bendRange;
+        const Floats cutoffTerm ((patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff);
+        const Floats pw1 (patch.lfoToPw1 ? lfoWidth : 0.0f), pw2 (patch.lfoToPw2 ? lfoWidth : 0.0f);
+        const Floats pitch1 ((patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend)
+                             + inputs.vibratoValue);
+        const Floats pitch2Bend (bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f)), vibrato (inputs.vibratoValue);
+        const Floats one (1.0f), two (2.0f);
+        RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
+        OscillatorLaneState& o = st.oscillators;
+
+        for (int j = 0; j < usedLanes (count); j += width)
+        {
+            const Mask use = inUse (count, j);
+            // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
+            const Floats g = (Floats (patch.portamentoDetune) * load (glideRandom + j) + one)
+                             * Floats (patch.portamentoRate) * load (invRate + j) * Floats (SynthVoice::pi);
+            const Floats before = load (glide + j);
+            const Floats c = (load (noteOffset + j) - before) * g / (g + one);
+            const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
+            const Floats twice = two * c;
+            store (newGlide + j, fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)));
+            storeInUse (o.notePitch + j, glided, use);
+
+            const Floats vel = load (velocity + j);
+            const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
+            const Floats fd = filterDelay.process (j, use, fe);
+
+            Floats semitones = Floats (patch.filterDetune) * load (filterRandom + j) + cutoffTerm
+                               + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
+            semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
+
+            const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
+            storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
+
+            storeInUse (o.pw1Mod + j, pw1, use);
+            storeInUse (o.pw2Mod + j, pw2, use);
+            storeInUse (o.pitch1Mod + j, pitch1, use);
+            storeInUse (o.pitch2Mod + j, pitch2Bend + fe * Floats (patch.envToPitch) + vibrato, use);
+            storeInUse (st.nextSemitones + j, semitones, use);
+        }
+        filterDelay.finish (count);
+        ampDelay.finish (count);
+        for (int k = 0; k < count; ++k)
+            voices[k].glidePitch = newGlide[k];
     }
 
     static void updateCutoffs (VoiceLaneState& st, int count) noexcept

@@ -22,5 +22,6 @@ Sse2Kernels::Floats Sse2Kernels::fromHalves (Doubles low, Doubles high) noexcept
     return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
 }
 
-const VoiceLanes voiceLanesSse2 { &Sse2Kernels::updateCutoffs, &Sse2Kernels::runEarlierPass, &Sse2Kernels::finishSample,
+const VoiceLanes voiceLanesSse2 { &Sse2Kernels::routeModulation, &Sse2Kernels::updateCutoffs,
+                                  &Sse2Kernels::runEarlierPass, &Sse2Kernels::finishSample,
                                   &OscillatorLaneKernels<xsimd::sse2>::run };

@@ -34,9 +34,32 @@ struct VoiceLaneKernels
     static_assert (lanes % width == 0, "the voices fill whole vectors");
 
     // The exact double-precision value of each lane: the low and the high half of the floats.
-    forcedinline static Doubles lowHalf (Floats f) noexcept;
-    forcedinline static Doubles highHalf (Floats f) noexcept;
-    forcedinline static Floats fromHalves (Doubles low, Doubles high) noexcept;
+    forcedinline static Doubles lowHalf (Floats f) noexcept
+    {
+        if constexpr (width == 8)
+            return _mm256_cvtps_pd (_mm256_castps256_ps128 (f));
+        else
+            return _mm_cvtps_pd (f);
+    }
+    forcedinline static Doubles highHalf (Floats f) noexcept
+    {
+        if constexpr (width == 8)
+        {
+            return _mm256_cvtps_pd (_mm256_extractf128_ps (f, 1));
+        }
+        else
+        {
+            const __m128 v = f;
+            return _mm_cvtps_pd (_mm_movehl_ps (v, v));
+        }
+    }
+    forcedinline static Floats fromHalves (Doubles low, Doubles high) noexcept
+    {
+        if constexpr (width == 8)
+            return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (low)), _mm256_cvtpd_ps (high), 1);
+        else
+            return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+    }
 
     forcedinline static Floats load (const float* p) noexcept { return Floats::load_aligned (p); }
     forcedinline static void store (float* p, Floats v) noexcept { v.store_aligned (p); }

@@ -11,6 +11,7 @@ void OscillatorLaneState::copyLane (const OscillatorLaneState& from, int fromLan
            &S::osc2DetuneRandom, &S::invSampleRate, &S::phase1, &S::phase2, &S::freq1, &S::freq2, &S::prevPw1,
            &S::prevPw2, &S::lastSemitones1, &S::lastFrequency1, &S::lastSemitones2, &S::lastFrequency2 })
         (this->*field)[toLane] = (from.*field)[fromLane];
+    noiseSeed[toLane] = from.noiseSeed[fromLane];
     for (auto rings : { &S::saw1, &S::pulse1, &S::tri1, &S::saw2, &S::pulse2, &S::tri2 })
         (this->*rings).copyLane (from.*rings, fromLane, toLane);
     for (auto ring : { &S::syncDelay, &S::syncFractionDelay, &S::freq2Delay, &S::osc1OutDelay })

@@ -7,6 +7,7 @@
 #include "CorrectionBuffer.h"
 #include "LaneRing.h"
 
+#include <cstdint>
 #include <limits>
 
 struct OscillatorLaneState
@@ -47,6 +48,9 @@ struct OscillatorLaneState
     alignas (32) float lastFrequency1[lanes] {};
     alignas (32) float lastSemitones2[lanes];
     alignas (32) float lastFrequency2[lanes] {};
+
+    // The white-noise generator's seed (NoiseSequence).
+    alignas (32) std::uint64_t noiseSeed[lanes] {};
 
     // The six generators' rings, and the section's delay lines: oscillator 1's wraps (1 or 0) and their fractions,
     // oscillator 2's frequency and oscillator 1's output, each 15 samples late.

@@ -46,9 +46,9 @@ void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
 
 void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRandom)
 {
-    oscillators.noise.setSeed (noiseSeed);
-    oscillators.osc1DetuneRandom() = randomOffset (oscillators.noise);
-    oscillators.osc2DetuneRandom() = randomOffset (oscillators.noise);
+    oscillators.setNoiseSeed (noiseSeed);
+    oscillators.osc1DetuneRandom() = oscillators.nextNoiseFloat() - 0.5f;
+    oscillators.osc2DetuneRandom() = oscillators.nextNoiseFloat() - 0.5f;
     ampEnvDetuneRandom = randomOffset (characterRandom);
     filterEnvDetuneRandom = randomOffset (characterRandom);
     filterDetuneRandom = randomOffset (characterRandom);

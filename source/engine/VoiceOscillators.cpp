@@ -2,8 +2,7 @@
 #include "VoiceOscillators.h"
 
 VoiceOscillators::VoiceOscillators()
-    : noise (juce::Random::getSystemRandom().nextInt64()),
-      own (std::make_unique<OscillatorLaneState>()),
+    : own (std::make_unique<OscillatorLaneState>()),
       st (own.get()),
       saw1 (own->saw1, 0),
       pulse1 (own->pulse1, 0),
@@ -12,8 +11,9 @@ VoiceOscillators::VoiceOscillators()
       pulse2 (own->pulse2, 0),
       tri2 (own->tri2, 0)
 {
-    osc1DetuneRandom() = noise.nextFloat() - 0.5f;
-    osc2DetuneRandom() = noise.nextFloat() - 0.5f;
+    setNoiseSeed (juce::Random::getSystemRandom().nextInt64());
+    osc1DetuneRandom() = nextNoiseFloat() - 0.5f;
+    osc2DetuneRandom() = nextNoiseFloat() - 0.5f;
 }
 
 VoiceOscillators::~VoiceOscillators() = default;

@@ -3,6 +3,7 @@
 
 #include "EngineConstants.h"
 #include "MathKernels.h"
+#include "NoiseSequence.h"
 #include "OscillatorLaneState.h"
 #include "PulseGenerator.h"
 #include "SawGenerator.h"
@@ -55,8 +56,10 @@ public:
     float& pw2Mod() noexcept { return st->pw2Mod[lane]; }
     float notePitch() const noexcept { return st->notePitch[lane]; }
 
-    // This voice's white-noise source; it also drew the two detune offsets below.
-    juce::Random noise;
+    // This voice's white-noise source (juce::Random's sequence, NoiseSequence); it also drew the two detune
+    // offsets below. A draw is 0 up to 1.
+    void setNoiseSeed (juce::int64 seed) noexcept { st->noiseSeed[lane] = static_cast<std::uint64_t> (seed); }
+    float nextNoiseFloat() noexcept { return NoiseSequence::nextFloat (st->noiseSeed[lane]); }
     // Fixed random pitch offsets in [-0.5, 0.5), scaled by the patch's voiceDetune.
     float& osc1DetuneRandom() noexcept { return st->osc1DetuneRandom[lane]; }
     float& osc2DetuneRandom() noexcept { return st->osc2DetuneRandom[lane]; }
@@ -79,7 +82,7 @@ public:
     // nextSample() in steps: the engine's lane paths compute the frequencies, phases, widths and the mix of all
     // voices at once, and call these for what touches one voice's generators, delay lines and noise.
     // The noise sample: -0.5..0.5.
-    float drawNoise() noexcept { return noise.nextFloat() - 0.5f; }
+    float drawNoise() noexcept { return nextNoiseFloat() - 0.5f; }
     // Oscillator 1's generators after the phase step d1 (the phase not yet wrapped), reporting its wrap.
     SyncEvent advanceOscillator1 (const OscillatorPatch& p, float d1, float w1) noexcept
     {

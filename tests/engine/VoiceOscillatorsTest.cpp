@@ -311,7 +311,7 @@ TEST (VoiceOscillators, NoiseTermIsFormedInDoubleAndTheGainInSingle)
 {
     Oscillators osc;
     osc.noiseMix = 0.7f;
-    osc.noise.setSeed (99);
+    osc.setNoiseSeed (99);
     juce::Random expected (99);
     for (int n = 0; n < 100; ++n)
     {

@@ -12,7 +12,8 @@ inline float nextFloat (std::uint64_t& seed) noexcept
 {
     seed = (seed * 0x5deece66dULL + 11) & 0xffffffffffffULL;
     const auto draw = static_cast<std::uint32_t> (seed >> 16);
-    const float result = static_cast<float> (draw) / (static_cast<float> (std::numeric_limits<std::uint32_t>::max()) + 1.0f);
+    const float result =
+        static_cast<float> (draw) / (static_cast<float> (std::numeric_limits<std::uint32_t>::max()) + 1.0f);
     return result == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : result;
 }
 } // namespace NoiseSequence

@@ -123,9 +123,28 @@ void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, f
 
     alignas (32) float out0[maxVoices], out1[maxVoices];
     lanes->finishSample (voices, laneState, voiceCount, p, oversampling, out0, out1);
-    // Summed in voice order, as the scalar path does.
+    // Summed in voice order, as the scalar path does (pan()), in registers.
+    float l = sumL, r = sumR;
     for (int i = 0; i < voiceCount; ++i)
-        pan (i, out0[i], out1[i], sumL, sumR, sumL2, sumR2);
+    {
+        const float pan = pans[i];
+        l += (1.0f - pan) * out0[i];
+        r += pan * out0[i];
+    }
+    sumL = l;
+    sumR = r;
+    if (oversampling)
+    {
+        float l2 = sumL2, r2 = sumR2;
+        for (int i = 0; i < voiceCount; ++i)
+        {
+            const float pan = pans[i];
+            l2 += (1.0f - pan) * out1[i];
+            r2 += pan * out1[i];
+        }
+        sumL2 = l2;
+        sumR2 = r2;
+    }
 }
 
 int SynthEngine::visitNext()

@@ -8,8 +8,9 @@
 TEST (NoiseSequence, DrawsWhatJuceRandomDrawsFromTheSameSeed)
 {
     // 76518726186285 steps to the largest draw, 2^32 - 1, which rounds to 1 and is held just below it.
-    for (const juce::int64 seed : { juce::int64 { 0 }, juce::int64 { 99 }, juce::int64 { -1 }, juce::int64 { 76518726186285 },
-                                    std::numeric_limits<juce::int64>::min(), std::numeric_limits<juce::int64>::max() })
+    for (const juce::int64 seed :
+         { juce::int64 { 0 }, juce::int64 { 99 }, juce::int64 { -1 }, juce::int64 { 76518726186285 },
+           std::numeric_limits<juce::int64>::min(), std::numeric_limits<juce::int64>::max() })
     {
         juce::Random expected (seed);
         auto state = static_cast<std::uint64_t> (seed);

@@ -292,28 +292,56 @@ struct VoiceLaneKernels
         }
     }
 
-    // SynthVoice::routeModulation in lanes. The envelopes step voice by voice (a stage change computes new
-    // coefficients); the glide, the velocity scaling, the envelope delays, the cutoff's semitones and the
-    // oscillators' inputs run in vectors. What the patch and the frame's inputs give every voice alike is formed
+    // Envelope::nextValue for one envelope of every voice in use, each result into out: the running stage's step in
+    // vectors; a lane whose attack or decay ends in this sample (new coefficients, from logarithms) steps through its
+    // own envelope instead.
+    forcedinline static void stepEnvelopes (SynthVoice* voices, Envelope SynthVoice::*envelope, EnvelopeLanes& e,
+                                            int count, float* out) noexcept
+    {
+        const Floats one (1.0f), zero (0.0f);
+        const Floats attack (static_cast<float> (EnvelopeState::Attack)),
+            decay (static_cast<float> (EnvelopeState::Decay));
+        const Floats sustain (static_cast<float> (EnvelopeState::Sustain));
+        const Floats release (static_cast<float> (EnvelopeState::Release));
+        const Floats ceiling (Envelope::sustainCeiling);
+        alignas (32) float ends[lanes] {};
+        bool anyEnds = false;
+        for (int j = 0; j < usedLanes (count); j += width)
+        {
+            const Mask use = inUse (count, j);
+            const Floats v = load (e.value + j), c = load (e.coefficient + j), stage = load (e.stage + j);
+            const Floats level = load (e.sustainLevel + j);
+            const Mask inAttack = stage == attack, inDecay = stage == decay;
+            const Mask ended = use
+                               && ((inAttack && v - one >= Floats (Envelope::attackEndAtLeast))
+                                   || (inDecay && ! (v - level >= Floats (Envelope::decayGoesOnAtLeast))));
+            const Floats attackStep = v - (one - v) * c;
+            const Floats fallingStep = (c + one) * v + Floats (Envelope::denormalOffset);
+            // std::min (level, ceiling): the ceiling where it is below the level, else the level (also NaN).
+            const Floats held = xsimd::select (ceiling < level, ceiling, level);
+            const Floats next = xsimd::select (
+                inAttack, attackStep,
+                xsimd::select (inDecay || stage == release, fallingStep, xsimd::select (stage == sustain, held, zero)));
+            storeInUse (e.value + j, next, use && ! ended);
+            store (out + j, next);
+            store (ends + j, xsimd::select (ended, one, zero));
+            anyEnds = anyEnds || xsimd::any (ended);
+        }
+        if (anyEnds)
+            for (int k = 0; k < count; ++k)
+                if (ends[k] != 0.0f)
+                    out[k] = (voices[k].*envelope).nextValue();
+    }
+
+    // SynthVoice::routeModulation in lanes: the envelopes (but for a stage change, see stepEnvelopes), the glide, the
+    // velocity scaling, the envelope delays, the cutoff's semitones and the oscillators' inputs. What the patch and the frame's inputs give every voice alike is formed
     // once, from the same operands in the same order as each voice forms it.
     static void routeModulation (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
                                  const VoiceInputs& inputs) noexcept
     {
-        alignas (32) float noteOffset[lanes] {}, glide[lanes] {}, glideRandom[lanes] {}, invRate[lanes] {};
-        alignas (32) float velocity[lanes] {}, filterRandom[lanes] {}, filterEnv[lanes] {}, ampEnv[lanes] {};
-        alignas (32) float newGlide[lanes] {};
-        for (int k = 0; k < count; ++k)
-        {
-            SynthVoice& v = voices[k];
-            noteOffset[k] = static_cast<float> (v.note - SynthVoice::referenceNote);
-            glide[k] = v.glidePitch;
-            glideRandom[k] = v.portamentoDetuneRandom;
-            invRate[k] = v.invSampleRate;
-            velocity[k] = v.velocity;
-            filterRandom[k] = v.filterDetuneRandom;
-            filterEnv[k] = v.filterEnvelope.nextValue();
-            ampEnv[k] = v.ampEnvelope.nextValue();
-        }
+        alignas (32) float filterEnv[lanes] {}, ampEnv[lanes] {};
+        stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, count, filterEnv);
+        stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, count, ampEnv);
 
         const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
         const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
@@ -331,20 +359,21 @@ struct VoiceLaneKernels
         {
             const Mask use = inUse (count, j);
             // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
-            const Floats g = (Floats (patch.portamentoDetune) * load (glideRandom + j) + one)
-                             * Floats (patch.portamentoRate) * load (invRate + j) * Floats (SynthVoice::pi);
-            const Floats before = load (glide + j);
-            const Floats c = (load (noteOffset + j) - before) * g / (g + one);
+            const Floats g = (Floats (patch.portamentoDetune) * load (st.portamentoDetuneRandom + j) + one)
+                             * Floats (patch.portamentoRate) * load (st.invSampleRate + j) * Floats (SynthVoice::pi);
+            const Floats before = load (st.glidePitch + j);
+            const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
             const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
             const Floats twice = two * c;
-            store (newGlide + j, fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)));
+            storeInUse (st.glidePitch + j,
+                        fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)), use);
             storeInUse (o.notePitch + j, glided, use);
 
-            const Floats vel = load (velocity + j);
+            const Floats vel = load (st.velocity + j);
             const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
             const Floats fd = filterDelay.process (j, use, fe);
 
-            Floats semitones = Floats (patch.filterDetune) * load (filterRandom + j) + cutoffTerm
+            Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + cutoffTerm
                                + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
             semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
 
@@ -359,8 +388,6 @@ struct VoiceLaneKernels
         }
         filterDelay.finish (count);
         ampDelay.finish (count);
-        for (int k = 0; k < count; ++k)
-            voices[k].glidePitch = newGlide[k];
     }
 
     static void updateCutoffs (VoiceLaneState& st, int count) noexcept

@@ -147,7 +147,7 @@ int main (int argc, char** argv)
 
     double audioSeconds = 10.0;
     int rounds = 5;
-    int onlyWorkload = -1;         // --workload N runs only row N (from 0), e.g. for a profiler
+    int onlyWorkload = -1;          // --workload N runs only row N (from 0), e.g. for a profiler
     const char* onlyPath = nullptr; // --path NAME (scalar, sse2, avx2) runs only that path, e.g. for a profiler
     for (int i = 1; i + 1 < argc; i += 2)
     {

@@ -43,10 +43,10 @@ public:
     ~CorrectionBuffer();
 
     // Reads and writes lane `lane` of `shared` from now on (the values there are the buffer's from then on).
-    void bind (CorrectionLanes& shared, int lane) noexcept
+    void bind (CorrectionLanes& shared, int newLane) noexcept
     {
         rings = &shared;
-        this->lane = lane;
+        lane = newLane;
     }
 
     // Inserts a band-limited step residual. fraction: samples between the event and the current sample, 0..1;

@@ -115,12 +115,13 @@ struct OscillatorLaneKernels
     // as VoiceOscillators::output forms it; only the enabled waves' rings move.
     struct Output
     {
-        Output (CorrectionLanes& saw, CorrectionLanes& pulse, CorrectionLanes& tri, bool sawOn, bool pulseOn) noexcept
+        Output (CorrectionLanes& saw, CorrectionLanes& pulse, CorrectionLanes& tri, bool sawEnabled,
+                bool pulseEnabled) noexcept
             : sawOut (saw),
               pulseOut (pulse),
               triOut (tri),
-              sawOn (sawOn),
-              pulseOn (pulseOn)
+              sawOn (sawEnabled),
+              pulseOn (pulseEnabled)
         {
         }
 
@@ -164,10 +165,11 @@ struct OscillatorLaneKernels
         OscillatorLaneState& s = vs.oscillators;
         const int used = K::usedLanes (count);
 
-        // Values handed between the vector steps and the voice-by-voice ones; lanes past the voices in use hold 0.
-        alignas (32) float noise[lanes] {}, d1[lanes] {}, w1[lanes] {}, act1[lanes] {}, o1[lanes] {};
-        alignas (32) float wrapped1[lanes] {}, wrapFraction[lanes] {}, sync[lanes] {}, syncFraction[lanes] {};
-        alignas (32) float d2[lanes] {}, w2[lanes] {}, act2[lanes] {};
+        // Values handed between the vector steps and the voice-by-voice ones. What the voices fill starts at 0 (an
+        // oscillator 1 without an event reports none); the vector steps fill the rest, every lane they load.
+        alignas (32) float noise[lanes] {}, wrapped1[lanes] {}, wrapFraction[lanes] {};
+        alignas (32) float d1[lanes], w1[lanes], act1[lanes], o1[lanes], sync[lanes], syncFraction[lanes];
+        alignas (32) float d2[lanes], w2[lanes], act2[lanes];
 
         for (int k = 0; k < count; ++k)
             noise[k] = voices[k].oscillators.drawNoise();

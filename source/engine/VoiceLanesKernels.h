@@ -97,11 +97,11 @@ struct VoiceLaneKernels
             return load (ring.slots[next] + j);
         }
 
-        // Moves the lanes in use on to the next slot.
+        // Moves the lanes in use on to the next slot (all eight positions in one pass, without a branch).
         void finish (int count) noexcept
         {
-            for (int k = 0; k < count; ++k)
-                ring.position[k] = next;
+            for (int k = 0; k < lanes; ++k)
+                ring.position[k] = k < count ? next : ring.position[k];
         }
 
         LaneRing<Slots>& ring;
@@ -304,7 +304,7 @@ struct VoiceLaneKernels
         const Floats sustain (static_cast<float> (EnvelopeState::Sustain));
         const Floats release (static_cast<float> (EnvelopeState::Release));
         const Floats ceiling (Envelope::sustainCeiling);
-        alignas (32) float ends[lanes] {};
+        alignas (32) float ends[lanes];
         bool anyEnds = false;
         for (int j = 0; j < usedLanes (count); j += width)
         {
@@ -339,7 +339,7 @@ struct VoiceLaneKernels
     static void routeModulation (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
                                  const VoiceInputs& inputs) noexcept
     {
-        alignas (32) float filterEnv[lanes] {}, ampEnv[lanes] {};
+        alignas (32) float filterEnv[lanes], ampEnv[lanes];
         stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, count, filterEnv);
         stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, count, ampEnv);
 

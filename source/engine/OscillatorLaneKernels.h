@@ -4,13 +4,15 @@
 
 #include "VoiceLanesKernels.h"
 
+#include <cstdint>
+#include <limits>
+
 // Each lane performs exactly the operations of VoiceOscillators::nextSample for its voice, in the same order and
 // precision, so the results equal the voice-by-voice path bit for bit. Pitches, frequencies (the exponential where
-// any lane's pitch changed), phase steps, widths, wraps, sync resets, the delay lines, the generators' read-outs
-// and the mix run in vectors over OscillatorLaneState, whose rings the voices in use share one position of. Two
-// steps run voice by voice through the section's own: the noise draw, and a generator's advance, only in the
-// lanes where its phase reached an event (a wrap, a pulse edge, a triangle corner or a sync reset); everywhere
-// else that advance does nothing.
+// any lane's pitch changed), phase steps, widths, wraps, sync resets, the delay lines, the generators' read-outs,
+// the noise and the mix run in vectors over OscillatorLaneState, whose rings the voices in use share one position
+// of. Only a generator's advance runs voice by voice, through the section's own step, in the lanes where its phase
+// reached an event (a wrap, a pulse edge, a triangle corner or a sync reset); everywhere else it does nothing.
 template <class Arch>
 struct OscillatorLaneKernels
 {
@@ -159,6 +161,68 @@ struct OscillatorLaneKernels
         const bool sawOn, pulseOn;
     };
 
+    // VoiceOscillators::drawNoise (NoiseSequence::nextFloat - 0.5) of every voice in use, into out; lanes past them
+    // keep their seeds. The 48-bit step runs on 64-bit integer lanes, the product's low 64 bits formed from 32-bit
+    // halves; the 32-bit draw is converted from its two 16-bit halves (each exact, their sum rounded once, as one
+    // conversion rounds), then scaled by 2^-32 (exact) and held below 1.
+    forcedinline static void drawNoise (std::uint64_t* seeds, int count, float* out) noexcept
+    {
+        if constexpr (width == 8)
+        {
+            const __m256i low = _mm256_set1_epi64x (0xdeece66dLL), high = _mm256_set1_epi64x (5);
+            const __m256i increment = _mm256_set1_epi64x (11), mask48 = _mm256_set1_epi64x (0xffffffffffffLL);
+            const __m256i mask16 = _mm256_set1_epi64x (0xffff), inUseBelow = _mm256_set1_epi32 (count);
+            for (int j = 0; j < lanes; j += 4)
+            {
+                auto* at = reinterpret_cast<__m256i*> (seeds + j);
+                const __m256i seed = _mm256_load_si256 (at);
+                const __m256i cross = _mm256_add_epi64 (_mm256_mul_epu32 (seed, high),
+                                                        _mm256_mul_epu32 (_mm256_srli_epi64 (seed, 32), low));
+                const __m256i product = _mm256_add_epi64 (_mm256_mul_epu32 (seed, low), _mm256_slli_epi64 (cross, 32));
+                const __m256i next = _mm256_and_si256 (_mm256_add_epi64 (product, increment), mask48);
+                // Both halves of each 64-bit lane compare its voice's index with the count.
+                const __m256i index = _mm256_setr_epi32 (j, j, j + 1, j + 1, j + 2, j + 2, j + 3, j + 3);
+                const __m256i use = _mm256_cmpgt_epi32 (inUseBelow, index);
+                const __m256i kept = _mm256_or_si256 (_mm256_and_si256 (use, next), _mm256_andnot_si256 (use, seed));
+                _mm256_store_si256 (at, kept);
+                const __m256 top = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 32), mask16));
+                const __m256 bottom = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 16), mask16));
+                const __m256 draw = _mm256_add_ps (_mm256_mul_ps (top, _mm256_set1_ps (65536.0f)), bottom);
+                const __m256 packed = _mm256_permutevar8x32_ps (draw, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6));
+                _mm_store_ps (out + j, _mm256_castps256_ps128 (packed));
+            }
+        }
+        else
+        {
+            const __m128i low = _mm_set1_epi32 (static_cast<int> (0xdeece66d)), high = _mm_set1_epi32 (5);
+            const __m128i increment = _mm_set_epi32 (0, 11, 0, 11), mask48 = _mm_set_epi32 (0xffff, -1, 0xffff, -1);
+            const __m128i mask16 = _mm_set_epi32 (0, 0xffff, 0, 0xffff), inUseBelow = _mm_set1_epi32 (count);
+            const auto step = [&] (int j) noexcept
+            {
+                auto* at = reinterpret_cast<__m128i*> (seeds + j);
+                const __m128i seed = _mm_load_si128 (at);
+                const __m128i cross =
+                    _mm_add_epi64 (_mm_mul_epu32 (seed, high), _mm_mul_epu32 (_mm_srli_epi64 (seed, 32), low));
+                const __m128i product = _mm_add_epi64 (_mm_mul_epu32 (seed, low), _mm_slli_epi64 (cross, 32));
+                const __m128i next = _mm_and_si128 (_mm_add_epi64 (product, increment), mask48);
+                const __m128i use = _mm_cmpgt_epi32 (inUseBelow, _mm_set_epi32 (j + 1, j + 1, j, j));
+                const __m128i kept = _mm_or_si128 (_mm_and_si128 (use, next), _mm_andnot_si128 (use, seed));
+                _mm_store_si128 (at, kept);
+                const __m128 top = _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi64 (kept, 32), mask16));
+                const __m128 bottom = _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi64 (kept, 16), mask16));
+                return _mm_add_ps (_mm_mul_ps (top, _mm_set1_ps (65536.0f)), bottom);
+            };
+            for (int j = 0; j < lanes; j += 4)
+                _mm_store_ps (out + j, _mm_shuffle_ps (step (j), step (j + 2), _MM_SHUFFLE (2, 0, 2, 0)));
+        }
+        const Floats scale (0x1p-32f), belowOne (1.0f - std::numeric_limits<float>::epsilon()), half (0.5f);
+        for (int j = 0; j < lanes; j += width)
+        {
+            const Floats draw = load (out + j) * scale;
+            store (out + j, xsimd::select (draw == Floats (1.0f), belowOne, draw) - half);
+        }
+    }
+
     static void run (SynthVoice* voices, VoiceLaneState& vs, int count, const VoicePatch& patch) noexcept
     {
         const OscillatorPatch& p = patch.oscillators;
@@ -167,12 +231,11 @@ struct OscillatorLaneKernels
 
         // Values handed between the vector steps and the voice-by-voice ones. What the voices fill starts at 0 (an
         // oscillator 1 without an event reports none); the vector steps fill the rest, every lane they load.
-        alignas (32) float noise[lanes] {}, wrapped1[lanes] {}, wrapFraction[lanes] {};
+        alignas (32) float noise[lanes], wrapped1[lanes] {}, wrapFraction[lanes] {};
         alignas (32) float d1[lanes], w1[lanes], act1[lanes], o1[lanes], sync[lanes], syncFraction[lanes];
         alignas (32) float d2[lanes], w2[lanes], act2[lanes];
 
-        for (int k = 0; k < count; ++k)
-            noise[k] = voices[k].oscillators.drawNoise();
+        drawNoise (s.noiseSeed, count, noise);
 
         const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
         const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);

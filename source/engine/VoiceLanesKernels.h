@@ -115,7 +115,8 @@ struct VoiceLaneKernels
                                                 bool fourPole) noexcept
     {
         const Floats zero (0.0f), one (1.0f);
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats cutoff = load (cutoffHz + j);
@@ -248,11 +249,12 @@ struct VoiceLaneKernels
     {
         // The earlier sample's cutoff is the mean of this sample's and the previous one's.
         alignas (32) float meanCutoff[lanes];
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
             store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
         updateCutoffTerms (st, count, meanCutoff, patch.fourPole);
 
-        for (int j = 0; j < usedLanes (count); j += width)
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
@@ -266,7 +268,8 @@ struct VoiceLaneKernels
     {
         updateCutoffTerms (st, count, st.currentCutoffHz, patch.fourPole);
 
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats o = load (st.oscillatorOutput + j);
@@ -306,7 +309,8 @@ struct VoiceLaneKernels
         const Floats ceiling (Envelope::sustainCeiling);
         alignas (32) float ends[lanes];
         bool anyEnds = false;
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats v = load (e.value + j), c = load (e.coefficient + j), stage = load (e.stage + j);
@@ -355,7 +359,8 @@ struct VoiceLaneKernels
         RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
         OscillatorLaneState& o = st.oscillators;
 
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
@@ -392,7 +397,8 @@ struct VoiceLaneKernels
 
     static void updateCutoffs (VoiceLaneState& st, int count) noexcept
     {
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats semitones = load (st.nextSemitones + j);

@@ -147,7 +147,8 @@ int main (int argc, char** argv)
 
     double audioSeconds = 10.0;
     int rounds = 5;
-    int onlyWorkload = -1; // --workload N runs only row N (from 0), e.g. for a profiler
+    int onlyWorkload = -1;          // --workload N runs only row N (from 0), e.g. for a profiler
+    const char* onlyPath = nullptr; // --path NAME (scalar, sse2, avx2) runs only that path, e.g. for a profiler
     for (int i = 1; i + 1 < argc; i += 2)
     {
         if (std::strcmp (argv[i], "--seconds") == 0)
@@ -156,6 +157,8 @@ int main (int argc, char** argv)
             rounds = std::max (1, std::atoi (argv[i + 1]));
         else if (std::strcmp (argv[i], "--workload") == 0)
             onlyWorkload = std::atoi (argv[i + 1]);
+        else if (std::strcmp (argv[i], "--path") == 0)
+            onlyPath = argv[i + 1];
     }
     const int frames = static_cast<int> (audioSeconds * hostRate);
 
@@ -176,6 +179,17 @@ int main (int argc, char** argv)
         if (isRenderPathAvailable (p))
             paths.push_back (p);
     const RenderPath fastest = fastestRenderPath();
+    if (onlyPath != nullptr)
+    {
+        paths.erase (std::remove_if (paths.begin(), paths.end(),
+                                     [&] (RenderPath p) { return std::strcmp (renderPathName (p), onlyPath) != 0; }),
+                     paths.end());
+        if (paths.empty())
+        {
+            std::fprintf (stderr, "engine benchmark: no render path \"%s\" here\n", onlyPath);
+            return 2;
+        }
+    }
 
     std::printf ("engine benchmark: %.0f s of audio at %.0f Hz, medians of %d alternating rounds, one thread\n",
                  audioSeconds, hostRate, rounds);
@@ -210,7 +224,7 @@ int main (int argc, char** argv)
                      best * 1e9 / (static_cast<double> (frames) * s.voicesInUse),
                      static_cast<unsigned long long> (checksums[0]), allEqual ? "" : "  PATHS DIFFER");
     }
-    if (onlyWorkload >= 0)
+    if (onlyWorkload >= 0 || onlyPath != nullptr)
         return 0;
 
     // Costs relative to the plain row, per path.

@@ -20,6 +20,21 @@ void splitFraction (float fraction, int& i0, float& t) noexcept
 }
 } // namespace
 
+CorrectionBuffer::CorrectionBuffer()
+    : own (std::make_unique<CorrectionLanes>()),
+      rings (own.get()),
+      lane (0)
+{
+}
+
+CorrectionBuffer::CorrectionBuffer (CorrectionLanes& shared, int laneIndex) noexcept
+    : rings (&shared),
+      lane (laneIndex)
+{
+}
+
+CorrectionBuffer::~CorrectionBuffer() = default;
+
 void CorrectionBuffer::addStep (float fraction, float amplitude) noexcept
 {
     // Past the centre the residual is the table minus the ideal step.
@@ -51,11 +66,8 @@ void CorrectionBuffer::insert (const CorrectionRows& rows, float fraction, float
     for (int i = correctionCentreTap; i < correctionTaps; ++i)
         v[i] = (a[i] * u + b[i] * t) - ideal (i0 + correctionOversampling * i, t);
 
-    // Two contiguous runs around the end of the ring.
-    const int firstRun = correctionTaps - static_cast<int> (position);
-    float* head = slots + position;
-    for (int i = 0; i < firstRun; ++i)
-        head[i] += v[i] * amplitude;
-    for (int i = firstRun; i < correctionTaps; ++i)
-        slots[i - firstRun] += v[i] * amplitude;
+    auto& c = rings->correction;
+    const unsigned position = c.position[lane];
+    for (int i = 0; i < correctionTaps; ++i)
+        c.slots[(position + static_cast<unsigned> (i)) & c.mask][lane] += v[i] * amplitude;
 }

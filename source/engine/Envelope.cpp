@@ -17,6 +17,37 @@ const double levelOffset = 0.0001;
 const double decayCeiling = 0.99;
 } // namespace
 
+Envelope::Envelope (const Envelope& other) noexcept
+{
+    *this = other;
+}
+
+Envelope& Envelope::operator= (const Envelope& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    own.copyLane (*other.st, other.lane, 0);
+    st = &own;
+    lane = 0;
+    attackTime = other.attackTime;
+    decayTime = other.decayTime;
+    releaseTime = other.releaseTime;
+    rawAttack = other.rawAttack;
+    rawDecay = other.rawDecay;
+    rawSustain = other.rawSustain;
+    rawRelease = other.rawRelease;
+    sampleRate = other.sampleRate;
+    timeScale = other.timeScale;
+    return *this;
+}
+
+void Envelope::useLane (EnvelopeLanes& shared, int newLane) noexcept
+{
+    shared.copyLane (*st, lane, newLane);
+    st = &shared;
+    lane = newLane;
+}
+
 float Envelope::attackCoefficient (float ms) const noexcept
 {
     return static_cast<float> ((MathKernels::log (attackRemainder) - MathKernels::log (attackTarget))
@@ -25,7 +56,7 @@ float Envelope::attackCoefficient (float ms) const noexcept
 
 float Envelope::decayCoefficient (float ms) const noexcept
 {
-    const double level = std::min (static_cast<double> (sustainLevel) + levelOffset, decayCeiling);
+    const double level = std::min (static_cast<double> (st->sustainLevel[lane]) + levelOffset, decayCeiling);
     return static_cast<float> ((MathKernels::log (level) - MathKernels::log (1.0))
                                / static_cast<double> (stageSamples (ms)));
 }
@@ -33,7 +64,7 @@ float Envelope::decayCoefficient (float ms) const noexcept
 float Envelope::releaseCoefficient (float ms) const noexcept
 {
     return static_cast<float> (
-        (MathKernels::log (releaseFloor) - MathKernels::log (static_cast<double> (value) + levelOffset))
+        (MathKernels::log (releaseFloor) - MathKernels::log (static_cast<double> (st->value[lane]) + levelOffset))
         / static_cast<double> (stageSamples (ms)));
 }
 
@@ -41,32 +72,32 @@ void Envelope::setAttack (float ms)
 {
     rawAttack = ms;
     attackTime = ms * timeScale;
-    if (state == EnvelopeState::Attack)
-        coefficient = attackCoefficient (ms);
+    if (getState() == EnvelopeState::Attack)
+        st->coefficient[lane] = attackCoefficient (ms);
 }
 
 void Envelope::setDecay (float ms)
 {
     rawDecay = ms;
     decayTime = ms * timeScale;
-    if (state == EnvelopeState::Decay)
-        coefficient = decayCoefficient (ms);
+    if (getState() == EnvelopeState::Decay)
+        st->coefficient[lane] = decayCoefficient (ms);
 }
 
 void Envelope::setSustain (float level)
 {
     rawSustain = level;
-    sustainLevel = level;
-    if (state == EnvelopeState::Decay)
-        coefficient = decayCoefficient (decayTime);
+    st->sustainLevel[lane] = level;
+    if (getState() == EnvelopeState::Decay)
+        st->coefficient[lane] = decayCoefficient (decayTime);
 }
 
 void Envelope::setRelease (float ms)
 {
     rawRelease = ms;
     releaseTime = ms * timeScale;
-    if (state == EnvelopeState::Release)
-        coefficient = releaseCoefficient (ms);
+    if (getState() == EnvelopeState::Release)
+        st->coefficient[lane] = releaseCoefficient (ms);
 }
 
 void Envelope::setTimeScale (float factor)
@@ -80,18 +111,18 @@ void Envelope::setTimeScale (float factor)
 
 void Envelope::startAttack()
 {
-    state = EnvelopeState::Attack;
-    coefficient = attackCoefficient (attackTime);
+    setState (EnvelopeState::Attack);
+    st->coefficient[lane] = attackCoefficient (attackTime);
 }
 
 void Envelope::startRelease()
 {
-    state = EnvelopeState::Release;
-    coefficient = releaseCoefficient (releaseTime);
+    setState (EnvelopeState::Release);
+    st->coefficient[lane] = releaseCoefficient (releaseTime);
 }
 
 void Envelope::silence()
 {
-    value = 0.0f;
-    state = EnvelopeState::Off;
+    st->value[lane] = 0.0f;
+    setState (EnvelopeState::Off);
 }

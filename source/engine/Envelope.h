@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "EnvelopeLanes.h"
 
 #include <algorithm>
 
@@ -18,6 +19,16 @@ enum class EnvelopeState : int
 class Envelope
 {
 public:
+    Envelope() noexcept = default;
+    // A copy keeps its running values in a block of its own.
+    Envelope (const Envelope& other) noexcept;
+    Envelope& operator= (const Envelope& other) noexcept;
+
+    // Moves the running values (output, coefficient, stage, sustain level) into lane `lane` of a block shared with
+    // other voices' envelopes, where the engine's lane paths step them all at once; until then the envelope keeps
+    // them in its own block.
+    void useLane (EnvelopeLanes& shared, int lane) noexcept;
+
     // Stage times in milliseconds, stored raw and multiplied by the time scale; a running stage takes the new
     // coefficient from the raw time (the scaled time is used from the next start of that stage on).
     void setAttack (float ms);
@@ -40,10 +51,31 @@ public:
     // Advances one sample and returns the new output, 0 .. about 0.99.
     inline float nextValue() noexcept;
 
-    float getValue() const noexcept { return value; }
-    EnvelopeState getState() const noexcept { return state; }
+    float getValue() const noexcept { return st->value[lane]; }
+    EnvelopeState getState() const noexcept { return static_cast<EnvelopeState> (static_cast<int> (st->stage[lane])); }
     // Per-sample coefficient of the running stage.
-    float getCoefficient() const noexcept { return coefficient; }
+    float getCoefficient() const noexcept { return st->coefficient[lane]; }
+
+    // The running stage's shapes and thresholds, which the lane paths repeat for all voices at once.
+    // The attack ends once the value is above 0.9 and leaves at most this value.
+    static constexpr float attackPeak = 0.99f;
+    // Highest level the sustain stage holds.
+    static constexpr float sustainCeiling = 0.9f;
+    // Keeps the decay and release recursions clear of denormals.
+    static constexpr float denormalOffset = 1e-18f;
+    // The attack ends once value - 1 is above this; the decay once value - sustain is below this (both in double).
+    static constexpr double attackEnd = -0.1;
+    static constexpr double decayEnd = 0.00001;
+    // The same tests in single precision: value - 1 >= attackEndAtLeast ends the attack, value - sustain >=
+    // decayGoesOnAtLeast continues the decay; each is the least float on its side of the double threshold.
+    static constexpr float attackEndAtLeast = -0x1.999998p-4f;
+    static constexpr float decayGoesOnAtLeast = 0x1.4f8b5ap-17f;
+    static_assert (static_cast<double> (attackEndAtLeast) > attackEnd
+                       && ! (static_cast<double> (-0x1.99999ap-4f) > attackEnd),
+                   "the float attack threshold matches the double one");
+    static_assert (static_cast<double> (decayGoesOnAtLeast) >= decayEnd
+                       && ! (static_cast<double> (0x1.4f8b58p-17f) >= decayEnd),
+                   "the float decay threshold matches the double one");
 
 private:
     // Length of a stage of t milliseconds in samples, single precision.
@@ -53,22 +85,17 @@ private:
     float decayCoefficient (float ms) const noexcept;
     float releaseCoefficient (float ms) const noexcept;
 
-    // The attack ends once the value is above 0.9 and leaves at most this value.
-    static constexpr float attackPeak = 0.99f;
-    // Highest level the sustain stage holds.
-    static constexpr float sustainCeiling = 0.9f;
-    // Keeps the decay and release recursions clear of denormals.
-    static constexpr float denormalOffset = 1e-18f;
+    void setState (EnvelopeState s) noexcept { st->stage[lane] = static_cast<float> (static_cast<int> (s)); }
 
-    // Envelope state.
-    float value = 0.0f;
-    float coefficient = 0.0f;
-    EnvelopeState state = EnvelopeState::Off;
+    // The running values: lane `lane` of a shared block, or of the envelope's own.
+    EnvelopeLanes own;
+    EnvelopeLanes* st = &own;
+    int lane = 0;
 
-    // Settings: scaled times and the level as used by the stages, and the values last passed to the setters.
+    // Settings: scaled times as used by the stages (the sustain level in use is a running value), and the values
+    // last passed to the setters.
     float attackTime = 0.0001f;
     float decayTime = 0.0001f;
-    float sustainLevel = 0.0001f;
     float releaseTime = 0.0001f;
     float rawAttack = 0.0001f;
     float rawDecay = 0.0001f;
@@ -81,14 +108,17 @@ private:
 
 inline float Envelope::nextValue() noexcept
 {
-    switch (state)
+    float& value = st->value[lane];
+    float& coefficient = st->coefficient[lane];
+    const float sustainLevel = st->sustainLevel[lane];
+    switch (getState())
     {
         case EnvelopeState::Attack:
             // The difference is single precision, the threshold double: in effect "above 0.9".
-            if (static_cast<double> (value - 1.0f) > -0.1)
+            if (static_cast<double> (value - 1.0f) > attackEnd)
             {
                 value = std::min (value, attackPeak);
-                state = EnvelopeState::Decay;
+                setState (EnvelopeState::Decay);
                 coefficient = decayCoefficient (decayTime);
                 [[fallthrough]];
             }
@@ -98,10 +128,10 @@ inline float Envelope::nextValue() noexcept
                 return value;
             }
         case EnvelopeState::Decay:
-            if (static_cast<double> (value - sustainLevel) >= 0.00001)
+            if (static_cast<double> (value - sustainLevel) >= decayEnd)
                 value = (coefficient + 1.0f) * value + denormalOffset;
             else
-                state = EnvelopeState::Sustain;
+                setState (EnvelopeState::Sustain);
             return value;
         case EnvelopeState::Sustain:
             value = std::min (sustainLevel, sustainCeiling);

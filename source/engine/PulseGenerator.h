@@ -8,6 +8,8 @@ class PulseGenerator : private CorrectionBuffer
 {
 public:
     using CorrectionBuffer::addStep;
+    using CorrectionBuffer::bind;
+    using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 
     // The naive pulse of a wrapped phase: low (w - 1) first, rising by 1 at phase w, falling by 1 at the wrap.

@@ -8,6 +8,8 @@ class SawGenerator : private CorrectionBuffer
 {
 public:
     using CorrectionBuffer::addStep;
+    using CorrectionBuffer::bind;
+    using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 
     // The naive saw of a wrapped phase: -0.5..0.5, falling by 1 at the wrap.

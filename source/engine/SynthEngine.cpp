@@ -110,24 +110,41 @@ void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, fl
         voices[i].settleFilter();
 }
 
-// The same stages with the cutoff's frequency and the filter path of all voices in lanes; oscillators, envelopes
-// and modulation routing stay per voice.
+// The same stages with the modulation routing, the cutoff's frequency, the oscillators and the filter path of all
+// voices in lanes; the envelopes step voice by voice.
 void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
 {
     const VoicePatch& p = voicePatch;
-    for (int i = 0; i < voiceCount; ++i)
-        voices[i].routeModulation (p, inputs);
+    lanes->routeModulation (voices, laneState, voiceCount, p, inputs);
     lanes->updateCutoffs (laneState, voiceCount);
     if (oversampling)
         lanes->runEarlierPass (voices, laneState, voiceCount, p);
-    for (int i = 0; i < voiceCount; ++i)
-        voices[i].runOscillators (p);
+    lanes->runOscillators (voices, laneState, voiceCount, p);
 
     alignas (32) float out0[maxVoices], out1[maxVoices];
     lanes->finishSample (voices, laneState, voiceCount, p, oversampling, out0, out1);
-    // Summed in voice order, as the scalar path does.
+    // Summed in voice order, as the scalar path does (pan()), in registers.
+    float l = sumL, r = sumR;
     for (int i = 0; i < voiceCount; ++i)
-        pan (i, out0[i], out1[i], sumL, sumR, sumL2, sumR2);
+    {
+        const float pan = pans[i];
+        l += (1.0f - pan) * out0[i];
+        r += pan * out0[i];
+    }
+    sumL = l;
+    sumR = r;
+    if (oversampling)
+    {
+        float l2 = sumL2, r2 = sumR2;
+        for (int i = 0; i < voiceCount; ++i)
+        {
+            const float pan = pans[i];
+            l2 += (1.0f - pan) * out1[i];
+            r2 += pan * out1[i];
+        }
+        sumL2 = l2;
+        sumR2 = r2;
+    }
 }
 
 int SynthEngine::visitNext()
@@ -267,6 +284,10 @@ void SynthEngine::setVoiceCount (int count)
         voices[i].ampEnvelope.silence();
         voices[i].filterEnvelope.silence();
     }
+    // Voices coming back into use kept their rings as they left them; the lane paths address the rings of all
+    // voices in use at one position, so each returning voice's rings are turned to voice 0's.
+    for (int i = voiceCount; i < count; ++i)
+        laneState.alignLane (i, 0);
     ringCursor = ringCursor % count;
     voiceCount = count;
 }

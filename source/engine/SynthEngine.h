@@ -46,8 +46,8 @@ public:
     // How the voices are rendered. Every path gives the same output bit for bit, so the path may change at any
     // time; a path this build or processor lacks is ignored. The engine starts on the widest path the processor
     // has (fastestRenderPath()). A lane path renders fewer than minLaneVoices voices in use voice by voice, as
-    // the scalar path does: so few fill too little of a vector to repay moving their state (scripts/bench
-    // measures both).
+    // the scalar path does: so few fill too little of a vector to repay the lane stages' fixed cost per sample
+    // (scripts/bench measures both: from four voices on, the lanes are faster).
     void setRenderPath (RenderPath path) noexcept;
     RenderPath getRenderPath() const noexcept { return renderPath; }
 
@@ -107,7 +107,7 @@ private:
     void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
-    static constexpr int minLaneVoices = 5;
+    static constexpr int minLaneVoices = 4;
     RenderPath renderPath = RenderPath::scalar;
     const VoiceLanes* lanes = nullptr;
 

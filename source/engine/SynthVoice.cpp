@@ -21,42 +21,64 @@ SynthVoice::SynthVoice()
     auto& systemRandom = juce::Random::getSystemRandom();
     ampEnvDetuneRandom = randomOffset (systemRandom);
     filterEnvDetuneRandom = randomOffset (systemRandom);
-    filterDetuneRandom = randomOffset (systemRandom);
-    portamentoDetuneRandom = randomOffset (systemRandom);
+    own.filterDetuneRandom[0] = randomOffset (systemRandom);
+    own.portamentoDetuneRandom[0] = randomOffset (systemRandom);
+    own.noteOffset[0] = static_cast<float> (note - referenceNote);
+    own.invSampleRate[0] = 1.0f / EngineConstants::referenceSampleRate;
 }
 
 void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
 {
     const auto& from = *st;
     const int n = lane;
-    for (auto field :
-         { &VoiceLaneState::brightnessState, &VoiceLaneState::brightnessCoef, &VoiceLaneState::allpassIn,
-           &VoiceLaneState::allpassOut, &VoiceLaneState::prevOsc, &VoiceLaneState::prevCutoffHz,
-           &VoiceLaneState::prevAmp, &VoiceLaneState::currentCutoffHz, &VoiceLaneState::delayedAmp,
-           &VoiceLaneState::earlierOutput, &VoiceLaneState::oscillatorOutput, &VoiceLaneState::nextSemitones,
-           &VoiceLaneState::cutoffSemitones, &VoiceLaneState::unlimitedCutoffHz })
+    for (auto field : { &VoiceLaneState::brightnessState,
+                        &VoiceLaneState::brightnessCoef,
+                        &VoiceLaneState::allpassIn,
+                        &VoiceLaneState::allpassOut,
+                        &VoiceLaneState::prevOsc,
+                        &VoiceLaneState::prevCutoffHz,
+                        &VoiceLaneState::prevAmp,
+                        &VoiceLaneState::currentCutoffHz,
+                        &VoiceLaneState::delayedAmp,
+                        &VoiceLaneState::earlierOutput,
+                        &VoiceLaneState::oscillatorOutput,
+                        &VoiceLaneState::nextSemitones,
+                        &VoiceLaneState::cutoffSemitones,
+                        &VoiceLaneState::unlimitedCutoffHz,
+                        &VoiceLaneState::glidePitch,
+                        &VoiceLaneState::noteOffset,
+                        &VoiceLaneState::velocity,
+                        &VoiceLaneState::portamentoDetuneRandom,
+                        &VoiceLaneState::filterDetuneRandom,
+                        &VoiceLaneState::invSampleRate })
         (shared.*field)[newLane] = (from.*field)[n];
+    shared.ampEnvDelay.copyLane (from.ampEnvDelay, n, newLane);
+    shared.filterEnvDelay.copyLane (from.filterEnvDelay, n, newLane);
     filter.useLane (shared, newLane);
+    ampEnvelope.useLane (shared.ampEnvelope, newLane);
+    filterEnvelope.useLane (shared.filterEnvelope, newLane);
+    oscillators.useLane (shared.oscillators, newLane);
     st = &shared;
     lane = newLane;
 }
 
 void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRandom)
 {
-    oscillators.noise.setSeed (noiseSeed);
-    oscillators.osc1DetuneRandom = randomOffset (oscillators.noise);
-    oscillators.osc2DetuneRandom = randomOffset (oscillators.noise);
+    oscillators.setNoiseSeed (noiseSeed);
+    oscillators.osc1DetuneRandom() = oscillators.nextNoiseFloat() - 0.5f;
+    oscillators.osc2DetuneRandom() = oscillators.nextNoiseFloat() - 0.5f;
     ampEnvDetuneRandom = randomOffset (characterRandom);
     filterEnvDetuneRandom = randomOffset (characterRandom);
-    filterDetuneRandom = randomOffset (characterRandom);
-    portamentoDetuneRandom = randomOffset (characterRandom);
+    st->filterDetuneRandom[lane] = randomOffset (characterRandom);
+    st->portamentoDetuneRandom[lane] = randomOffset (characterRandom);
 }
 
 void SynthVoice::startNote (int newNote, float newVelocity, int legatoMode)
 {
     if (newVelocity != keepVelocity)
-        velocity = newVelocity;
+        st->velocity[lane] = newVelocity;
     note = newNote;
+    st->noteOffset[lane] = static_cast<float> (note - referenceNote);
     if (! gate || (legatoMode & 1) != 0)
         ampEnvelope.startAttack();
     if (! gate || (legatoMode & 2) != 0)
@@ -78,7 +100,7 @@ void SynthVoice::setSampleRate (float hostRate)
     ampEnvelope.setSampleRate (hostRate);
     filterEnvelope.setSampleRate (hostRate);
     sampleRate = hostRate;
-    invSampleRate = 1.0f / hostRate;
+    st->invSampleRate[lane] = 1.0f / hostRate;
     updateBrightnessCoef();
 }
 

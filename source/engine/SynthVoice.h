@@ -1,7 +1,6 @@
 // One synthesizer voice: glide, modulation routing, oscillators, filter, brightness low-pass and envelopes.
 #pragma once
 
-#include "DelayLine.h"
 #include "EngineConstants.h"
 #include "Envelope.h"
 #include "MathKernels.h"
@@ -97,25 +96,23 @@ public:
     VoiceFilter filter;
     Envelope ampEnvelope;
     Envelope filterEnvelope;
-    // Both envelope values reach the cutoff and the output gain 31 samples after they are computed.
-    DelayLine<float, 32> ampEnvDelay;
-    DelayLine<float, 32> filterEnvDelay;
 
     // Note state.
-    int note = 30;           // the MIDI note being played
-    float velocity = 0.0f;   // 0..1
-    bool gate = false;       // a key holds this voice
-    float glidePitch = 0.0f; // glide state in semitones relative to note 81
+    int note = 30;     // the MIDI note being played
+    bool gate = false; // a key holds this voice
+    // Velocity 0..1 and the glide state in semitones relative to note 81 (lane values).
+    float velocity() const noexcept { return st->velocity[lane]; }
+    float glidePitch() const noexcept { return st->glidePitch[lane]; }
 
     // Fixed random draws in [-0.5, 0.5), scaled by the detune parameters.
     float ampEnvDetuneRandom = 0.0f;
     float filterEnvDetuneRandom = 0.0f;
-    float filterDetuneRandom = 0.0f;
-    float portamentoDetuneRandom = 0.0f;
+    float filterDetuneRandom() const noexcept { return st->filterDetuneRandom[lane]; }
+    float portamentoDetuneRandom() const noexcept { return st->portamentoDetuneRandom[lane]; }
 
     // Rate and filter-path state.
     float sampleRate = EngineConstants::referenceSampleRate;
-    float invSampleRate = 1.0f / EngineConstants::referenceSampleRate;
+    float invSampleRate() const noexcept { return st->invSampleRate[lane]; }
     bool oversampled = false;
     float brightnessHz = 1.0f; // corner of the brightness low-pass in Hz, as last set
 
@@ -166,34 +163,37 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     const float lfoValue = inputs.lfoValue, vibratoValue = inputs.vibratoValue;
 
     // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
+    auto& t = *st;
+    const int n = lane;
     const float g =
-        (patch.portamentoDetune * portamentoDetuneRandom + 1.0f) * patch.portamentoRate * invSampleRate * pi;
-    const float c = (static_cast<float> (note - referenceNote) - glidePitch) * g / (g + 1.0f);
-    const float glided = static_cast<float> (static_cast<double> (glidePitch) + static_cast<double> (c));
-    glidePitch = static_cast<float> (static_cast<double> (glidePitch) + static_cast<double> (2.0f * c));
-    oscillators.notePitch = glided;
+        (patch.portamentoDetune * t.portamentoDetuneRandom[n] + 1.0f) * patch.portamentoRate * t.invSampleRate[n] * pi;
+    const float glide = t.glidePitch[n];
+    const float c = (static_cast<float> (note - referenceNote) - glide) * g / (g + 1.0f);
+    const float glided = static_cast<float> (static_cast<double> (glide) + static_cast<double> (c));
+    t.glidePitch[n] = static_cast<float> (static_cast<double> (glide) + static_cast<double> (2.0f * c));
+    oscillators.notePitch() = glided;
 
-    const float fe = filterEnvelope.nextValue() * velocityScale (velocity, patch.vFltFactor);
-    const float fd = filterEnvDelay.process (fe);
+    const float fe = filterEnvelope.nextValue() * velocityScale (t.velocity[n], patch.vFltFactor);
+    const float fd = t.filterEnvDelay.process (n, fe);
 
     const float lfoPitch = lfoValue * patch.lfoAmount1;
-    const float semitones = patch.filterDetune * filterDetuneRandom + ((patch.lfoToFilter ? lfoPitch : 0.0f) + cutoff)
-                            + fd * patch.filterEnvAmount - cutoffOffset
-                            + (patch.keyFollow ? glided + keyFollowOffset : 0.0f);
+    const float semitones = patch.filterDetune * t.filterDetuneRandom[n]
+                            + ((patch.lfoToFilter ? lfoPitch : 0.0f) + cutoff) + fd * patch.filterEnvAmount
+                            - cutoffOffset + (patch.keyFollow ? glided + keyFollowOffset : 0.0f);
 
-    const float ae = ampEnvelope.nextValue() * velocityScale (velocity, patch.vAmpFactor);
-    const float ad = ampEnvDelay.process (ae);
-    st->delayedAmp[lane] = ad;
+    const float ae = ampEnvelope.nextValue() * velocityScale (t.velocity[n], patch.vAmpFactor);
+    const float ad = t.ampEnvDelay.process (n, ae);
+    t.delayedAmp[n] = ad;
 
     const float lfoWidth = lfoValue * patch.lfoAmount2;
-    oscillators.pw1Mod = patch.lfoToPw1 ? lfoWidth : 0.0f;
-    oscillators.pw2Mod = patch.lfoToPw2 ? lfoWidth : 0.0f;
+    oscillators.pw1Mod() = patch.lfoToPw1 ? lfoWidth : 0.0f;
+    oscillators.pw2Mod() = patch.lfoToPw2 ? lfoWidth : 0.0f;
 
     const float bend = pitchBend * patch.bendRange;
-    oscillators.pitch1Mod = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
-    oscillators.pitch2Mod = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
+    oscillators.pitch1Mod() = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
+    oscillators.pitch2Mod() = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
 
-    st->nextSemitones[lane] = semitones;
+    t.nextSemitones[n] = semitones;
 }
 
 inline void SynthVoice::updateCutoff() noexcept

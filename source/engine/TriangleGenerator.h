@@ -9,6 +9,8 @@ class TriangleGenerator : private CorrectionBuffer
 public:
     using CorrectionBuffer::addCorner;
     using CorrectionBuffer::addStep;
+    using CorrectionBuffer::bind;
+    using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 
     // The naive triangle of a phase: 2p - 0.5 below 0.5, else 1.5 - 2p; formed in double, rounded to float.

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "EnvelopeLanes.h"
+#include "LaneRing.h"
+#include "OscillatorLaneState.h"
 
 #include <limits>
 
@@ -64,4 +67,31 @@ struct VoiceLaneState
     alignas (32) float delayedAmp[lanes] {};
     alignas (32) float earlierOutput[lanes] {};
     alignas (32) float oscillatorOutput[lanes] {};
+
+    // SynthVoice's glide state in semitones relative to note 81, its note relative to 81 (set with the note), its
+    // velocity 0..1, its fixed glide and cutoff draws in [-0.5, 0.5) and the reciprocal of the host rate.
+    alignas (32) float glidePitch[lanes] {};
+    alignas (32) float noteOffset[lanes] {};
+    alignas (32) float velocity[lanes] {};
+    alignas (32) float portamentoDetuneRandom[lanes] {};
+    alignas (32) float filterDetuneRandom[lanes] {};
+    alignas (32) float invSampleRate[lanes] {};
+
+    // The amplitude and the filter envelope's running values.
+    EnvelopeLanes ampEnvelope, filterEnvelope;
+
+    // Both envelope values reach the cutoff and the output gain 31 samples after they are computed.
+    LaneRing<32> ampEnvDelay, filterEnvDelay;
+
+    // VoiceOscillators: frequencies, phases, widths, rings and their per-sample inputs.
+    OscillatorLaneState oscillators;
+
+    // Rotates every ring of lane `lane` (the oscillators' too) to lane `reference`'s positions, keeping what each
+    // reads and writes next.
+    void alignLane (int lane, int reference) noexcept
+    {
+        ampEnvDelay.alignLane (lane, reference);
+        filterEnvDelay.alignLane (lane, reference);
+        oscillators.alignLane (lane, reference);
+    }
 };

@@ -1,5 +1,5 @@
-// The filter path of all voices in use at once, in vector lanes: the warm mode's earlier pass and the main pass,
-// each with the filter limiters' step. Each lane computes exactly what SynthVoice computes for its voice, in the
+// The oscillators and the filter path of all voices in use at once, in vector lanes: the oscillator section, the
+// warm mode's earlier pass and the main pass, each with the filter limiters' step. Each lane computes exactly what SynthVoice computes for its voice, in the
 // same order.
 #pragma once
 
@@ -30,9 +30,19 @@ struct VoiceLanes
     // SynthVoice::updateCutoff() for lanes 0 .. count-1 of state.
     using Cutoffs = void (*) (VoiceLaneState& state, int count) noexcept;
 
+    // VoiceOscillators::nextSample() of voices[0 .. count-1], each result into the voice's oscillatorOutput lane.
+    using Oscillators = void (*) (SynthVoice* voices, VoiceLaneState& state, int count,
+                                  const VoicePatch& patch) noexcept;
+
+    // SynthVoice::routeModulation() of voices[0 .. count-1]: glide, envelopes and modulation inputs.
+    using Modulation = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch,
+                                 const VoiceInputs& inputs) noexcept;
+
+    Modulation routeModulation;
     Cutoffs updateCutoffs;
     EarlierPass runEarlierPass;
     Finish finishSample;
+    Oscillators runOscillators;
 
     // The stages of a lane path; path must be available (isRenderPathAvailable) and not scalar.
     static const VoiceLanes& forPath (RenderPath path) noexcept;

@@ -1,4 +1,4 @@
-// The filter path of SynthVoice for all voices at once, in the lanes of one instruction set. Included only by the
+// The modulation routing and the filter path of SynthVoice for all voices at once, in the lanes of one instruction set. Included only by the
 // file that compiles it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include "LaneRing.h"
 #include "MathKernels.h"
 #include "VoiceLaneState.h"
 
@@ -33,9 +34,32 @@ struct VoiceLaneKernels
     static_assert (lanes % width == 0, "the voices fill whole vectors");
 
     // The exact double-precision value of each lane: the low and the high half of the floats.
-    forcedinline static Doubles lowHalf (Floats f) noexcept;
-    forcedinline static Doubles highHalf (Floats f) noexcept;
-    forcedinline static Floats fromHalves (Doubles low, Doubles high) noexcept;
+    forcedinline static Doubles lowHalf (Floats f) noexcept
+    {
+        if constexpr (width == 8)
+            return _mm256_cvtps_pd (_mm256_castps256_ps128 (f));
+        else
+            return _mm_cvtps_pd (f);
+    }
+    forcedinline static Doubles highHalf (Floats f) noexcept
+    {
+        if constexpr (width == 8)
+        {
+            return _mm256_cvtps_pd (_mm256_extractf128_ps (f, 1));
+        }
+        else
+        {
+            const __m128 v = f;
+            return _mm_cvtps_pd (_mm_movehl_ps (v, v));
+        }
+    }
+    forcedinline static Floats fromHalves (Doubles low, Doubles high) noexcept
+    {
+        if constexpr (width == 8)
+            return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (low)), _mm256_cvtpd_ps (high), 1);
+        else
+            return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+    }
 
     forcedinline static Floats load (const float* p) noexcept { return Floats::load_aligned (p); }
     forcedinline static void store (float* p, Floats v) noexcept { v.store_aligned (p); }
@@ -55,6 +79,35 @@ struct VoiceLaneKernels
         store (p, xsimd::select (use, v, load (p)));
     }
 
+    // One step of a ring for the lanes in use, which all stand at lane 0's position: a store at the position and a
+    // load at the next slot, as LaneRing::process does lane by lane.
+    template <int Slots>
+    struct RingStep
+    {
+        explicit RingStep (LaneRing<Slots>& r) noexcept
+            : ring (r),
+              at (r.position[0]),
+              next ((r.position[0] + 1) & LaneRing<Slots>::mask)
+        {
+        }
+
+        forcedinline Floats process (int j, Mask use, Floats v) noexcept
+        {
+            storeInUse (ring.slots[at] + j, v, use);
+            return load (ring.slots[next] + j);
+        }
+
+        // Moves the lanes in use on to the next slot (all eight positions in one pass, without a branch).
+        void finish (int count) noexcept
+        {
+            for (int k = 0; k < lanes; ++k)
+                ring.position[k] = k < count ? next : ring.position[k];
+        }
+
+        LaneRing<Slots>& ring;
+        const unsigned at, next;
+    };
+
     // The filters' cached tangent (and ladder gains) for each voice's cutoff, as VoiceFilter::integratorGain and
     // updateLadderGains form them: anew only in the lanes whose cutoff changed (or whose ladder gains are stale),
     // with the vector tangent where any did.
@@ -62,7 +115,8 @@ struct VoiceLaneKernels
                                                 bool fourPole) noexcept
     {
         const Floats zero (0.0f), one (1.0f);
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats cutoff = load (cutoffHz + j);
@@ -195,11 +249,12 @@ struct VoiceLaneKernels
     {
         // The earlier sample's cutoff is the mean of this sample's and the previous one's.
         alignas (32) float meanCutoff[lanes];
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
             store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
         updateCutoffTerms (st, count, meanCutoff, patch.fourPole);
 
-        for (int j = 0; j < usedLanes (count); j += width)
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
@@ -213,7 +268,8 @@ struct VoiceLaneKernels
     {
         updateCutoffTerms (st, count, st.currentCutoffHz, patch.fourPole);
 
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats o = load (st.oscillatorOutput + j);
@@ -239,9 +295,110 @@ struct VoiceLaneKernels
         }
     }
 
+    // Envelope::nextValue for one envelope of every voice in use, each result into out: the running stage's step in
+    // vectors; a lane whose attack or decay ends in this sample (new coefficients, from logarithms) steps through its
+    // own envelope instead.
+    forcedinline static void stepEnvelopes (SynthVoice* voices, Envelope SynthVoice::*envelope, EnvelopeLanes& e,
+                                            int count, float* out) noexcept
+    {
+        const Floats one (1.0f), zero (0.0f);
+        const Floats attack (static_cast<float> (EnvelopeState::Attack)),
+            decay (static_cast<float> (EnvelopeState::Decay));
+        const Floats sustain (static_cast<float> (EnvelopeState::Sustain));
+        const Floats release (static_cast<float> (EnvelopeState::Release));
+        const Floats ceiling (Envelope::sustainCeiling);
+        alignas (32) float ends[lanes];
+        bool anyEnds = false;
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = inUse (count, j);
+            const Floats v = load (e.value + j), c = load (e.coefficient + j), stage = load (e.stage + j);
+            const Floats level = load (e.sustainLevel + j);
+            const Mask inAttack = stage == attack, inDecay = stage == decay;
+            const Mask ended = use
+                               && ((inAttack && v - one >= Floats (Envelope::attackEndAtLeast))
+                                   || (inDecay && ! (v - level >= Floats (Envelope::decayGoesOnAtLeast))));
+            const Floats attackStep = v - (one - v) * c;
+            const Floats fallingStep = (c + one) * v + Floats (Envelope::denormalOffset);
+            // std::min (level, ceiling): the ceiling where it is below the level, else the level (also NaN).
+            const Floats held = xsimd::select (ceiling < level, ceiling, level);
+            const Floats next = xsimd::select (
+                inAttack, attackStep,
+                xsimd::select (inDecay || stage == release, fallingStep, xsimd::select (stage == sustain, held, zero)));
+            storeInUse (e.value + j, next, use && ! ended);
+            store (out + j, next);
+            store (ends + j, xsimd::select (ended, one, zero));
+            anyEnds = anyEnds || xsimd::any (ended);
+        }
+        if (anyEnds)
+            for (int k = 0; k < count; ++k)
+                if (ends[k] != 0.0f)
+                    out[k] = (voices[k].*envelope).nextValue();
+    }
+
+    // SynthVoice::routeModulation in lanes: the envelopes (but for a stage change, see stepEnvelopes), the glide, the
+    // velocity scaling, the envelope delays, the cutoff's semitones and the oscillators' inputs. What the patch and the frame's inputs give every voice alike is formed
+    // once, from the same operands in the same order as each voice forms it.
+    static void routeModulation (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
+                                 const VoiceInputs& inputs) noexcept
+    {
+        alignas (32) float filterEnv[lanes], ampEnv[lanes];
+        stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, count, filterEnv);
+        stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, count, ampEnv);
+
+        const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
+        const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
+        const float bend = inputs.pitchBend * patch.bendRange;
+        const Floats cutoffTerm ((patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff);
+        const Floats pw1 (patch.lfoToPw1 ? lfoWidth : 0.0f), pw2 (patch.lfoToPw2 ? lfoWidth : 0.0f);
+        const Floats pitch1 ((patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend)
+                             + inputs.vibratoValue);
+        const Floats pitch2Bend (bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f)), vibrato (inputs.vibratoValue);
+        const Floats one (1.0f), two (2.0f);
+        RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
+        OscillatorLaneState& o = st.oscillators;
+
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = inUse (count, j);
+            // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
+            const Floats g = (Floats (patch.portamentoDetune) * load (st.portamentoDetuneRandom + j) + one)
+                             * Floats (patch.portamentoRate) * load (st.invSampleRate + j) * Floats (SynthVoice::pi);
+            const Floats before = load (st.glidePitch + j);
+            const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
+            const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
+            const Floats twice = two * c;
+            storeInUse (st.glidePitch + j,
+                        fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)), use);
+            storeInUse (o.notePitch + j, glided, use);
+
+            const Floats vel = load (st.velocity + j);
+            const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
+            const Floats fd = filterDelay.process (j, use, fe);
+
+            Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + cutoffTerm
+                               + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
+            semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
+
+            const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
+            storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
+
+            storeInUse (o.pw1Mod + j, pw1, use);
+            storeInUse (o.pw2Mod + j, pw2, use);
+            storeInUse (o.pitch1Mod + j, pitch1, use);
+            storeInUse (o.pitch2Mod + j, pitch2Bend + fe * Floats (patch.envToPitch) + vibrato, use);
+            storeInUse (st.nextSemitones + j, semitones, use);
+        }
+        filterDelay.finish (count);
+        ampDelay.finish (count);
+    }
+
     static void updateCutoffs (VoiceLaneState& st, int count) noexcept
     {
-        for (int j = 0; j < usedLanes (count); j += width)
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
             const Floats semitones = load (st.nextSemitones + j);
@@ -261,6 +418,4 @@ struct VoiceLaneKernels
             storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
         }
     }
-
-    static constexpr VoiceLanes stages { &updateCutoffs, &runEarlierPass, &finishSample };
 };

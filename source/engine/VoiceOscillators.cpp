@@ -1,15 +1,39 @@
-// Construction and rate setting of a voice's oscillator section.
+// Construction, lane placement and rate setting of a voice's oscillator section.
 #include "VoiceOscillators.h"
 
 VoiceOscillators::VoiceOscillators()
-    : noise (juce::Random::getSystemRandom().nextInt64())
+    : own (std::make_unique<OscillatorLaneState>()),
+      st (own.get()),
+      saw1 (own->saw1, 0),
+      pulse1 (own->pulse1, 0),
+      tri1 (own->tri1, 0),
+      saw2 (own->saw2, 0),
+      pulse2 (own->pulse2, 0),
+      tri2 (own->tri2, 0)
 {
-    osc1DetuneRandom = noise.nextFloat() - 0.5f;
-    osc2DetuneRandom = noise.nextFloat() - 0.5f;
+    setNoiseSeed (juce::Random::getSystemRandom().nextInt64());
+    osc1DetuneRandom() = nextNoiseFloat() - 0.5f;
+    osc2DetuneRandom() = nextNoiseFloat() - 0.5f;
+}
+
+VoiceOscillators::~VoiceOscillators() = default;
+
+void VoiceOscillators::useLane (OscillatorLaneState& shared, int newLane) noexcept
+{
+    shared.copyLane (*st, lane, newLane);
+    st = &shared;
+    lane = newLane;
+    saw1.bind (shared.saw1, lane);
+    pulse1.bind (shared.pulse1, lane);
+    tri1.bind (shared.tri1, lane);
+    saw2.bind (shared.saw2, lane);
+    pulse2.bind (shared.pulse2, lane);
+    tri2.bind (shared.tri2, lane);
+    own.reset();
 }
 
 void VoiceOscillators::setSampleRate (float hz) noexcept
 {
     sampleRate = hz;
-    invSampleRate = 1.0f / hz;
+    st->invSampleRate[lane] = 1.0f / hz;
 }

@@ -1,9 +1,10 @@
 // The sound source of one voice: two band-limited oscillators with hard sync and cross modulation, plus noise.
 #pragma once
 
-#include "DelayLine.h"
 #include "EngineConstants.h"
 #include "MathKernels.h"
+#include "NoiseSequence.h"
+#include "OscillatorLaneState.h"
 #include "PulseGenerator.h"
 #include "SawGenerator.h"
 #include "SyncEvent.h"
@@ -13,7 +14,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
-#include <limits>
+#include <memory>
 
 // Each oscillator plays a saw, a pulse, both summed, or a triangle when neither is on. The section's latency
 // from the pitch inputs to the output is 30 samples: the generators delay their naive waves by 15, oscillator 2's
@@ -24,6 +25,14 @@ class VoiceOscillators
 public:
     // Seeds the noise generator from the system generator, then draws the two fixed detune offsets from it.
     VoiceOscillators();
+    // The running values may live in a shared block, which a copy would not follow.
+    VoiceOscillators (const VoiceOscillators&) = delete;
+    VoiceOscillators& operator= (const VoiceOscillators&) = delete;
+    ~VoiceOscillators();
+
+    // Moves the running values into lane `lane` of a block shared with other voices, where the engine's lane paths
+    // compute them all at once; until then the section keeps them in its own block.
+    void useLane (OscillatorLaneState& shared, int lane) noexcept;
 
     // Host rate in Hz; must be set before the first nextSample().
     void setSampleRate (float hz) noexcept;
@@ -32,26 +41,31 @@ public:
     float nextSample (const OscillatorPatch& patch) noexcept;
 
     // Inspection of the running state (frequencies in Hz, wrapped phases 0..1).
-    float getFreq1() const noexcept { return freq1; }
-    float getFreq2() const noexcept { return freq2; }
-    float getPhase1() const noexcept { return phase1; }
-    float getPhase2() const noexcept { return phase2; }
-    float getInvSampleRate() const noexcept { return invSampleRate; }
+    float getFreq1() const noexcept { return st->freq1[lane]; }
+    float getFreq2() const noexcept { return st->freq2[lane]; }
+    float getPhase1() const noexcept { return st->phase1[lane]; }
+    float getPhase2() const noexcept { return st->phase2[lane]; }
+    float getInvSampleRate() const noexcept { return st->invSampleRate[lane]; }
 
-    // Per-sample inputs, written by the voice before each nextSample().
-    float notePitch = 30.0f; // the voice's glided note minus 81, semitones
-    float pitch1Mod = 0.0f;  // pitch modulation of oscillator 1 / 2, semitones
-    float pitch2Mod = 0.0f;
-    float pw1Mod = 0.0f; // pulse-width modulation of oscillator 1 / 2
-    float pw2Mod = 0.0f;
+    // Per-sample inputs, written by the voice before each nextSample(): the voice's glided note minus 81, the pitch
+    // modulation of oscillator 1 / 2 in semitones, the pulse-width modulation of oscillator 1 / 2.
+    float& notePitch() noexcept { return st->notePitch[lane]; }
+    float& pitch1Mod() noexcept { return st->pitch1Mod[lane]; }
+    float& pitch2Mod() noexcept { return st->pitch2Mod[lane]; }
+    float& pw1Mod() noexcept { return st->pw1Mod[lane]; }
+    float& pw2Mod() noexcept { return st->pw2Mod[lane]; }
+    float notePitch() const noexcept { return st->notePitch[lane]; }
 
-    // This voice's white-noise source; it also drew the two detune offsets below.
-    juce::Random noise;
+    // This voice's white-noise source (juce::Random's sequence, NoiseSequence); it also drew the two detune
+    // offsets below. A draw is 0 up to 1.
+    void setNoiseSeed (juce::int64 seed) noexcept { st->noiseSeed[lane] = static_cast<std::uint64_t> (seed); }
+    float nextNoiseFloat() noexcept { return NoiseSequence::nextFloat (st->noiseSeed[lane]); }
     // Fixed random pitch offsets in [-0.5, 0.5), scaled by the patch's voiceDetune.
-    float osc1DetuneRandom = 0.0f;
-    float osc2DetuneRandom = 0.0f;
+    float& osc1DetuneRandom() noexcept { return st->osc1DetuneRandom[lane]; }
+    float& osc2DetuneRandom() noexcept { return st->osc2DetuneRandom[lane]; }
+    float osc1DetuneRandom() const noexcept { return st->osc1DetuneRandom[lane]; }
+    float osc2DetuneRandom() const noexcept { return st->osc2DetuneRandom[lane]; }
 
-private:
     // ln 2 / 12 in single precision: semitones to a frequency ratio.
     static constexpr float semitoneLog = EngineConstants::semitoneLog;
     // Pitch 0 plays this frequency in Hz.
@@ -65,42 +79,72 @@ private:
     static constexpr double noiseGain = 1.3;
     static constexpr float outputGain = 3.0f;
 
+    // nextSample() in steps: the engine's lane paths compute the frequencies, phases, widths and the mix of all
+    // voices at once, and call these for what touches one voice's generators, delay lines and noise.
+    // The noise sample: -0.5..0.5.
+    float drawNoise() noexcept { return nextNoiseFloat() - 0.5f; }
+    // Oscillator 1's generators after the phase step d1 (the phase not yet wrapped), reporting its wrap.
+    SyncEvent advanceOscillator1 (const OscillatorPatch& p, float d1, float w1) noexcept
+    {
+        const float phase = st->phase1[lane];
+        SyncEvent event;
+        if (p.osc1Pulse)
+            pulse1.advanceFree (phase, d1, w1, st->prevPw1[lane], event);
+        if (p.osc1Saw)
+            saw1.advanceFree (phase, d1, event);
+        else if (! p.osc1Pulse)
+            tri1.advanceFree (phase, d1, event);
+        return event;
+    }
+    // Oscillator 2 hears oscillator 1's wraps 15 samples late, in step with oscillator 1's delayed naive wave:
+    // whether it resets during this sample, and how many samples ago.
+    void delaySync (const OscillatorPatch& p, SyncEvent event, bool& sync, float& fraction) noexcept
+    {
+        sync = st->syncDelay.process (lane, event.happened && p.hardSync ? 1.0f : 0.0f) != 0.0f;
+        fraction = st->syncFractionDelay.process (lane, event.fraction);
+    }
+    // Oscillator 1's band-limited output at its wrapped phase.
+    float output1 (const OscillatorPatch& p, float w1) noexcept
+    {
+        return output (saw1, pulse1, tri1, p.osc1Saw, p.osc1Pulse, st->phase1[lane], w1);
+    }
+    // Oscillator 2's frequency target, 15 samples late.
+    float delayFrequency2 (float target) noexcept { return st->freq2Delay.process (lane, target); }
+    // Oscillator 2's generators after the phase step d2 (the phase not yet wrapped or reset).
+    void advanceOscillator2 (const OscillatorPatch& p, float d2, bool sync, float syncFraction, float w2) noexcept
+    {
+        const float phase = st->phase2[lane];
+        if (p.osc2Pulse)
+            pulse2.advanceSynced (phase, d2, sync, syncFraction, w2, st->prevPw2[lane]);
+        if (p.osc2Saw)
+            saw2.advanceSynced (phase, d2, sync, syncFraction);
+        else if (! p.osc2Pulse)
+            tri2.advanceSynced (phase, d2, sync, syncFraction);
+    }
+    // Oscillator 1's output, 15 samples late so that it meets oscillator 2's in the mix.
+    float delayOutput1 (float o1) noexcept { return st->osc1OutDelay.process (lane, o1); }
+    // Oscillator 2's band-limited output at its wrapped (or reset) phase.
+    float output2 (const OscillatorPatch& p, float w2) noexcept
+    {
+        return output (saw2, pulse2, tri2, p.osc2Saw, p.osc2Pulse, st->phase2[lane], w2);
+    }
+
     // 440 Hz x e^(semitones x ln 2 / 12). Pitches mostly hold still from one sample to the next, so the last
     // result is kept and the exponential is only formed again for a new pitch (NaN never matches: computed anew).
-    struct PitchToFrequency
+    static float pitchToFrequency (float semitones, float& lastSemitones, float& lastFrequency) noexcept
     {
-        float operator() (float semitones) noexcept
+        if (! (semitones == lastSemitones))
         {
-            if (! (semitones == lastSemitones))
-            {
-                lastSemitones = semitones;
-                lastFrequency = referenceHz * MathKernels::exp (semitones * semitoneLog);
-            }
-            return lastFrequency;
+            lastSemitones = semitones;
+            lastFrequency = referenceHz * MathKernels::exp (semitones * semitoneLog);
         }
-
-        float lastSemitones = std::numeric_limits<float>::quiet_NaN();
-        float lastFrequency = 0.0f;
-    };
+        return lastFrequency;
+    }
 
     static float clampedWidth (float modulation, float pulseWidth) noexcept
     {
         const float w = (modulation + pulseWidth + 1.0f) * 0.5f;
         return w < minPulseWidth ? minPulseWidth : (w > maxPulseWidth ? maxPulseWidth : w);
-    }
-
-    // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off.
-    static float output (SawGenerator& saw, PulseGenerator& pulse, TriangleGenerator& tri, bool sawOn, bool pulseOn,
-                         float phase, float width) noexcept
-    {
-        float o = 0.0f;
-        if (pulseOn)
-            o = pulse.output (PulseGenerator::naiveValue (phase, width));
-        if (sawOn)
-            o += saw.output (SawGenerator::naiveValue (phase));
-        else if (! pulseOn)
-            o = tri.output (TriangleGenerator::naiveValue (phase));
-        return o;
     }
 
     // Takes 1 off a phase that reached 1. A phase step above 1 (a frequency above a host rate below 21 kHz) can
@@ -115,89 +159,84 @@ private:
         }
     }
 
-    // Oscillator state.
+private:
+    // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off.
+    static float output (SawGenerator& saw, PulseGenerator& pulse, TriangleGenerator& tri, bool sawOn, bool pulseOn,
+                         float phase, float width) noexcept
+    {
+        float o = 0.0f;
+        if (pulseOn)
+            o = pulse.output (PulseGenerator::naiveValue (phase, width));
+        if (sawOn)
+            o += saw.output (SawGenerator::naiveValue (phase));
+        else if (! pulseOn)
+            o = tri.output (TriangleGenerator::naiveValue (phase));
+        return o;
+    }
+
+    // The running values, rings included: lane `lane` of a shared block, or of the section's own until it moves.
+    std::unique_ptr<OscillatorLaneState> own;
+    OscillatorLaneState* st;
+    int lane = 0;
+
     float sampleRate = 0.0f;
-    float invSampleRate = 0.0f;
-    float phase1 = 0.0f;
-    float phase2 = 0.0f;
-    float freq1 = 0.0f;
-    float freq2 = 0.0f;
-    float prevPw1 = 0.0f;
-    float prevPw2 = 0.0f;
     SawGenerator saw1;
     PulseGenerator pulse1;
     TriangleGenerator tri1;
     SawGenerator saw2;
     PulseGenerator pulse2;
     TriangleGenerator tri2;
-    PitchToFrequency frequency1;
-    PitchToFrequency targetFrequency2;
-    // Oscillator 1's wraps, their fractions, oscillator 2's frequency and oscillator 1's output, 15 samples late.
-    DelayLine<bool, 16> syncDelay;
-    DelayLine<float, 16> syncFractionDelay;
-    DelayLine<float, 16> freq2Delay;
-    DelayLine<float, 16> osc1OutDelay;
 };
 
 inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
 {
-    // The noise sample is drawn first: nothing below depends on it, so the draw overlaps the oscillators' work.
-    const float n = noise.nextFloat() - 0.5f;
+    OscillatorLaneState& s = *st;
+    const int i = lane;
+    const float n = drawNoise();
 
     // Oscillator 1: frequency, phase step and width.
     const float q1 = p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch;
-    freq1 = frequency1 (q1 + notePitch + pitch1Mod + p.tune + static_cast<float> (p.octave)
-                        + osc1DetuneRandom * p.voiceDetune);
-    if (freq1 > maxFrequency)
-        freq1 = maxFrequency;
-    const float d1 = invSampleRate * freq1;
-    phase1 += d1;
-    const float w1 = clampedWidth (pw1Mod, p.pulseWidth);
+    float f1 = pitchToFrequency (q1 + s.notePitch[i] + s.pitch1Mod[i] + p.tune + static_cast<float> (p.octave)
+                                     + s.osc1DetuneRandom[i] * p.voiceDetune,
+                                 s.lastSemitones1[i], s.lastFrequency1[i]);
+    if (f1 > maxFrequency)
+        f1 = maxFrequency;
+    s.freq1[i] = f1;
+    const float d1 = s.invSampleRate[i] * f1;
+    s.phase1[i] += d1;
+    const float w1 = clampedWidth (s.pw1Mod[i], p.pulseWidth);
 
-    // Oscillator 1's events, reporting its wrap for the sync.
-    SyncEvent event;
-    if (p.osc1Pulse)
-        pulse1.advanceFree (phase1, d1, w1, prevPw1, event);
-    if (p.osc1Saw)
-        saw1.advanceFree (phase1, d1, event);
-    else if (! p.osc1Pulse)
-        tri1.advanceFree (phase1, d1, event);
+    const SyncEvent event = advanceOscillator1 (p, d1, w1);
+    wrapPhase (s.phase1[i]);
+    s.prevPw1[i] = w1;
 
-    wrapPhase (phase1);
-    prevPw1 = w1;
+    bool s2;
+    float f2;
+    delaySync (p, event, s2, f2);
 
-    // Oscillator 2 hears the wraps 15 samples late, in step with oscillator 1's delayed naive wave.
-    const bool s2 = syncDelay.process (event.happened && p.hardSync);
-    const float f2 = syncFractionDelay.process (event.fraction);
-
-    const float o1 = output (saw1, pulse1, tri1, p.osc1Saw, p.osc1Pulse, phase1, w1);
+    const float o1 = output1 (p, w1);
 
     // Oscillator 2: its frequency target, cross-modulated by oscillator 1's band-limited output, arrives 15 samples late.
     const float q2 = p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch;
-    const float target = targetFrequency2 (p.osc2Detune + notePitch + q2 + pitch2Mod + o1 * p.xmod + p.tune
-                                           + static_cast<float> (p.octave) + osc2DetuneRandom * p.voiceDetune);
-    freq2 = freq2Delay.process (target);
-    if (freq2 > maxFrequency)
-        freq2 = maxFrequency;
-    const float d2 = invSampleRate * freq2;
-    const float w2 = clampedWidth (pw2Mod, p.pulseWidth);
-    phase2 += d2;
+    const float target = pitchToFrequency (p.osc2Detune + s.notePitch[i] + q2 + s.pitch2Mod[i] + o1 * p.xmod + p.tune
+                                               + static_cast<float> (p.octave) + s.osc2DetuneRandom[i] * p.voiceDetune,
+                                           s.lastSemitones2[i], s.lastFrequency2[i]);
+    float fr2 = delayFrequency2 (target);
+    if (fr2 > maxFrequency)
+        fr2 = maxFrequency;
+    s.freq2[i] = fr2;
+    const float d2 = s.invSampleRate[i] * fr2;
+    const float w2 = clampedWidth (s.pw2Mod[i], p.pulseWidth);
+    s.phase2[i] += d2;
 
-    if (p.osc2Pulse)
-        pulse2.advanceSynced (phase2, d2, s2, f2, w2, prevPw2);
-    if (p.osc2Saw)
-        saw2.advanceSynced (phase2, d2, s2, f2);
-    else if (! p.osc2Pulse)
-        tri2.advanceSynced (phase2, d2, s2, f2);
-
-    wrapPhase (phase2);
-    prevPw2 = w2;
+    advanceOscillator2 (p, d2, s2, f2, w2);
+    wrapPhase (s.phase2[i]);
+    s.prevPw2[i] = w2;
     if (s2)
-        phase2 = d2 * f2; // the phase gained since the reset
+        s.phase2[i] = d2 * f2; // the phase gained since the reset
 
-    const float o1d = osc1OutDelay.process (o1);
-
-    const float o2 = output (saw2, pulse2, tri2, p.osc2Saw, p.osc2Pulse, phase2, w2);
+    const float o1d = delayOutput1 (o1);
+    const float o2 = output2 (p, w2);
 
     // Mix: the noise term and the sum in double precision, the final gain in single.
     const float oscillators = o2 * p.osc2Mix + o1d * p.osc1Mix;

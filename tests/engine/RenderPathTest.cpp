@@ -138,6 +138,22 @@ const PathCase cases[] = {
           e.patch().legatoMode = 3;
       } },
     { "one voice", 44100.0, 1, [] (SynthEngine& e) { e.setAsPlayedAllocation (true); } },
+    // Every voice's first noise draw is the largest one, 2^32 - 1 over 2^32, which rounds to 1 and is held below.
+    { "noise from its largest draw", 48000.0, 8,
+      [] (SynthEngine& e)
+      {
+          e.patch().oscillators.noiseMix = 1.0f;
+          for (int i = 0; i < SynthEngine::maxVoices; ++i)
+              e.voice (i).oscillators.setNoiseSeed (76518726186285);
+      } },
+    // The fewest voices the lane paths render in lanes: one whole SSE2 vector, half an AVX2 one.
+    { "four voices, sync and noise", 48000.0, 4,
+      [] (SynthEngine& e)
+      {
+          auto& o = e.patch().oscillators;
+          o.hardSync = o.osc2Pulse = true;
+          o.noiseMix = 0.3f;
+      } },
     { "seven voices, warm", 22050.0, 7,
       [] (SynthEngine& e)
       {
@@ -145,7 +161,7 @@ const PathCase cases[] = {
           modulate (e);
       } },
     // Voices left out keep their state untouched, and take up where they stopped when they come back; below
-    // five voices the lane paths render voice by voice.
+    // four voices the lane paths render voice by voice.
     { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },
       [] (SynthEngine& e, int frame)
       {

@@ -103,12 +103,12 @@ TEST (StereoMix, VolumeScalesTheOutputAndVoicesOutsideTheCountStandStill)
     engine.setVoiceCount (1);
     engine.pressKey (60, 1.0f);
     auto& idle = engine.voice (3);
-    const float glideBefore = idle.glidePitch;
+    const float glideBefore = idle.glidePitch();
     engine.setVolume (0.0f);
     for (float sample : renderFrames (engine, 500))
         EXPECT_EQ (sample, 0.0f);
-    EXPECT_EQ (idle.glidePitch, glideBefore);
-    EXPECT_NE (engine.voice (0).glidePitch, 0.0f);
+    EXPECT_EQ (idle.glidePitch(), glideBefore);
+    EXPECT_NE (engine.voice (0).glidePitch(), 0.0f);
 }
 
 // The engine's frame against voices rendered one by one with the same character and inputs: smoothed cutoff and
@@ -308,12 +308,12 @@ TEST (ReproducibleCharacter, DrawsFollowTheSeedConvention)
     {
         juce::Random noise (r.nextInt64());
         const auto& v = engine.voice (i);
-        EXPECT_EQ (v.oscillators.osc1DetuneRandom, noise.nextFloat() - 0.5f) << "voice " << i;
-        EXPECT_EQ (v.oscillators.osc2DetuneRandom, noise.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.oscillators.osc1DetuneRandom(), noise.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.oscillators.osc2DetuneRandom(), noise.nextFloat() - 0.5f) << "voice " << i;
         EXPECT_EQ (v.ampEnvDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
         EXPECT_EQ (v.filterEnvDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
-        EXPECT_EQ (v.filterDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
-        EXPECT_EQ (v.portamentoDetuneRandom, r.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.filterDetuneRandom(), r.nextFloat() - 0.5f) << "voice " << i;
+        EXPECT_EQ (v.portamentoDetuneRandom(), r.nextFloat() - 0.5f) << "voice " << i;
     }
 
     // The sample-and-hold values continue from the LFOs' seeds seed + 1 and seed + 2.

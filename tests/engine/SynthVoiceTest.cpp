@@ -42,30 +42,30 @@ TEST (VoiceGlide, StartsAtNote81AndMovesTowardNote30BeforeAnyNote)
     auto& v = p.voice;
     p.patch.portamentoRate = 20.0f;
     EXPECT_EQ (v.note, 30);
-    EXPECT_EQ (v.glidePitch, 0.0f);
+    EXPECT_EQ (v.glidePitch(), 0.0f);
 
     p.render();
-    const float g = 1.0f * 20.0f * v.invSampleRate * 3.1415927f;
+    const float g = 1.0f * 20.0f * v.invSampleRate() * 3.1415927f;
     const float c = (-51.0f - 0.0f) * g / (g + 1.0f);
-    EXPECT_EQ (v.oscillators.notePitch, c);
-    EXPECT_EQ (v.glidePitch, 2.0f * c);
+    EXPECT_EQ (v.oscillators.notePitch(), c);
+    EXPECT_EQ (v.glidePitch(), 2.0f * c);
 
-    float previous = v.oscillators.notePitch;
+    float previous = v.oscillators.notePitch();
     for (int i = 0; i < 2000; ++i)
     {
         p.render();
-        ASSERT_LT (v.oscillators.notePitch, previous) << "sample " << i;
-        previous = v.oscillators.notePitch;
+        ASSERT_LT (v.oscillators.notePitch(), previous) << "sample " << i;
+        previous = v.oscillators.notePitch();
     }
     EXPECT_GT (previous, -51.0f);
 
     // The first note glides from wherever the pitch has got to.
     v.startNote (60, 1.0f, 0);
     p.render();
-    EXPECT_NEAR (v.oscillators.notePitch, previous, 0.1f);
+    EXPECT_NEAR (v.oscillators.notePitch(), previous, 0.1f);
     for (int i = 0; i < 44000; ++i)
         p.render();
-    EXPECT_NEAR (v.oscillators.notePitch, -21.0f, 1e-3f);
+    EXPECT_NEAR (v.oscillators.notePitch(), -21.0f, 1e-3f);
 }
 
 // Cutoff in Hz once the glide has settled, for a cutoff input, a note and key follow.
@@ -246,7 +246,7 @@ TEST (VoiceNotes, StartAndReleaseGateTheVoiceAndKeepTheVelocityOnRequest)
     EXPECT_EQ (v.filterEnvelope.getState(), EnvelopeState::Attack);
     v.startNote (65, SynthEngine::keepVelocity, 0);
     EXPECT_EQ (v.note, 65);
-    EXPECT_FLOAT_EQ (v.velocity, 0.7f);
+    EXPECT_FLOAT_EQ (v.velocity(), 0.7f);
     v.releaseNote();
     EXPECT_FALSE (v.gate);
     EXPECT_EQ (v.ampEnvelope.getState(), EnvelopeState::Release);

@@ -120,10 +120,10 @@ TEST (VoiceAllocationDetails, StolenAndHandedBackVoicesKeepTheirVelocity)
     engine.pressKey (64, 0.9f);
     engine.pressKey (60, 0.2f);
     EXPECT_EQ (engine.voice (0).note, 60);
-    EXPECT_FLOAT_EQ (engine.voice (0).velocity, 0.9f);
+    EXPECT_FLOAT_EQ (engine.voice (0).velocity(), 0.9f);
     engine.releaseKey (60);
     EXPECT_EQ (engine.voice (0).note, 64);
-    EXPECT_FLOAT_EQ (engine.voice (0).velocity, 0.9f);
+    EXPECT_FLOAT_EQ (engine.voice (0).velocity(), 0.9f);
 }
 
 TEST (VoiceAllocationDetails, ANoteEqualToTheHighestStealsIt)
@@ -144,7 +144,7 @@ TEST (VoiceAllocationDetails, ANoteEqualToTheHighestStealsIt)
     engine.pressKey (60, 0.5f);
     EXPECT_EQ (v.ampEnvelope.getState(), EnvelopeState::Attack);
     EXPECT_EQ (v.note, 60);
-    EXPECT_FLOAT_EQ (v.velocity, 1.0f);
+    EXPECT_FLOAT_EQ (v.velocity(), 1.0f);
     EXPECT_TRUE (engine.isWaiting (60));
 }
 

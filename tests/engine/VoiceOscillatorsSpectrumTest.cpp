@@ -29,7 +29,7 @@ double measure (const WaveCase& c)
     VoiceOscillators osc;
     OscillatorPatch patch;
     osc.setSampleRate (static_cast<float> (sampleRate));
-    osc.notePitch = c.notePitch;
+    osc.notePitch() = c.notePitch;
     patch.osc1Pitch = 0.0f;
     patch.osc2Pitch = c.synced ? c.osc2Pitch : 0.0f;
     patch.pulseWidth = c.pulseWidth;

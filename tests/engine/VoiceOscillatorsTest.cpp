@@ -25,7 +25,7 @@ struct Oscillators : OscillatorPatch, VoiceOscillators
     {
         setSampleRate (testRate);
         voiceDetune = 0.0f;
-        notePitch = 0.0f;
+        notePitch() = 0.0f;
         osc1Pitch = 0.0f;
         osc2Pitch = 0.0f;
     }
@@ -47,7 +47,7 @@ TEST (VoiceOscillators, AllSwitchesOffPlayTriangles)
     for (const int heard : { 1, 2 })
     {
         Oscillators osc;
-        osc.notePitch = -24.0f;
+        osc.notePitch() = -24.0f;
         osc.osc1Mix = heard == 1 ? 1.0f : 0.0f;
         osc.osc2Mix = heard == 2 ? 1.0f : 0.0f;
         const int lateness = heard == 1 ? 30 : 15;
@@ -89,14 +89,14 @@ TEST (VoiceOscillators, PitchQuantTruncatesTheOscillatorPitches)
 TEST (VoiceOscillators, PitchSumsEveryOffsetForEachOscillator)
 {
     Oscillators osc;
-    osc.notePitch = -5.5f;
+    osc.notePitch() = -5.5f;
     osc.osc1Pitch = 3.0f;
     osc.osc2Pitch = 7.0f;
     osc.tune = 0.25f;
     osc.octave = -12;
     osc.osc2Detune = 0.125f;
-    osc.pitch1Mod = 1.5f;
-    osc.pitch2Mod = -2.0f;
+    osc.pitch1Mod() = 1.5f;
+    osc.pitch2Mod() = -2.0f;
     osc.render (16);
     EXPECT_FLOAT_EQ (osc.getFreq1(), frequencyOf (3.0f - 5.5f + 1.5f + 0.25f - 12.0f));
     EXPECT_FLOAT_EQ (osc.getFreq2(), frequencyOf (0.125f - 5.5f + 7.0f - 2.0f + 0.25f - 12.0f));
@@ -105,7 +105,7 @@ TEST (VoiceOscillators, PitchSumsEveryOffsetForEachOscillator)
 TEST (VoiceOscillators, FrequencyRequestsAboveTheCapPlayAt21000Hz)
 {
     Oscillators osc;
-    osc.notePitch = 72.0f; // 440 Hz x 2^6 = 28160 Hz
+    osc.notePitch() = 72.0f; // 440 Hz x 2^6 = 28160 Hz
     osc.osc1Saw = osc.osc2Saw = true;
     float previousPhase = 0.0f;
     for (int n = 0; n < 40; ++n)
@@ -132,7 +132,7 @@ TEST (VoiceOscillators, PhaseStepsAboveOneAtLowHostRatesStayBounded)
     {
         Oscillators osc;
         osc.setSampleRate (16000.0f);
-        osc.notePitch = 72.0f;
+        osc.notePitch() = 72.0f;
         osc.osc1Saw = osc.osc2Pulse = true;
         osc.hardSync = synced;
         osc.osc1Mix = osc.osc2Mix = 1.0f;
@@ -168,7 +168,7 @@ TEST (VoiceOscillators, HardSyncResetsOscillator2ToThePhaseGainedSinceTheWrap)
     for (const bool sync : { true, false })
     {
         Oscillators osc;
-        osc.notePitch = 2.0f;
+        osc.notePitch() = 2.0f;
         osc.osc2Pitch = 7.3f;
         osc.osc1Saw = osc.osc2Saw = true;
         osc.hardSync = sync;
@@ -210,11 +210,11 @@ TEST (VoiceOscillators, HardSyncResetsOscillator2ToThePhaseGainedSinceTheWrap)
 TEST (VoiceOscillators, SilentPulseAtFullWidthStillDrivesTheSync)
 {
     Oscillators osc;
-    osc.notePitch = 2.0f;
+    osc.notePitch() = 2.0f;
     osc.osc2Pitch = 7.3f;
     osc.osc1Pulse = true;
     osc.pulseWidth = 0.95f;
-    osc.pw1Mod = 1.0f; // (1 + 0.95 + 1) / 2, clamped to 1.0
+    osc.pw1Mod() = 1.0f; // (1 + 0.95 + 1) / 2, clamped to 1.0
     osc.osc2Saw = true;
     osc.hardSync = true;
     osc.osc1Mix = 1.0f;
@@ -243,7 +243,7 @@ TEST (VoiceOscillators, PitchChangeIsHeardThirtySamplesLater)
         Oscillators steady, changed;
         for (Oscillators* o : { &steady, &changed })
         {
-            o->notePitch = -36.0f;
+            o->notePitch() = -36.0f;
             o->osc1Saw = o->osc2Saw = true;
             o->osc1Mix = heard == 1 ? 1.0f : 0.0f;
             o->osc2Mix = heard == 2 ? 1.0f : 0.0f;
@@ -252,7 +252,7 @@ TEST (VoiceOscillators, PitchChangeIsHeardThirtySamplesLater)
         for (; n < 2000 || steady.getPhase1() > 0.2f || steady.getPhase1() < 0.1f; ++n)
             EXPECT_EQ (steady.nextSample(), changed.nextSample());
 
-        changed.notePitch = -35.0f;
+        changed.notePitch() = -35.0f;
         int firstPhase1 = -1, firstPhase2 = -1, firstOutput = -1;
         for (int k = 0; k < 60; ++k)
         {
@@ -273,7 +273,7 @@ TEST (VoiceOscillators, PitchChangeIsHeardThirtySamplesLater)
 TEST (VoiceOscillators, CrossModulationFollowsOscillator1sBandLimitedOutput)
 {
     Oscillators osc;
-    osc.notePitch = -12.0f;
+    osc.notePitch() = -12.0f;
     osc.osc1Saw = true;
     osc.osc1Mix = 1.0f;
     osc.xmod = 12.0f;
@@ -292,25 +292,26 @@ TEST (VoiceOscillators, CrossModulationFollowsOscillator1sBandLimitedOutput)
 TEST (VoiceOscillators, EveryVoiceDrawsItsOwnFixedDetunes)
 {
     Oscillators a, b;
-    for (const float draw : { a.osc1DetuneRandom, a.osc2DetuneRandom, b.osc1DetuneRandom, b.osc2DetuneRandom })
+    for (const float draw : { a.osc1DetuneRandom(), a.osc2DetuneRandom(), b.osc1DetuneRandom(), b.osc2DetuneRandom() })
     {
         EXPECT_GE (draw, -0.5f);
         EXPECT_LT (draw, 0.5f);
     }
-    EXPECT_NE (a.osc1DetuneRandom, b.osc1DetuneRandom);
-    EXPECT_NE (a.osc1DetuneRandom, a.osc2DetuneRandom);
+    EXPECT_NE (a.osc1DetuneRandom(), b.osc1DetuneRandom());
+    EXPECT_NE (a.osc1DetuneRandom(), a.osc2DetuneRandom());
 
     a.voiceDetune = 0.9f;
     a.render (16);
-    EXPECT_EQ (a.getFreq1(), frequencyOf (0.0f + 0.0f + 0.0f + 0.0f + 0.0f + a.osc1DetuneRandom * 0.9f));
-    EXPECT_EQ (a.getFreq2(), frequencyOf (0.0f + 0.0f + 0.0f + 0.0f + 0.0f + 0.0f + 0.0f + a.osc2DetuneRandom * 0.9f));
+    EXPECT_EQ (a.getFreq1(), frequencyOf (0.0f + 0.0f + 0.0f + 0.0f + 0.0f + a.osc1DetuneRandom() * 0.9f));
+    EXPECT_EQ (a.getFreq2(),
+               frequencyOf (0.0f + 0.0f + 0.0f + 0.0f + 0.0f + 0.0f + 0.0f + a.osc2DetuneRandom() * 0.9f));
 }
 
 TEST (VoiceOscillators, NoiseTermIsFormedInDoubleAndTheGainInSingle)
 {
     Oscillators osc;
     osc.noiseMix = 0.7f;
-    osc.noise.setSeed (99);
+    osc.setNoiseSeed (99);
     juce::Random expected (99);
     for (int n = 0; n < 100; ++n)
     {

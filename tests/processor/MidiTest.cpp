@@ -83,9 +83,9 @@ TEST (Midi, VelocityAndNoteOff)
 {
     auto p = makeProcessor();
     renderBlock (*p, 8, { { noteOn (60, 100), 0 }, { noteOn (62, 127), 0 } });
-    EXPECT_EQ (p->getEngine().voice (1).velocity, 100.0f * (1.0f / 127.0f));
-    EXPECT_NEAR (p->getEngine().voice (1).velocity, 0.787f, 0.001f);
-    EXPECT_EQ (p->getEngine().voice (2).velocity, 1.0f);
+    EXPECT_EQ (p->getEngine().voice (1).velocity(), 100.0f * (1.0f / 127.0f));
+    EXPECT_NEAR (p->getEngine().voice (1).velocity(), 0.787f, 0.001f);
+    EXPECT_EQ (p->getEngine().voice (2).velocity(), 1.0f);
 
     // Velocity 0 is a note-off; a note-off's own velocity does not matter.
     renderBlock (*p, 8,

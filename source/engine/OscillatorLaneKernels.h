@@ -1,0 +1,355 @@
+// The oscillator section of all voices at once, in the lanes of one instruction set. Included only by the files
+// that compile it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
+#pragma once
+
+#include "VoiceLanesKernels.h"
+
+#include <cstdint>
+#include <limits>
+
+// Each lane performs exactly the operations of VoiceOscillators::nextSample for its voice, in the same order and
+// precision, so the results equal the voice-by-voice path bit for bit. Pitches, frequencies (the exponential where
+// any lane's pitch changed), phase steps, widths, wraps, sync resets, the delay lines, the generators' read-outs,
+// the noise and the mix run in vectors over OscillatorLaneState, whose rings the voices in use share one position
+// of. Only a generator's advance runs voice by voice, through the section's own step, in the lanes where its phase
+// reached an event (a wrap, a pulse edge, a triangle corner or a sync reset); everywhere else it does nothing.
+template <class Arch>
+struct OscillatorLaneKernels
+{
+    using K = VoiceLaneKernels<Arch>;
+    using Floats = typename K::Floats;
+    using Doubles = typename K::Doubles;
+    using Mask = typename K::Mask;
+    using VO = VoiceOscillators;
+    static constexpr int width = K::width;
+    static constexpr int lanes = K::lanes;
+
+    forcedinline static Floats load (const float* p) noexcept { return K::load (p); }
+    forcedinline static void store (float* p, Floats v) noexcept { K::store (p, v); }
+
+    // VoiceOscillators::pitchToFrequency in lanes: the exponential anew only in the lanes whose pitch changed.
+    forcedinline static Floats frequency (Floats semitones, float* lastSemitones, float* lastFrequency,
+                                          Mask use) noexcept
+    {
+        const Floats before = load (lastSemitones);
+        // Not "!=", which is false for NaN lanes under AVX: a NaN pitch never matches.
+        const Mask changed = use && ! (semitones == before);
+        Floats hz = load (lastFrequency);
+        if (xsimd::any (changed))
+        {
+            const Floats fresh = Floats (VO::referenceHz) * MathKernels::exp (semitones * Floats (VO::semitoneLog));
+            hz = xsimd::select (changed, fresh, hz);
+            store (lastFrequency, hz);
+            store (lastSemitones, xsimd::select (changed, semitones, before));
+        }
+        return hz;
+    }
+
+    // The frequency cap: the cap where hz is above it, else hz (also where hz is NaN).
+    forcedinline static Floats capped (Floats hz) noexcept
+    {
+        const Floats cap (VO::maxFrequency);
+        return xsimd::select (hz > cap, cap, hz);
+    }
+
+    forcedinline static Floats clampedWidth (Floats modulation, Floats pulseWidth) noexcept
+    {
+        const Floats w = (modulation + pulseWidth + Floats (1.0f)) * Floats (0.5f);
+        const Floats lo (VO::minPulseWidth), hi (VO::maxPulseWidth);
+        return xsimd::select (w < lo, lo, xsimd::select (w > hi, hi, w));
+    }
+
+    forcedinline static Floats wrapped (Floats phase) noexcept
+    {
+        const Floats one (1.0f);
+        const Floats once = xsimd::select (phase >= one, phase - one, phase);
+        return xsimd::select (once >= one, once - xsimd::floor (once), once);
+    }
+
+    // Where a generator's advance may act, from the phase after its step (not yet wrapped): a wrap for every wave,
+    // the rising edge for the pulse (measured against the moving width), the corner at 0.5 for the triangle.
+    forcedinline static Mask mayAct (Floats phase, Floats delta, Floats w, Floats previousW, bool sawOn,
+                                     bool pulseOn) noexcept
+    {
+        Mask act = phase >= Floats (1.0f);
+        if (pulseOn)
+        {
+            const Floats e = delta - (w - previousW);
+            act = act || (phase >= w && phase - e <= w);
+        }
+        if (! sawOn && ! pulseOn)
+        {
+            const Floats half (0.5f);
+            act = act || (phase >= half && phase - delta < half);
+        }
+        return act;
+    }
+
+    template <int Slots>
+    using RingStep = typename K::template RingStep<Slots>;
+
+    // CorrectionBuffer::output for the lanes in use.
+    struct ReadOut
+    {
+        explicit ReadOut (CorrectionLanes& rings) noexcept
+            : naive (rings.naive),
+              correction (rings.correction)
+        {
+        }
+
+        forcedinline Floats output (int j, Mask use, Floats naiveValue) noexcept
+        {
+            const Floats delayed = naive.process (j, use, naiveValue);
+            return delayed - correction.process (j, use, Floats (0.0f));
+        }
+
+        void finish (int count) noexcept
+        {
+            naive.finish (count);
+            correction.finish (count);
+        }
+
+        RingStep<16> naive;
+        RingStep<correctionTaps> correction;
+    };
+
+    // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off,
+    // as VoiceOscillators::output forms it; only the enabled waves' rings move.
+    struct Output
+    {
+        Output (CorrectionLanes& saw, CorrectionLanes& pulse, CorrectionLanes& tri, bool sawEnabled,
+                bool pulseEnabled) noexcept
+            : sawOut (saw),
+              pulseOut (pulse),
+              triOut (tri),
+              sawOn (sawEnabled),
+              pulseOn (pulseEnabled)
+        {
+        }
+
+        forcedinline Floats output (int j, Mask use, Floats phase, Floats w) noexcept
+        {
+            Floats o (0.0f);
+            if (pulseOn)
+                o = pulseOut.output (j, use, xsimd::select (phase < w, w - Floats (1.0f), w));
+            if (sawOn)
+            {
+                o = o + sawOut.output (j, use, phase - Floats (0.5f));
+            }
+            else if (! pulseOn)
+            {
+                // The triangle's naive value is formed in double, as TriangleGenerator::naiveValue does.
+                const Doubles half (0.5), two (2.0), oneAndHalf (1.5);
+                const auto naive = [&] (Doubles p) noexcept
+                { return xsimd::select (p < half, two * p - half, oneAndHalf - two * p); };
+                o = triOut.output (j, use, K::fromHalves (naive (K::lowHalf (phase)), naive (K::highHalf (phase))));
+            }
+            return o;
+        }
+
+        void finish (int count) noexcept
+        {
+            if (pulseOn)
+                pulseOut.finish (count);
+            if (sawOn)
+                sawOut.finish (count);
+            else if (! pulseOn)
+                triOut.finish (count);
+        }
+
+        ReadOut sawOut, pulseOut, triOut;
+        const bool sawOn, pulseOn;
+    };
+
+    // VoiceOscillators::drawNoise (NoiseSequence::nextFloat - 0.5) of every voice in use, into out; lanes past them
+    // keep their seeds. The 48-bit step runs on 64-bit integer lanes, the product's low 64 bits formed from 32-bit
+    // halves; the 32-bit draw is converted from its two 16-bit halves (each exact, their sum rounded once, as one
+    // conversion rounds), then scaled by 2^-32 (exact) and held below 1.
+    forcedinline static void drawNoise (std::uint64_t* seeds, int count, float* out) noexcept
+    {
+        if constexpr (width == 8)
+        {
+            const __m256i low = _mm256_set1_epi64x (0xdeece66dLL), high = _mm256_set1_epi64x (5);
+            const __m256i increment = _mm256_set1_epi64x (11), mask48 = _mm256_set1_epi64x (0xffffffffffffLL);
+            const __m256i mask16 = _mm256_set1_epi64x (0xffff), inUseBelow = _mm256_set1_epi32 (count);
+            for (int j = 0; j < lanes; j += 4)
+            {
+                auto* at = reinterpret_cast<__m256i*> (seeds + j);
+                const __m256i seed = _mm256_load_si256 (at);
+                const __m256i cross = _mm256_add_epi64 (_mm256_mul_epu32 (seed, high),
+                                                        _mm256_mul_epu32 (_mm256_srli_epi64 (seed, 32), low));
+                const __m256i product = _mm256_add_epi64 (_mm256_mul_epu32 (seed, low), _mm256_slli_epi64 (cross, 32));
+                const __m256i next = _mm256_and_si256 (_mm256_add_epi64 (product, increment), mask48);
+                // Both halves of each 64-bit lane compare its voice's index with the count.
+                const __m256i index = _mm256_setr_epi32 (j, j, j + 1, j + 1, j + 2, j + 2, j + 3, j + 3);
+                const __m256i use = _mm256_cmpgt_epi32 (inUseBelow, index);
+                const __m256i kept = _mm256_or_si256 (_mm256_and_si256 (use, next), _mm256_andnot_si256 (use, seed));
+                _mm256_store_si256 (at, kept);
+                const __m256 top = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 32), mask16));
+                const __m256 bottom = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 16), mask16));
+                const __m256 draw = _mm256_add_ps (_mm256_mul_ps (top, _mm256_set1_ps (65536.0f)), bottom);
+                const __m256 packed = _mm256_permutevar8x32_ps (draw, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6));
+                _mm_store_ps (out + j, _mm256_castps256_ps128 (packed));
+            }
+        }
+        else
+        {
+            const __m128i low = _mm_set1_epi32 (static_cast<int> (0xdeece66d)), high = _mm_set1_epi32 (5);
+            const __m128i increment = _mm_set_epi32 (0, 11, 0, 11), mask48 = _mm_set_epi32 (0xffff, -1, 0xffff, -1);
+            const __m128i mask16 = _mm_set_epi32 (0, 0xffff, 0, 0xffff), inUseBelow = _mm_set1_epi32 (count);
+            const auto step = [&] (int j) noexcept
+            {
+                auto* at = reinterpret_cast<__m128i*> (seeds + j);
+                const __m128i seed = _mm_load_si128 (at);
+                const __m128i cross =
+                    _mm_add_epi64 (_mm_mul_epu32 (seed, high), _mm_mul_epu32 (_mm_srli_epi64 (seed, 32), low));
+                const __m128i product = _mm_add_epi64 (_mm_mul_epu32 (seed, low), _mm_slli_epi64 (cross, 32));
+                const __m128i next = _mm_and_si128 (_mm_add_epi64 (product, increment), mask48);
+                const __m128i use = _mm_cmpgt_epi32 (inUseBelow, _mm_set_epi32 (j + 1, j + 1, j, j));
+                const __m128i kept = _mm_or_si128 (_mm_and_si128 (use, next), _mm_andnot_si128 (use, seed));
+                _mm_store_si128 (at, kept);
+                const __m128 top = _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi64 (kept, 32), mask16));
+                const __m128 bottom = _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi64 (kept, 16), mask16));
+                return _mm_add_ps (_mm_mul_ps (top, _mm_set1_ps (65536.0f)), bottom);
+            };
+            for (int j = 0; j < lanes; j += 4)
+                _mm_store_ps (out + j, _mm_shuffle_ps (step (j), step (j + 2), _MM_SHUFFLE (2, 0, 2, 0)));
+        }
+        const Floats scale (0x1p-32f), belowOne (1.0f - std::numeric_limits<float>::epsilon()), half (0.5f);
+        for (int j = 0; j < lanes; j += width)
+        {
+            const Floats draw = load (out + j) * scale;
+            store (out + j, xsimd::select (draw == Floats (1.0f), belowOne, draw) - half);
+        }
+    }
+
+    static void run (SynthVoice* voices, VoiceLaneState& vs, int count, const VoicePatch& patch) noexcept
+    {
+        const OscillatorPatch& p = patch.oscillators;
+        OscillatorLaneState& s = vs.oscillators;
+        const int used = K::usedLanes (count);
+
+        // Values handed between the vector steps and the voice-by-voice ones. What the voices fill starts at 0 (an
+        // oscillator 1 without an event reports none); the vector steps fill the rest, every lane they load.
+        alignas (32) float noise[lanes], wrapped1[lanes] {}, wrapFraction[lanes] {};
+        alignas (32) float d1[lanes], w1[lanes], act1[lanes], o1[lanes], sync[lanes], syncFraction[lanes];
+        alignas (32) float d2[lanes], w2[lanes], act2[lanes];
+
+        drawNoise (s.noiseSeed, count, noise);
+
+        const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
+        const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
+
+        // Oscillator 1: frequency, phase step and width, and where its generators have an event.
+        const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
+        bool anyAct = false;
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
+                                     + load (s.osc1DetuneRandom + j) * detune;
+            const Floats hz = capped (frequency (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
+            K::storeInUse (s.freq1 + j, hz, use);
+            const Floats d = load (s.invSampleRate + j) * hz;
+            const Floats phase = load (s.phase1 + j) + d;
+            K::storeInUse (s.phase1 + j, phase, use);
+            const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
+            store (d1 + j, d);
+            store (w1 + j, w);
+            const Mask act = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
+            store (act1 + j, xsimd::select (act, one, zero));
+            anyAct = anyAct || xsimd::any (act);
+        }
+
+        if (anyAct)
+            for (int k = 0; k < count; ++k)
+                if (act1[k] != 0.0f)
+                {
+                    const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d1[k], w1[k]);
+                    wrapped1[k] = event.happened ? 1.0f : 0.0f;
+                    wrapFraction[k] = event.fraction;
+                }
+
+        // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
+        // cross-modulated by that output, into its delay.
+        const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
+        const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
+        RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
+        Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
+        alignas (32) float delayedTarget[lanes];
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats phase = wrapped (load (s.phase1 + j));
+            K::storeInUse (s.phase1 + j, phase, use);
+            const Floats w = load (w1 + j);
+            K::storeInUse (s.prevPw1 + j, w, use);
+
+            store (sync + j, syncStep.process (j, use, p.hardSync ? load (wrapped1 + j) : zero));
+            store (syncFraction + j, fractionStep.process (j, use, load (wrapFraction + j)));
+
+            const Floats o = output1.output (j, use, phase, w);
+            store (o1 + j, o);
+
+            const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod + tune
+                                     + octave + load (s.osc2DetuneRandom + j) * detune;
+            const Floats target = frequency (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
+            store (delayedTarget + j, targetStep.process (j, use, target));
+        }
+        syncStep.finish (count);
+        fractionStep.finish (count);
+        targetStep.finish (count);
+        output1.finish (count);
+
+        // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
+        anyAct = false;
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats hz = capped (load (delayedTarget + j));
+            K::storeInUse (s.freq2 + j, hz, use);
+            const Floats d = load (s.invSampleRate + j) * hz;
+            const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
+            const Floats phase = load (s.phase2 + j) + d;
+            K::storeInUse (s.phase2 + j, phase, use);
+            store (d2 + j, d);
+            store (w2 + j, w);
+            const Mask act =
+                use && (load (sync + j) == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
+            store (act2 + j, xsimd::select (act, one, zero));
+            anyAct = anyAct || xsimd::any (act);
+        }
+
+        if (anyAct)
+            for (int k = 0; k < count; ++k)
+                if (act2[k] != 0.0f)
+                    voices[k].oscillators.advanceOscillator2 (p, d2[k], sync[k] != 0.0f, syncFraction[k], w2[k]);
+
+        // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,
+        // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
+        RingStep<16> output1Step (s.osc1OutDelay);
+        Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
+        const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
+        const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
+        for (int j = 0; j < used; j += width)
+        {
+            const Mask use = K::inUse (count, j);
+            const Floats d = load (d2 + j), w = load (w2 + j);
+            const Floats phase =
+                xsimd::select (load (sync + j) == one, d * load (syncFraction + j), wrapped (load (s.phase2 + j)));
+            K::storeInUse (s.phase2 + j, phase, use);
+            K::storeInUse (s.prevPw2 + j, w, use);
+
+            const Floats o1Delayed = output1Step.process (j, use, load (o1 + j));
+            const Floats o2 = output2.output (j, use, phase, w);
+
+            const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
+            const Floats n = load (noise + j);
+            const Floats mixed = K::fromHalves (K::lowHalf (n) * noiseLevel + K::lowHalf (oscillators),
+                                                K::highHalf (n) * noiseLevel + K::highHalf (oscillators));
+            K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
+        }
+        output1Step.finish (count);
+        output2.finish (count);
+    }
+};

@@ -104,7 +104,7 @@ bool hasHugeExponent (const juce::String& text)
 
 // A value read from a document, or the fallback when the attribute is missing (`text` is nullptr) or its text is no
 // finite float (nan, inf, beyond the float range, or an exponent beyond four digits). Finite values outside 0..1
-// are kept.
+// are kept; a zero of either sign ("-.0", "-1e-50") reads as +0, as JUCE reads "-0".
 float readValue (const juce::String* text, float fallback)
 {
     if (text == nullptr || hasHugeExponent (*text))
@@ -115,7 +115,8 @@ float readValue (const juce::String* text, float fallback)
     if (! std::isfinite (value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
         return fallback;
 
-    return static_cast<float> (value);
+    const auto narrowed = static_cast<float> (value);
+    return narrowed == 0.0f ? 0.0f : narrowed;
 }
 
 // Fills a fresh program (defaults, "Default") from the element's value attributes and its name.

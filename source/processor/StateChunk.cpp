@@ -28,6 +28,51 @@ bool hasInstructionAfterDeclaration (const char* text, size_t length)
     return std::search (opensWithDeclaration ? begin + 2 : begin, end, opening, opening + 2) != end;
 }
 
+// Whether `text` begins with `prefix` (lower case ASCII), its letters in either case.
+bool startsWithIgnoringCase (const char* text, const char* end, const char* prefix)
+{
+    for (; *prefix != 0; ++prefix, ++text)
+        if (text == end || (*text >= 'A' && *text <= 'Z' ? *text - 'A' + 'a' : *text) != *prefix)
+            return false;
+    return true;
+}
+
+bool isDigit (char c, bool hex)
+{
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// Whether every '&' begins a reference of the kinds a saved document holds: one of the five named ones (in any case,
+// as JUCE reads them) or a character number, decimal (1 to 12 digits) or hexadecimal (1 to 8), closed by ';'. JUCE's
+// reader steps past the end of its text after a hexadecimal reference the text ends in (a heap overflow found by the
+// document fuzzer); and any other name it would look up in the document's DTD, whose entities it parses as markup
+// from their own text, where the same reference could end it.
+bool hasOnlySavedReferences (const char* text, size_t length)
+{
+    const char* const end = text + length;
+    for (const char* p = std::find (text, end, '&'); p != end; p = std::find (p, end, '&'))
+    {
+        ++p;
+        bool known = false;
+        for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            known = known || startsWithIgnoringCase (p, end, name);
+        if (known)
+            continue;
+        if (p == end || *p != '#')
+            return false;
+        ++p;
+        const bool hex = p != end && (*p == 'x' || *p == 'X');
+        p += hex ? 1 : 0;
+        const char* const digits = p;
+        while (p != end && isDigit (*p, hex))
+            ++p;
+        const auto count = p - digits;
+        if (count == 0 || count > (hex ? 8 : 12) || p == end || *p != ';')
+            return false;
+    }
+    return true;
+}
+
 // Whether the bytes are well-formed UTF-8: every character in its shortest encoding, no surrogate halves, nothing
 // above U+10FFFF. JUCE's own check lets overlong forms through ("\xc0\x8d" for a carriage return), which its reader
 // then decodes into characters that a written document spells differently, so such a document would not read back.
@@ -82,7 +127,7 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBy
     if (length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max())
         || ! isWellFormedUtf8 (text, length))
         return {};
-    if (hasInstructionAfterDeclaration (text, length))
+    if (hasInstructionAfterDeclaration (text, length) || ! hasOnlySavedReferences (text, length))
         return {};
     return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (length)));
 }

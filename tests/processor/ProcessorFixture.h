@@ -123,6 +123,13 @@ inline juce::MemoryBlock bankState (QuonAudioProcessor& processor)
     return chunk;
 }
 
+inline juce::MemoryBlock programState (QuonAudioProcessor& processor)
+{
+    juce::MemoryBlock chunk;
+    processor.getCurrentProgramStateInformation (chunk);
+    return chunk;
+}
+
 inline void loadBank (QuonAudioProcessor& processor, const juce::MemoryBlock& chunk)
 {
     processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));

@@ -109,6 +109,7 @@ TEST (SavedState, ValueTextHasTwentySignificantDigits)
         { 0.5f, "0.5" },     { 0.4f, "0.40000000596046447754" },      { 1.0f, "1" },
         { 0.0f, "0" },       { 0.9f, "0.89999997615814208984" },      { 0.6f, "0.60000002384185791016" },
         { -0.25f, "-0.25" }, { 1e-45f, "1.4012984643248170709e-45" }, { 3.0e38f, "3.0000000054977557578e+38" },
+        { -0.0f, "0" },
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ (stateValueText (value), juce::String (text)) << value;
@@ -129,12 +130,30 @@ TEST (SavedState, ValueTextReadsBackAsTheIdenticalFloat)
 
         element.setAttribute ("44", stateValueText (value));
         const float back = static_cast<float> (element.getDoubleAttribute ("44"));
-        // Bit for bit, except that JUCE's reader turns "-0" into +0 (equal in every mapping).
+        // Bit for bit, except that -0 is written as "0" and comes back as +0 (equal in every mapping).
         if (value != 0.0f)
             ASSERT_EQ (std::memcmp (&back, &value, sizeof (value)), 0) << stateValueText (value);
         else
             ASSERT_EQ (back, 0.0f);
     }
+}
+
+TEST (SavedState, ZerosOfEitherSignLoadAsPlusZeroAndSaveBackTheSame)
+{
+    // JUCE reads "-0" as +0 but "-.0" as -0: a program loaded with -0 saved "-0", which saved back as "0".
+    QuonAudioProcessor p;
+    loadProgram (p, chunkFromText ("<Fellworth 2=\"-.0\" 9=\"-1e-50\" 16=\"-0\" 44=\"-0.0\"/>"));
+    for (int index : { Volume, VibratoRate, Oscillator2detune, Cutoff })
+    {
+        EXPECT_EQ (p.getParameter (index), 0.0f) << index;
+        EXPECT_FALSE (std::signbit (p.getParameter (index))) << index;
+    }
+
+    p.setParameter (Resonance, -0.0f); // as a host may set it
+    const auto saved = programState (p);
+    QuonAudioProcessor reloaded;
+    loadProgram (reloaded, saved);
+    EXPECT_EQ (programState (reloaded), saved);
 }
 
 TEST (SavedState, FreshBankDocumentText)
@@ -435,4 +454,20 @@ TEST (SavedState, ProcessingInstructionsAfterTheDeclarationAreRefused)
     EXPECT_EQ (parseStateText ("<?xml version=\"1.0\"?><Fellworth/><?x?>", 100), nullptr);
     EXPECT_NE (parseStateText ("  <?xml version=\"1.0\" encoding=\"UTF-8\"?> <Fellworth 0=\"0.5\"/>", 100), nullptr);
     EXPECT_NE (parseStateText ("<Fellworth programName=\"a &lt;? b\"/>", 100), nullptr);
+}
+
+TEST (SavedState, OnlyTheReferencesASavedDocumentHoldsAreRead)
+{
+    // JUCE's reader read past the end of its text after a hexadecimal reference the text ends in; other names it
+    // looks up in the document's DTD, whose entities it parses again as markup.
+    for (const char* text : { "<Fellworth>&#x4", "<Fellworth>&#x", "<Fellworth a=\"&#x41\"/>", "<Fellworth a=\"&#;\"/>",
+                              "<Fellworth a=\"&#123456789012;\"/>x&#1234567890123;", "<Fellworth a=\"&#x123456789;\"/>",
+                              "<Fellworth a=\"&\"/>", "<Fellworth a=\"&nbsp;\"/>", "<Fellworth a=\"&#x4g;\"/>",
+                              "<!DOCTYPE F [<!ENTITY e \"<a/>&#x4\">]><Fellworth>&e;</Fellworth>" })
+        EXPECT_EQ (parseStateText (text, 1000), nullptr) << text;
+
+    const auto document =
+        parseStateText ("<Fellworth programName=\"&amp;&lt;&gt;&quot;&apos;&#9;&#x41;&AMP;&#0000000065;\"/>", 1000);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getStringAttribute ("programName"), "&<>\"'\tA&A");
 }

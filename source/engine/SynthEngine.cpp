@@ -52,11 +52,17 @@ void SynthEngine::renderSample (float& left, float& right)
     inputs.lfoValue = modLfo.mix();
     inputs.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
 
-    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+    // Each voice's output, and in warm mode its sample half a host sample earlier.
+    alignas (32) float out0[maxVoices], out1[maxVoices];
     if (lanes != nullptr && voiceCount >= minLaneVoices)
-        renderVoicesInLanes (sumL, sumR, sumL2, sumR2);
+        renderVoicesInLanes (out0, out1);
     else
-        renderVoicesScalar (sumL, sumR, sumL2, sumR2);
+        renderVoicesScalar (out0, out1);
+
+    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+    addPanned (out0, sumL, sumR);
+    if (oversampling)
+        addPanned (out1, sumL2, sumR2);
 
     if (oversampling)
     {
@@ -68,20 +74,21 @@ void SynthEngine::renderSample (float& left, float& right)
     right = sumR * volume;
 }
 
-void SynthEngine::pan (int i, float out0, float out1, float& sumL, float& sumR, float& sumL2,
-                       float& sumR2) const noexcept
+void SynthEngine::addPanned (const float* out, float& sumL, float& sumR) const noexcept
 {
-    const float p = pans[i];
-    sumL += (1.0f - p) * out0;
-    sumR += p * out0;
-    if (oversampling)
+    // In voice order, in registers.
+    float l = sumL, r = sumR;
+    for (int i = 0; i < voiceCount; ++i)
     {
-        sumL2 += (1.0f - p) * out1;
-        sumR2 += p * out1;
+        const float p = pans[i];
+        l += (1.0f - p) * out[i];
+        r += p * out[i];
     }
+    sumL = l;
+    sumR = r;
 }
 
-void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
+void SynthEngine::renderVoicesScalar (float* out0, float* out1) noexcept
 {
     const VoicePatch& p = voicePatch;
     // Each stage runs for every voice in use before the next stage starts: the voices are independent, so
@@ -103,16 +110,16 @@ void SynthEngine::renderVoicesScalar (float& sumL, float& sumR, float& sumL2, fl
     {
         float out[2] = { 0.0f, 0.0f };
         voices[i].finishSample (p, out);
-
-        pan (i, out[0], out[1], sumL, sumR, sumL2, sumR2);
+        out0[i] = out[0];
+        out1[i] = out[1];
     }
     for (int i = 0; i < voiceCount; ++i)
         voices[i].settleFilter();
 }
 
-// The same stages with the modulation routing, the cutoff's frequency, the oscillators and the filter path of all
-// voices in lanes; the envelopes step voice by voice.
-void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept
+// The same stages with the modulation routing and envelopes, the cutoff's frequency, the oscillators and the filter
+// path of all voices in lanes.
+void SynthEngine::renderVoicesInLanes (float* out0, float* out1) noexcept
 {
     const VoicePatch& p = voicePatch;
     lanes->routeModulation (voices, laneState, voiceCount, p, inputs);
@@ -121,30 +128,7 @@ void SynthEngine::renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, f
         lanes->runEarlierPass (voices, laneState, voiceCount, p);
     lanes->runOscillators (voices, laneState, voiceCount, p);
 
-    alignas (32) float out0[maxVoices], out1[maxVoices];
     lanes->finishSample (voices, laneState, voiceCount, p, oversampling, out0, out1);
-    // Summed in voice order, as the scalar path does (pan()), in registers.
-    float l = sumL, r = sumR;
-    for (int i = 0; i < voiceCount; ++i)
-    {
-        const float pan = pans[i];
-        l += (1.0f - pan) * out0[i];
-        r += pan * out0[i];
-    }
-    sumL = l;
-    sumR = r;
-    if (oversampling)
-    {
-        float l2 = sumL2, r2 = sumR2;
-        for (int i = 0; i < voiceCount; ++i)
-        {
-            const float pan = pans[i];
-            l2 += (1.0f - pan) * out1[i];
-            r2 += pan * out1[i];
-        }
-        sumL2 = l2;
-        sumR2 = r2;
-    }
 }
 
 int SynthEngine::visitNext()

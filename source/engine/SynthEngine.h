@@ -100,10 +100,12 @@ private:
     void pressKeyPolyphonic (int note, float velocity);
     void pressKeyUnison (int note, float velocity);
     int chooseNoteToHandBack() const;
-    // Adds voice i's output (out1: the earlier sub-sample) at its pan to the frame's sums.
-    void pan (int i, float out0, float out1, float& sumL, float& sumR, float& sumL2, float& sumR2) const noexcept;
-    void renderVoicesScalar (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept;
-    void renderVoicesInLanes (float& sumL, float& sumR, float& sumL2, float& sumR2) noexcept;
+    // Adds the outputs of the voices in use (out[i]: voice i's), each at its pan, to the sums, in voice order.
+    void addPanned (const float* out, float& sumL, float& sumR) const noexcept;
+    // Renders the voices in use: voice i's output into out0[i], its earlier warm-mode sub-sample into out1[i] (0 when
+    // not warm); both hold eight floats, aligned to 32 bytes.
+    void renderVoicesScalar (float* out0, float* out1) noexcept;
+    void renderVoicesInLanes (float* out0, float* out1) noexcept;
     void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 

@@ -27,24 +27,6 @@ struct OscillatorLaneKernels
     forcedinline static Floats load (const float* p) noexcept { return K::load (p); }
     forcedinline static void store (float* p, Floats v) noexcept { K::store (p, v); }
 
-    // VoiceOscillators::pitchToFrequency in lanes: the exponential anew only in the lanes whose pitch changed.
-    forcedinline static Floats frequency (Floats semitones, float* lastSemitones, float* lastFrequency,
-                                          Mask use) noexcept
-    {
-        const Floats before = load (lastSemitones);
-        // Not "!=", which is false for NaN lanes under AVX: a NaN pitch never matches.
-        const Mask changed = use && ! (semitones == before);
-        Floats hz = load (lastFrequency);
-        if (xsimd::any (changed))
-        {
-            const Floats fresh = Floats (VO::referenceHz) * MathKernels::exp (semitones * Floats (VO::semitoneLog));
-            hz = xsimd::select (changed, fresh, hz);
-            store (lastFrequency, hz);
-            store (lastSemitones, xsimd::select (changed, semitones, before));
-        }
-        return hz;
-    }
-
     // The frequency cap: the cap where hz is above it, else hz (also where hz is NaN).
     forcedinline static Floats capped (Floats hz) noexcept
     {
@@ -248,7 +230,7 @@ struct OscillatorLaneKernels
             const Mask use = K::inUse (count, j);
             const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
                                      + load (s.osc1DetuneRandom + j) * detune;
-            const Floats hz = capped (frequency (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
+            const Floats hz = capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
             K::storeInUse (s.freq1 + j, hz, use);
             const Floats d = load (s.invSampleRate + j) * hz;
             const Floats phase = load (s.phase1 + j) + d;
@@ -293,7 +275,7 @@ struct OscillatorLaneKernels
 
             const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod + tune
                                      + octave + load (s.osc2DetuneRandom + j) * detune;
-            const Floats target = frequency (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
+            const Floats target = K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
             store (delayedTarget + j, targetStep.process (j, use, target));
         }
         syncStep.finish (count);

@@ -108,6 +108,25 @@ struct VoiceLaneKernels
         const unsigned at, next;
     };
 
+    // 440 Hz x e^(semitones x ln 2 / 12), the last semitones and result kept per lane: the exponential anew only in
+    // the lanes in use whose semitones changed. Not "!=", which is false for NaN lanes under AVX: a NaN (as the
+    // kept semitones are before the first sample) never matches.
+    forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz,
+                                                Mask use) noexcept
+    {
+        const Floats before = load (lastSemitones);
+        const Mask changed = use && ! (semitones == before);
+        Floats hz = load (lastHz);
+        if (xsimd::any (changed))
+        {
+            const Floats fresh = Floats (440.0f) * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog));
+            hz = xsimd::select (changed, fresh, hz);
+            store (lastHz, hz);
+            store (lastSemitones, xsimd::select (changed, semitones, before));
+        }
+        return hz;
+    }
+
     // The filters' cached tangent (and ladder gains) for each voice's cutoff, as VoiceFilter::integratorGain and
     // updateLadderGains form them: anew only in the lanes whose cutoff changed (or whose ladder gains are stale),
     // with the vector tangent where any did.
@@ -401,18 +420,8 @@ struct VoiceLaneKernels
         for (int j = 0; j < used; j += width)
         {
             const Mask use = inUse (count, j);
-            const Floats semitones = load (st.nextSemitones + j);
-            const Floats before = load (st.cutoffSemitones + j);
-            // Not "!=", which is false for NaN lanes under AVX (see updateCutoffTerms).
-            const Mask changed = use && ! (semitones == before);
-            Floats hz = load (st.unlimitedCutoffHz + j);
-            if (xsimd::any (changed))
-            {
-                const Floats fresh = Floats (440.0f) * MathKernels::exp (semitones * Floats (SynthVoice::semitoneLog));
-                hz = xsimd::select (changed, fresh, hz);
-                store (st.unlimitedCutoffHz + j, hz);
-                store (st.cutoffSemitones + j, xsimd::select (changed, semitones, before));
-            }
+            const Floats hz =
+                cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j, st.unlimitedCutoffHz + j, use);
             // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
             const Floats limit = load (st.cutoffLimit + j);
             storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);

@@ -168,7 +168,7 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     const float g =
         (patch.portamentoDetune * t.portamentoDetuneRandom[n] + 1.0f) * patch.portamentoRate * t.invSampleRate[n] * pi;
     const float glide = t.glidePitch[n];
-    const float c = (static_cast<float> (note - referenceNote) - glide) * g / (g + 1.0f);
+    const float c = (t.noteOffset[n] - glide) * g / (g + 1.0f);
     const float glided = static_cast<float> (static_cast<double> (glide) + static_cast<double> (c));
     t.glidePitch[n] = static_cast<float> (static_cast<double> (glide) + static_cast<double> (2.0f * c));
     oscillators.notePitch() = glided;

@@ -79,7 +79,8 @@ struct OscillatorLaneKernels
         {
         }
 
-        forcedinline Floats output (int j, Mask use, Floats naiveValue) noexcept
+        template <class Use>
+        forcedinline Floats output (int j, Use use, Floats naiveValue) noexcept
         {
             const Floats delayed = naive.process (j, use, naiveValue);
             return delayed - correction.process (j, use, Floats (0.0f));
@@ -109,7 +110,8 @@ struct OscillatorLaneKernels
         {
         }
 
-        forcedinline Floats output (int j, Mask use, Floats phase, Floats w) noexcept
+        template <class Use>
+        forcedinline Floats output (int j, Use use, Floats phase, Floats w) noexcept
         {
             Floats o (0.0f);
             if (pulseOn)
@@ -205,133 +207,143 @@ struct OscillatorLaneKernels
         }
     }
 
-    static void run (SynthVoice* voices, VoiceLaneState& vs, int count, const VoicePatch& patch) noexcept
+    static void run (SynthVoice* voices, VoiceLaneState& vs, int inUseCount, const VoicePatch& patch) noexcept
     {
-        const OscillatorPatch& p = patch.oscillators;
-        OscillatorLaneState& s = vs.oscillators;
-        const int used = K::usedLanes (count);
+        K::forVoicesInUse (
+            inUseCount,
+            [&] (auto n) noexcept
+            {
+                const int count = n.count;
+                const OscillatorPatch& p = patch.oscillators;
+                OscillatorLaneState& s = vs.oscillators;
+                const int used = K::usedLanes (count);
 
-        // Values handed between the vector steps and the voice-by-voice ones. What the voices fill starts at 0 (an
-        // oscillator 1 without an event reports none); the vector steps fill the rest, every lane they load.
-        alignas (32) float noise[lanes], wrapped1[lanes] {}, wrapFraction[lanes] {};
-        alignas (32) float d1[lanes], w1[lanes], act1[lanes], o1[lanes], sync[lanes], syncFraction[lanes];
-        alignas (32) float d2[lanes], w2[lanes], act2[lanes];
+                // Values handed between the vector steps and the voice-by-voice ones. What the voices fill starts at 0 (an
+                // oscillator 1 without an event reports none); the vector steps fill the rest, every lane they load.
+                alignas (32) float noise[lanes], wrapped1[lanes] {}, wrapFraction[lanes] {};
+                alignas (32) float d1[lanes], w1[lanes], act1[lanes], o1[lanes], sync[lanes], syncFraction[lanes];
+                alignas (32) float d2[lanes], w2[lanes], act2[lanes];
 
-        drawNoise (s.noiseSeed, count, noise);
+                drawNoise (s.noiseSeed, count, noise);
 
-        const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
-        const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
+                const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
+                const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
 
-        // Oscillator 1: frequency, phase step and width, and where its generators have an event.
-        const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
-        bool anyAct = false;
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = K::inUse (count, j);
-            const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
-                                     + load (s.osc1DetuneRandom + j) * detune;
-            const Floats hz = capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
-            K::storeInUse (s.freq1 + j, hz, use);
-            const Floats d = load (s.invSampleRate + j) * hz;
-            const Floats phase = load (s.phase1 + j) + d;
-            K::storeInUse (s.phase1 + j, phase, use);
-            const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
-            store (d1 + j, d);
-            store (w1 + j, w);
-            const Mask act = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
-            store (act1 + j, xsimd::select (act, one, zero));
-            anyAct = anyAct || xsimd::any (act);
-        }
-
-        if (anyAct)
-            for (int k = 0; k < count; ++k)
-                if (act1[k] != 0.0f)
+                // Oscillator 1: frequency, phase step and width, and where its generators have an event.
+                const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
+                bool anyAct = false;
+                for (int j = 0; j < used; j += width)
                 {
-                    const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d1[k], w1[k]);
-                    wrapped1[k] = event.happened ? 1.0f : 0.0f;
-                    wrapFraction[k] = event.fraction;
+                    const auto use = K::inUse (n, j);
+                    const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
+                                             + load (s.osc1DetuneRandom + j) * detune;
+                    const Floats hz =
+                        capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
+                    K::storeInUse (s.freq1 + j, hz, use);
+                    const Floats d = load (s.invSampleRate + j) * hz;
+                    const Floats phase = load (s.phase1 + j) + d;
+                    K::storeInUse (s.phase1 + j, phase, use);
+                    const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
+                    store (d1 + j, d);
+                    store (w1 + j, w);
+                    const Mask act = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
+                    store (act1 + j, xsimd::select (act, one, zero));
+                    anyAct = anyAct || xsimd::any (act);
                 }
 
-        // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
-        // cross-modulated by that output, into its delay.
-        const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
-        const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
-        RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
-        Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
-        alignas (32) float delayedTarget[lanes];
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = K::inUse (count, j);
-            const Floats phase = wrapped (load (s.phase1 + j));
-            K::storeInUse (s.phase1 + j, phase, use);
-            const Floats w = load (w1 + j);
-            K::storeInUse (s.prevPw1 + j, w, use);
+                if (anyAct)
+                    for (int k = 0; k < count; ++k)
+                        if (act1[k] != 0.0f)
+                        {
+                            const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d1[k], w1[k]);
+                            wrapped1[k] = event.happened ? 1.0f : 0.0f;
+                            wrapFraction[k] = event.fraction;
+                        }
 
-            store (sync + j, syncStep.process (j, use, p.hardSync ? load (wrapped1 + j) : zero));
-            store (syncFraction + j, fractionStep.process (j, use, load (wrapFraction + j)));
+                // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
+                // cross-modulated by that output, into its delay.
+                const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
+                const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
+                RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
+                Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
+                alignas (32) float delayedTarget[lanes];
+                for (int j = 0; j < used; j += width)
+                {
+                    const auto use = K::inUse (n, j);
+                    const Floats phase = wrapped (load (s.phase1 + j));
+                    K::storeInUse (s.phase1 + j, phase, use);
+                    const Floats w = load (w1 + j);
+                    K::storeInUse (s.prevPw1 + j, w, use);
 
-            const Floats o = output1.output (j, use, phase, w);
-            store (o1 + j, o);
+                    store (sync + j, syncStep.process (j, use, p.hardSync ? load (wrapped1 + j) : zero));
+                    store (syncFraction + j, fractionStep.process (j, use, load (wrapFraction + j)));
 
-            const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod + tune
-                                     + octave + load (s.osc2DetuneRandom + j) * detune;
-            const Floats target = K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
-            store (delayedTarget + j, targetStep.process (j, use, target));
-        }
-        syncStep.finish (count);
-        fractionStep.finish (count);
-        targetStep.finish (count);
-        output1.finish (count);
+                    const Floats o = output1.output (j, use, phase, w);
+                    store (o1 + j, o);
 
-        // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
-        anyAct = false;
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = K::inUse (count, j);
-            const Floats hz = capped (load (delayedTarget + j));
-            K::storeInUse (s.freq2 + j, hz, use);
-            const Floats d = load (s.invSampleRate + j) * hz;
-            const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
-            const Floats phase = load (s.phase2 + j) + d;
-            K::storeInUse (s.phase2 + j, phase, use);
-            store (d2 + j, d);
-            store (w2 + j, w);
-            const Mask act =
-                use && (load (sync + j) == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
-            store (act2 + j, xsimd::select (act, one, zero));
-            anyAct = anyAct || xsimd::any (act);
-        }
+                    const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j)
+                                             + o * xmod + tune + octave + load (s.osc2DetuneRandom + j) * detune;
+                    const Floats target =
+                        K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
+                    store (delayedTarget + j, targetStep.process (j, use, target));
+                }
+                syncStep.finish (count);
+                fractionStep.finish (count);
+                targetStep.finish (count);
+                output1.finish (count);
 
-        if (anyAct)
-            for (int k = 0; k < count; ++k)
-                if (act2[k] != 0.0f)
-                    voices[k].oscillators.advanceOscillator2 (p, d2[k], sync[k] != 0.0f, syncFraction[k], w2[k]);
+                // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
+                anyAct = false;
+                for (int j = 0; j < used; j += width)
+                {
+                    const auto use = K::inUse (n, j);
+                    const Floats hz = capped (load (delayedTarget + j));
+                    K::storeInUse (s.freq2 + j, hz, use);
+                    const Floats d = load (s.invSampleRate + j) * hz;
+                    const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
+                    const Floats phase = load (s.phase2 + j) + d;
+                    K::storeInUse (s.phase2 + j, phase, use);
+                    store (d2 + j, d);
+                    store (w2 + j, w);
+                    const Mask act = use
+                                     && (load (sync + j) == one
+                                         || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
+                    store (act2 + j, xsimd::select (act, one, zero));
+                    anyAct = anyAct || xsimd::any (act);
+                }
 
-        // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,
-        // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
-        RingStep<16> output1Step (s.osc1OutDelay);
-        Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
-        const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
-        const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = K::inUse (count, j);
-            const Floats d = load (d2 + j), w = load (w2 + j);
-            const Floats phase =
-                xsimd::select (load (sync + j) == one, d * load (syncFraction + j), wrapped (load (s.phase2 + j)));
-            K::storeInUse (s.phase2 + j, phase, use);
-            K::storeInUse (s.prevPw2 + j, w, use);
+                if (anyAct)
+                    for (int k = 0; k < count; ++k)
+                        if (act2[k] != 0.0f)
+                            voices[k].oscillators.advanceOscillator2 (p, d2[k], sync[k] != 0.0f, syncFraction[k],
+                                                                      w2[k]);
 
-            const Floats o1Delayed = output1Step.process (j, use, load (o1 + j));
-            const Floats o2 = output2.output (j, use, phase, w);
+                // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,
+                // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
+                RingStep<16> output1Step (s.osc1OutDelay);
+                Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
+                const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
+                const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
+                for (int j = 0; j < used; j += width)
+                {
+                    const auto use = K::inUse (n, j);
+                    const Floats d = load (d2 + j), w = load (w2 + j);
+                    const Floats phase = xsimd::select (load (sync + j) == one, d * load (syncFraction + j),
+                                                        wrapped (load (s.phase2 + j)));
+                    K::storeInUse (s.phase2 + j, phase, use);
+                    K::storeInUse (s.prevPw2 + j, w, use);
 
-            const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
-            const Floats n = load (noise + j);
-            const Floats mixed = K::fromHalves (K::lowHalf (n) * noiseLevel + K::lowHalf (oscillators),
-                                                K::highHalf (n) * noiseLevel + K::highHalf (oscillators));
-            K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
-        }
-        output1Step.finish (count);
-        output2.finish (count);
+                    const Floats o1Delayed = output1Step.process (j, use, load (o1 + j));
+                    const Floats o2 = output2.output (j, use, phase, w);
+
+                    const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
+                    const Floats drawn = load (noise + j);
+                    const Floats mixed = K::fromHalves (K::lowHalf (drawn) * noiseLevel + K::lowHalf (oscillators),
+                                                        K::highHalf (drawn) * noiseLevel + K::highHalf (oscillators));
+                    K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
+                }
+                output1Step.finish (count);
+                output2.finish (count);
+            });
     }
 };

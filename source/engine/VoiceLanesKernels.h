@@ -67,17 +67,48 @@ struct VoiceLaneKernels
     // The lanes holding voices in use, in whole vectors.
     static int usedLanes (int count) noexcept { return (count + width - 1) / width * width; }
 
+    // The voices in use: a count known at run time, or all eight, where every lane's mask is true at compile time
+    // and the stages store without keeping anything.
+    struct SomeInUse
+    {
+        int count;
+    };
+    struct AllInUse
+    {
+        static constexpr int count = lanes;
+    };
+
+    // The mask of a vector whose lanes all hold a voice in use.
+    struct AllLanes
+    {
+        friend Mask operator&& (AllLanes, Mask m) noexcept { return m; }
+        friend Mask operator&& (Mask m, AllLanes) noexcept { return m; }
+    };
+
+    // Runs body with the voices in use as a SomeInUse, or as AllInUse where all eight are.
+    template <class Body>
+    forcedinline static void forVoicesInUse (int count, Body&& body) noexcept
+    {
+        if (count == lanes)
+            body (AllInUse {});
+        else
+            body (SomeInUse { count });
+    }
+
     // Lanes j .. j + width - 1 that hold a voice in use.
-    forcedinline static Mask inUse (int count, int j) noexcept
+    forcedinline static Mask inUse (SomeInUse n, int j) noexcept
     {
         alignas (32) static constexpr float index[lanes] = { 0, 1, 2, 3, 4, 5, 6, 7 };
-        return load (index + j) < Floats (static_cast<float> (count));
+        return load (index + j) < Floats (static_cast<float> (n.count));
     }
+    forcedinline static AllLanes inUse (AllInUse, int) noexcept { return {}; }
+
     // Stores v into the lanes in use, keeping the others.
     forcedinline static void storeInUse (float* p, Floats v, Mask use) noexcept
     {
         store (p, xsimd::select (use, v, load (p)));
     }
+    forcedinline static void storeInUse (float* p, Floats v, AllLanes) noexcept { store (p, v); }
 
     // One step of a ring for the lanes in use, which all stand at lane 0's position: a store at the position and a
     // load at the next slot, as LaneRing::process does lane by lane.
@@ -91,7 +122,8 @@ struct VoiceLaneKernels
         {
         }
 
-        forcedinline Floats process (int j, Mask use, Floats v) noexcept
+        template <class Use>
+        forcedinline Floats process (int j, Use use, Floats v) noexcept
         {
             storeInUse (ring.slots[at] + j, v, use);
             return load (ring.slots[next] + j);
@@ -111,8 +143,8 @@ struct VoiceLaneKernels
     // 440 Hz x e^(semitones x ln 2 / 12), the last semitones and result kept per lane: the exponential anew only in
     // the lanes in use whose semitones changed. Not "!=", which is false for NaN lanes under AVX: a NaN (as the
     // kept semitones are before the first sample) never matches.
-    forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz,
-                                                Mask use) noexcept
+    template <class Use>
+    forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz, Use use) noexcept
     {
         const Floats before = load (lastSemitones);
         const Mask changed = use && ! (semitones == before);
@@ -130,14 +162,15 @@ struct VoiceLaneKernels
     // The filters' cached tangent (and ladder gains) for each voice's cutoff, as VoiceFilter::integratorGain and
     // updateLadderGains form them: anew only in the lanes whose cutoff changed (or whose ladder gains are stale),
     // with the vector tangent where any did.
-    forcedinline static void updateCutoffTerms (VoiceLaneState& st, int count, const float* cutoffHz,
+    template <class InUse>
+    forcedinline static void updateCutoffTerms (VoiceLaneState& st, InUse n, const float* cutoffHz,
                                                 bool fourPole) noexcept
     {
         const Floats zero (0.0f), one (1.0f);
-        const int used = usedLanes (count);
+        const int used = usedLanes (n.count);
         for (int j = 0; j < used; j += width)
         {
-            const Mask use = inUse (count, j);
+            const auto use = inUse (n, j);
             const Floats cutoff = load (cutoffHz + j);
             const Floats before = load (st.termsCutoffHz + j);
             // Not "!=": AVX's unequal is false where a lane is NaN, as the cached cutoff is before the first sample.
@@ -173,7 +206,8 @@ struct VoiceLaneKernels
 
     // Filters x in lanes j.. with the patch's topology, runs the limiter, then the brightness low-pass; stores the
     // new filter and brightness states and returns the brightness output.
-    forcedinline static Floats filterAndBrighten (VoiceLaneState& st, int j, Mask use, Floats x,
+    template <class Use>
+    forcedinline static Floats filterAndBrighten (VoiceLaneState& st, int j, Use use, Floats x,
                                                   const VoicePatch& patch) noexcept
     {
         const Floats z1 = load (st.s1 + j);
@@ -264,62 +298,77 @@ struct VoiceLaneKernels
         return fromHalves (gain * lowHalf (y4), gain * highHalf (y4));
     }
 
-    static void runEarlierPass (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch) noexcept
+    static void runEarlierPass (SynthVoice* voices, VoiceLaneState& st, int inUseCount,
+                                const VoicePatch& patch) noexcept
     {
-        // The earlier sample's cutoff is the mean of this sample's and the previous one's.
-        alignas (32) float meanCutoff[lanes];
-        const int used = usedLanes (count);
-        for (int j = 0; j < used; j += width)
-            store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
-        updateCutoffTerms (st, count, meanCutoff, patch.fourPole);
+        forVoicesInUse (inUseCount,
+                        [&] (auto n) noexcept
+                        {
+                            const int count = n.count;
+                            // The earlier sample's cutoff is the mean of this sample's and the previous one's.
+                            alignas (32) float meanCutoff[lanes];
+                            const int used = usedLanes (count);
+                            for (int j = 0; j < used; j += width)
+                                store (meanCutoff + j,
+                                       (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
+                            updateCutoffTerms (st, n, meanCutoff, patch.fourPole);
 
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = inUse (count, j);
-            const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
-            const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
-            storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
-        }
+                            for (int j = 0; j < used; j += width)
+                            {
+                                const auto use = inUse (n, j);
+                                const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
+                                const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
+                                storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
+                            }
+                        });
     }
 
-    static void finishSample (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch, bool warm,
-                              float* out0, float* out1) noexcept
+    static void finishSample (SynthVoice* voices, VoiceLaneState& st, int inUseCount, const VoicePatch& patch,
+                              bool warm, float* out0, float* out1) noexcept
     {
-        updateCutoffTerms (st, count, st.currentCutoffHz, patch.fourPole);
+        forVoicesInUse (inUseCount,
+                        [&] (auto n) noexcept
+                        {
+                            const int count = n.count;
+                            updateCutoffTerms (st, n, st.currentCutoffHz, patch.fourPole);
 
-        const int used = usedLanes (count);
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = inUse (count, j);
-            const Floats o = load (st.oscillatorOutput + j);
-            Floats x = o;
-            if (warm)
-            {
-                // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
-                x = load (st.allpassIn + j) + (o - load (st.allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
-                storeInUse (st.allpassIn + j, o, use);
-                storeInUse (st.allpassOut + j, x, use);
-                store (out1 + j, load (st.earlierOutput + j));
-            }
-            else
-            {
-                store (out1 + j, Floats (0.0f));
-            }
-            const Floats bright = filterAndBrighten (st, j, use, x, patch);
-            const Floats amp = load (st.delayedAmp + j);
-            store (out0 + j, bright * amp);
-            storeInUse (st.prevOsc + j, o, use);
-            storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
-            storeInUse (st.prevAmp + j, amp, use);
-        }
+                            const int used = usedLanes (count);
+                            for (int j = 0; j < used; j += width)
+                            {
+                                const auto use = inUse (n, j);
+                                const Floats o = load (st.oscillatorOutput + j);
+                                Floats x = o;
+                                if (warm)
+                                {
+                                    // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
+                                    x = load (st.allpassIn + j)
+                                        + (o - load (st.allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
+                                    storeInUse (st.allpassIn + j, o, use);
+                                    storeInUse (st.allpassOut + j, x, use);
+                                    store (out1 + j, load (st.earlierOutput + j));
+                                }
+                                else
+                                {
+                                    store (out1 + j, Floats (0.0f));
+                                }
+                                const Floats bright = filterAndBrighten (st, j, use, x, patch);
+                                const Floats amp = load (st.delayedAmp + j);
+                                store (out0 + j, bright * amp);
+                                storeInUse (st.prevOsc + j, o, use);
+                                storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
+                                storeInUse (st.prevAmp + j, amp, use);
+                            }
+                        });
     }
 
     // Envelope::nextValue for one envelope of every voice in use, each result into out: the running stage's step in
     // vectors; a lane whose attack or decay ends in this sample (new coefficients, from logarithms) steps through its
     // own envelope instead.
+    template <class InUse>
     forcedinline static void stepEnvelopes (SynthVoice* voices, Envelope SynthVoice::*envelope, EnvelopeLanes& e,
-                                            int count, float* out) noexcept
+                                            InUse n, float* out) noexcept
     {
+        const int count = n.count;
         const Floats one (1.0f), zero (0.0f);
         const Floats attack (static_cast<float> (EnvelopeState::Attack)),
             decay (static_cast<float> (EnvelopeState::Decay));
@@ -331,7 +380,7 @@ struct VoiceLaneKernels
         const int used = usedLanes (count);
         for (int j = 0; j < used; j += width)
         {
-            const Mask use = inUse (count, j);
+            const auto use = inUse (n, j);
             const Floats v = load (e.value + j), c = load (e.coefficient + j), stage = load (e.stage + j);
             const Floats level = load (e.sustainLevel + j);
             const Mask inAttack = stage == attack, inDecay = stage == decay;
@@ -359,72 +408,86 @@ struct VoiceLaneKernels
     // SynthVoice::routeModulation in lanes: the envelopes (but for a stage change, see stepEnvelopes), the glide, the
     // velocity scaling, the envelope delays, the cutoff's semitones and the oscillators' inputs. What the patch and the frame's inputs give every voice alike is formed
     // once, from the same operands in the same order as each voice forms it.
-    static void routeModulation (SynthVoice* voices, VoiceLaneState& st, int count, const VoicePatch& patch,
+    static void routeModulation (SynthVoice* voices, VoiceLaneState& st, int inUseCount, const VoicePatch& patch,
                                  const VoiceInputs& inputs) noexcept
     {
-        alignas (32) float filterEnv[lanes], ampEnv[lanes];
-        stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, count, filterEnv);
-        stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, count, ampEnv);
+        forVoicesInUse (
+            inUseCount,
+            [&] (auto n) noexcept
+            {
+                const int count = n.count;
+                alignas (32) float filterEnv[lanes], ampEnv[lanes];
+                stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, n, filterEnv);
+                stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, n, ampEnv);
 
-        const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
-        const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
-        const float bend = inputs.pitchBend * patch.bendRange;
-        const Floats cutoffTerm ((patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff);
-        const Floats pw1 (patch.lfoToPw1 ? lfoWidth : 0.0f), pw2 (patch.lfoToPw2 ? lfoWidth : 0.0f);
-        const Floats pitch1 ((patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend)
-                             + inputs.vibratoValue);
-        const Floats pitch2Bend (bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f)), vibrato (inputs.vibratoValue);
-        const Floats one (1.0f), two (2.0f);
-        RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
-        OscillatorLaneState& o = st.oscillators;
+                const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
+                const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
+                const float bend = inputs.pitchBend * patch.bendRange;
+                const Floats cutoffTerm ((patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff);
+                const Floats pw1 (patch.lfoToPw1 ? lfoWidth : 0.0f), pw2 (patch.lfoToPw2 ? lfoWidth : 0.0f);
+                const Floats pitch1 ((patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend)
+                                     + inputs.vibratoValue);
+                const Floats pitch2Bend (bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f)), vibrato (inputs.vibratoValue);
+                const Floats one (1.0f), two (2.0f);
+                RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
+                OscillatorLaneState& o = st.oscillators;
 
-        const int used = usedLanes (count);
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = inUse (count, j);
-            // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
-            const Floats g = (Floats (patch.portamentoDetune) * load (st.portamentoDetuneRandom + j) + one)
-                             * Floats (patch.portamentoRate) * load (st.invSampleRate + j) * Floats (SynthVoice::pi);
-            const Floats before = load (st.glidePitch + j);
-            const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
-            const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
-            const Floats twice = two * c;
-            storeInUse (st.glidePitch + j,
-                        fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)), use);
-            storeInUse (o.notePitch + j, glided, use);
+                const int used = usedLanes (count);
+                for (int j = 0; j < used; j += width)
+                {
+                    const auto use = inUse (n, j);
+                    // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
+                    const Floats g = (Floats (patch.portamentoDetune) * load (st.portamentoDetuneRandom + j) + one)
+                                     * Floats (patch.portamentoRate) * load (st.invSampleRate + j)
+                                     * Floats (SynthVoice::pi);
+                    const Floats before = load (st.glidePitch + j);
+                    const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
+                    const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
+                    const Floats twice = two * c;
+                    storeInUse (st.glidePitch + j,
+                                fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)),
+                                use);
+                    storeInUse (o.notePitch + j, glided, use);
 
-            const Floats vel = load (st.velocity + j);
-            const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
-            const Floats fd = filterDelay.process (j, use, fe);
+                    const Floats vel = load (st.velocity + j);
+                    const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
+                    const Floats fd = filterDelay.process (j, use, fe);
 
-            Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + cutoffTerm
-                               + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
-            semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
+                    Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + cutoffTerm
+                                       + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
+                    semitones =
+                        semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
 
-            const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
-            storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
+                    const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
+                    storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
 
-            storeInUse (o.pw1Mod + j, pw1, use);
-            storeInUse (o.pw2Mod + j, pw2, use);
-            storeInUse (o.pitch1Mod + j, pitch1, use);
-            storeInUse (o.pitch2Mod + j, pitch2Bend + fe * Floats (patch.envToPitch) + vibrato, use);
-            storeInUse (st.nextSemitones + j, semitones, use);
-        }
-        filterDelay.finish (count);
-        ampDelay.finish (count);
+                    storeInUse (o.pw1Mod + j, pw1, use);
+                    storeInUse (o.pw2Mod + j, pw2, use);
+                    storeInUse (o.pitch1Mod + j, pitch1, use);
+                    storeInUse (o.pitch2Mod + j, pitch2Bend + fe * Floats (patch.envToPitch) + vibrato, use);
+                    storeInUse (st.nextSemitones + j, semitones, use);
+                }
+                filterDelay.finish (count);
+                ampDelay.finish (count);
+            });
     }
 
-    static void updateCutoffs (VoiceLaneState& st, int count) noexcept
+    static void updateCutoffs (VoiceLaneState& st, int inUseCount) noexcept
     {
-        const int used = usedLanes (count);
-        for (int j = 0; j < used; j += width)
-        {
-            const Mask use = inUse (count, j);
-            const Floats hz =
-                cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j, st.unlimitedCutoffHz + j, use);
-            // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
-            const Floats limit = load (st.cutoffLimit + j);
-            storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
-        }
+        forVoicesInUse (inUseCount,
+                        [&] (auto n) noexcept
+                        {
+                            const int count = n.count;
+                            const int used = usedLanes (count);
+                            for (int j = 0; j < used; j += width)
+                            {
+                                const auto use = inUse (n, j);
+                                const Floats hz = cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j,
+                                                                   st.unlimitedCutoffHz + j, use);
+                                // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
+                                const Floats limit = load (st.cutoffLimit + j);
+                                storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
+                            }
+                        });
     }
 };

@@ -1,5 +1,5 @@
-// atan x on every lane of a float batch: the same operations as the scalar MathKernels::atan, in the same order, each
-// reduction computed on every lane and the lane's own selected.
+// atan x on every lane of a float batch: the same operations as the scalar MathKernels::atan, in the same order, on
+// each lane's own reduction.
 #pragma once
 
 #include "Atan.h"
@@ -22,15 +22,17 @@ xsimd::batch<float, Arch> atan (xsimd::batch<float, Arch> x) noexcept
     const auto pick = [&] (Floats a, Floats b, Floats c, Floats d)
     { return xsimd::select (first, a, xsimd::select (second, b, xsimd::select (third, c, d))); };
 
-    const Floats t = pick ((Floats (2.0f) * m - one) / (Floats (2.0f) + m), (m - one) / (m + one),
-                           (m - Floats (1.5f)) / (one + Floats (1.5f) * m), Floats (-1.0f) / m);
+    // One reduction and one series per lane: each lane's own numerator and denominator, then a single division;
+    // below 0.4375 the series is of x itself.
+    const Floats t = pick (Floats (2.0f) * m - one, m - one, m - Floats (1.5f), Floats (-1.0f))
+                     / pick (Floats (2.0f) + m, m + one, one + Floats (1.5f) * m, m);
+    const auto small = below (0x3ee00000); // |x| < 0.4375
+    const Floats s = series (xsimd::select (small, x, t));
     const Floats hi = pick (Floats (high[0]), Floats (high[1]), Floats (high[2]), Floats (high[3]));
     const Floats lo = pick (Floats (low[0]), Floats (low[1]), Floats (low[2]), Floats (low[3]));
-    const Floats z = hi - ((t * series (t) - lo) - t);
-    Floats y = xsimd::select (x < Floats (0.0f), -z, z);
-
-    y = xsimd::select (below (0x3ee00000), x - x * series (x), y); // |x| < 0.4375
-    y = xsimd::select (below (0x31000000), x, y);                  // |x| < 2^-29
+    const Floats z = hi - ((t * s - lo) - t);
+    Floats y = xsimd::select (small, x - x * s, xsimd::select (x < Floats (0.0f), -z, z));
+    y = xsimd::select (below (0x31000000), x, y); // |x| < 2^-29
     const Floats halfPi = Floats (high[3] + low[3]);
     y = xsimd::select (m >= floatsFromBits<Arch> (0x4c000000), xsimd::select (x < Floats (0.0f), -halfPi, halfPi), y);
     return xsimd::select (x != x, x + x, y);

@@ -33,7 +33,7 @@ public:
     inline float mix() const noexcept;
 
     float getPhase() const noexcept { return phase; }
-    float getSine() const noexcept { return sine; }
+    float getSine() const noexcept { return MathKernels::sin (sinePhase); }
     float getSquare() const noexcept { return square; }
     float getSampleHold() const noexcept { return sampleHold; }
     float getRate() const noexcept { return rate; }
@@ -45,9 +45,10 @@ private:
     static constexpr float pi = EngineConstants::pi;
     static constexpr float twoPi = 6.2831855f;
 
-    // Oscillator state: phase in (-pi, pi] after each step, and the three outputs of the last step.
+    // Oscillator state: phase in (-pi, pi] after each step, and the last step's outputs: the sine as the phase it
+    // is the sine of (worked out only where it is read), the square and the sample-and-hold value.
     float phase = 0.0f;
-    float sine = 0.0f;
+    float sinePhase = 0.0f;
     float square = 0.0f;
     float sampleHold = 0.0f;
     // Source of the sample-and-hold values, seeded from the system unless seedRandom() is called.
@@ -64,7 +65,7 @@ inline void ModLfo::step() noexcept
     float p = phase + rate * inverseSampleRate * pi * 2.0f;
     // Square and sine come from the phase before the wrap: at the wrapping step the square is still +1.
     square = p > 0.0f ? 1.0f : -1.0f;
-    sine = MathKernels::sin (p);
+    sinePhase = p;
     if (p > pi)
     {
         p -= twoPi;
@@ -77,7 +78,7 @@ inline float ModLfo::mix() const noexcept
 {
     float sum = 0.0f;
     if (waveMask & Sine)
-        sum += sine;
+        sum += MathKernels::sin (sinePhase);
     if (waveMask & Square)
         sum += square;
     if (waveMask & SampleHold)

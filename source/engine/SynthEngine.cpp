@@ -76,13 +76,29 @@ void SynthEngine::renderSample (float& left, float& right)
 
 void SynthEngine::addPanned (const float* out, float& sumL, float& sumR) const noexcept
 {
-    // In voice order, in registers.
+    // In voice order, in registers; with every voice in use, the products first, all at once.
     float l = sumL, r = sumR;
-    for (int i = 0; i < voiceCount; ++i)
+    if (voiceCount == maxVoices)
     {
-        const float p = pans[i];
-        l += (1.0f - p) * out[i];
-        r += p * out[i];
+        alignas (32) float toLeft[maxVoices], toRight[maxVoices];
+        for (int i = 0; i < maxVoices; ++i)
+        {
+            toLeft[i] = leftGains[i] * out[i];
+            toRight[i] = pans[i] * out[i];
+        }
+        for (int i = 0; i < maxVoices; ++i)
+        {
+            l += toLeft[i];
+            r += toRight[i];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < voiceCount; ++i)
+        {
+            l += leftGains[i] * out[i];
+            r += pans[i] * out[i];
+        }
     }
     sumL = l;
     sumR = r;
@@ -365,6 +381,7 @@ void SynthEngine::setUnison (bool on)
 void SynthEngine::setPan (int voiceIndex, float pan)
 {
     pans[voiceIndex] = pan;
+    leftGains[voiceIndex] = 1.0f - pan;
 }
 void SynthEngine::setVibratoEnabled (bool on)
 {

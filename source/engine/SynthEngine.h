@@ -134,7 +134,9 @@ private:
     bool oversampling = false;
     bool vibratoEnabled = true;
 
+    // Each voice's gain to the right (its pan) and to the left (1 - pan).
     float pans[maxVoices] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
+    float leftGains[maxVoices] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
     float volume = 0.0f;
 
     HalfbandDownsampler downsamplerLeft;

@@ -151,12 +151,15 @@ struct OscillatorLaneKernels
     // conversion rounds), then scaled by 2^-32 (exact) and held below 1.
     forcedinline static void drawNoise (std::uint64_t* seeds, int count, float* out) noexcept
     {
+        // Each vector's draws stay in registers from the integer step to the store (a narrower store read back
+        // wider would stall on the way through memory).
+        Floats draws[lanes / width];
         if constexpr (width == 8)
         {
             const __m256i low = _mm256_set1_epi64x (0xdeece66dLL), high = _mm256_set1_epi64x (5);
             const __m256i increment = _mm256_set1_epi64x (11), mask48 = _mm256_set1_epi64x (0xffffffffffffLL);
             const __m256i mask16 = _mm256_set1_epi64x (0xffff), inUseBelow = _mm256_set1_epi32 (count);
-            for (int j = 0; j < lanes; j += 4)
+            const auto step = [&] (int j) noexcept
             {
                 auto* at = reinterpret_cast<__m256i*> (seeds + j);
                 const __m256i seed = _mm256_load_si256 (at);
@@ -172,9 +175,11 @@ struct OscillatorLaneKernels
                 const __m256 top = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 32), mask16));
                 const __m256 bottom = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 16), mask16));
                 const __m256 draw = _mm256_add_ps (_mm256_mul_ps (top, _mm256_set1_ps (65536.0f)), bottom);
-                const __m256 packed = _mm256_permutevar8x32_ps (draw, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6));
-                _mm_store_ps (out + j, _mm256_castps256_ps128 (packed));
-            }
+                return _mm256_castps256_ps128 (
+                    _mm256_permutevar8x32_ps (draw, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
+            };
+            for (int j = 0; j < lanes; j += width)
+                draws[j / width] = _mm256_insertf128_ps (_mm256_castps128_ps256 (step (j)), step (j + 4), 1);
         }
         else
         {
@@ -196,13 +201,13 @@ struct OscillatorLaneKernels
                 const __m128 bottom = _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi64 (kept, 16), mask16));
                 return _mm_add_ps (_mm_mul_ps (top, _mm_set1_ps (65536.0f)), bottom);
             };
-            for (int j = 0; j < lanes; j += 4)
-                _mm_store_ps (out + j, _mm_shuffle_ps (step (j), step (j + 2), _MM_SHUFFLE (2, 0, 2, 0)));
+            for (int j = 0; j < lanes; j += width)
+                draws[j / width] = _mm_shuffle_ps (step (j), step (j + 2), _MM_SHUFFLE (2, 0, 2, 0));
         }
         const Floats scale (0x1p-32f), belowOne (1.0f - std::numeric_limits<float>::epsilon()), half (0.5f);
         for (int j = 0; j < lanes; j += width)
         {
-            const Floats draw = load (out + j) * scale;
+            const Floats draw = draws[j / width] * scale;
             store (out + j, xsimd::select (draw == Floats (1.0f), belowOne, draw) - half);
         }
     }
@@ -220,9 +225,15 @@ struct OscillatorLaneKernels
 
                 // Values handed between the vector steps and the voice-by-voice ones. What the voices fill starts at 0 (an
                 // oscillator 1 without an event reports none); the vector steps fill the rest, every lane they load.
-                alignas (32) float noise[lanes], wrapped1[lanes] {}, wrapFraction[lanes] {};
+                alignas (32) float noise[lanes], wrapped1[lanes], wrapFraction[lanes];
                 alignas (32) float d1[lanes], w1[lanes], act1[lanes], o1[lanes], sync[lanes], syncFraction[lanes];
                 alignas (32) float d2[lanes], w2[lanes], act2[lanes];
+                // Cleared a whole vector at a time, as they are read back.
+                for (int j = 0; j < lanes; j += width)
+                {
+                    store (wrapped1 + j, Floats (0.0f));
+                    store (wrapFraction + j, Floats (0.0f));
+                }
 
                 drawNoise (s.noiseSeed, count, noise);
 

@@ -116,11 +116,11 @@ double median (std::vector<double> v)
     return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// Medians of CPU seconds over alternating rounds: each round runs every candidate once, in turn.
+// CPU seconds over alternating rounds, times[candidate][round]: each round runs every candidate once, in turn.
 template <typename Candidate>
-std::vector<double> alternate (const std::vector<Candidate>& candidates, int rounds,
-                               const std::function<Result (const Candidate&)>& runOne,
-                               std::vector<std::uint64_t>* checksums = nullptr)
+std::vector<std::vector<double>> alternate (const std::vector<Candidate>& candidates, int rounds,
+                                            const std::function<Result (const Candidate&)>& runOne,
+                                            std::vector<std::uint64_t>* checksums = nullptr)
 {
     std::vector<std::vector<double>> times (candidates.size());
     if (checksums != nullptr)
@@ -133,10 +133,17 @@ std::vector<double> alternate (const std::vector<Candidate>& candidates, int rou
             if (checksums != nullptr)
                 (*checksums)[c] = res.checksum;
         }
-    std::vector<double> medians;
-    for (auto& t : times)
-        medians.push_back (median (t));
-    return medians;
+    return times;
+}
+
+// The median over rounds of a's time over b's, taken within each round: a slow drift of the machine's load, which
+// moves both, cancels.
+double medianRatio (const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios;
+    for (size_t r = 0; r < a.size() && r < b.size(); ++r)
+        ratios.push_back (a[r] / b[r]);
+    return median (ratios);
 }
 } // namespace
 
@@ -203,37 +210,63 @@ int main (int argc, char** argv)
     for (auto p : paths)
         std::printf (" %8s", renderPathName (p));
     std::printf (" %10s %14s  %s\n", "speed-up", "ns/voice-smp", "checksum");
-    // Median CPU seconds per row and path.
-    std::vector<std::vector<double>> seconds (std::size (scenarios));
-    for (int row = 0; row < static_cast<int> (std::size (scenarios)); ++row)
+    // Every row on every path, all in turn in each round, so that the rows' costs compare within a round too.
+    struct Cell
     {
-        if (onlyWorkload >= 0 && row != onlyWorkload)
-            continue;
-        const auto& s = scenarios[row];
-        std::vector<std::uint64_t> checksums;
-        const auto medians = alternate<RenderPath> (
-            paths, rounds, [&] (const RenderPath& p) { return run (s, frames, p, characterSeed); }, &checksums);
+        int row;
+        size_t path;
+    };
+    std::vector<Cell> cells;
+    for (int row = 0; row < static_cast<int> (std::size (scenarios)); ++row)
+        if (onlyWorkload < 0 || row == onlyWorkload)
+            for (size_t p = 0; p < paths.size(); ++p)
+                cells.push_back ({ row, p });
+    std::vector<std::uint64_t> checksums;
+    const auto times = alternate<Cell> (
+        cells, rounds, [&] (const Cell& c) { return run (scenarios[c.row], frames, paths[c.path], characterSeed); },
+        &checksums);
+    const auto cellOf = [&] (int row, size_t path) -> size_t
+    {
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].row == row && cells[i].path == path)
+                return i;
+        return cells.size();
+    };
+
+    for (size_t first = 0; first < cells.size(); first += paths.size())
+    {
+        const auto& s = scenarios[cells[first].row];
         std::printf ("%-46s", s.name);
-        for (double m : medians)
-            std::printf (" %8.1f", audioSeconds / m);
+        std::vector<double> medians;
+        for (size_t p = 0; p < paths.size(); ++p)
+        {
+            medians.push_back (median (times[first + p]));
+            std::printf (" %8.1f", audioSeconds / medians.back());
+        }
         const double best = medians.back();
-        seconds[static_cast<size_t> (row)] = medians;
-        const bool allEqual =
-            std::all_of (checksums.begin(), checksums.end(), [&] (std::uint64_t c) { return c == checksums[0]; });
-        std::printf (" %9.2fx %14.2f  %016llx%s\n", medians.front() / best,
+        const bool allEqual = std::all_of (checksums.begin() + static_cast<std::ptrdiff_t> (first),
+                                           checksums.begin() + static_cast<std::ptrdiff_t> (first + paths.size()),
+                                           [&] (std::uint64_t c) { return c == checksums[first]; });
+        std::printf (" %9.2fx %14.2f  %016llx%s\n", medianRatio (times[first], times[first + paths.size() - 1]),
                      best * 1e9 / (static_cast<double> (frames) * s.voicesInUse),
-                     static_cast<unsigned long long> (checksums[0]), allEqual ? "" : "  PATHS DIFFER");
+                     static_cast<unsigned long long> (checksums[first]), allEqual ? "" : "  PATHS DIFFER");
     }
     if (onlyWorkload >= 0 || onlyPath != nullptr)
         return 0;
 
-    // Costs relative to the plain row, per path.
-    std::printf ("\ncost relative to \"plain, 8 notes\":\n");
+    // Costs relative to the plain row, per path: the median of the ratios within each round.
+    std::printf ("\ncost relative to \"plain, 8 notes\" (medians of the ratios within each round):\n");
     for (size_t p = 0; p < paths.size(); ++p)
+    {
+        const auto& plainTimes = times[cellOf (0, p)];
         std::printf ("  %-7s warm %.2f, modulated %.2f, four-pole + pulses + sync %.2f\n", renderPathName (paths[p]),
-                     seconds[1][p] / seconds[0][p], seconds[3][p] / seconds[0][p], seconds[2][p] / seconds[0][p]);
+                     medianRatio (times[cellOf (1, p)], plainTimes), medianRatio (times[cellOf (3, p)], plainTimes),
+                     medianRatio (times[cellOf (2, p)], plainTimes));
+    }
 
     // The same workload with ten random voice characters, on the scalar and the widest path, all measured in turn.
+    // Each time is taken relative to the mean of its round on its path, so that a drift of the machine's load
+    // during the rounds does not pass for a difference between characters.
     struct Character
     {
         juce::int64 seed;
@@ -249,19 +282,34 @@ int main (int argc, char** argv)
             characters.push_back ({ seed, fastest });
     }
     const Scenario& plain = scenarios[0];
-    const auto characterMedians = alternate<Character> (
+    const auto characterTimes = alternate<Character> (
         characters, rounds, [&] (const Character& c) { return run (plain, frames, c.path, c.seed); });
-    std::printf ("ten random voice characters, \"%s\", x realtime:\n", plain.name);
+    std::printf ("ten random voice characters, \"%s\", x realtime (medians), and the spread of the costs relative "
+                 "to their round:\n",
+                 plain.name);
     for (auto path : { RenderPath::scalar, fastest })
     {
-        std::vector<double> m;
+        std::vector<size_t> mine;
         for (size_t i = 0; i < characters.size(); ++i)
             if (characters[i].path == path)
-                m.push_back (characterMedians[i]);
-        const auto [lowest, highest] = std::minmax_element (m.begin(), m.end());
+                mine.push_back (i);
+        std::vector<double> relative;
         std::printf ("  %-7s", renderPathName (path));
-        for (double v : m)
-            std::printf (" %.1f", audioSeconds / v);
+        for (size_t i : mine)
+        {
+            std::vector<double> shares;
+            for (int r = 0; r < rounds; ++r)
+            {
+                double mean = 0.0;
+                for (size_t k : mine)
+                    mean += characterTimes[k][static_cast<size_t> (r)];
+                shares.push_back (characterTimes[i][static_cast<size_t> (r)] * static_cast<double> (mine.size())
+                                  / mean);
+            }
+            relative.push_back (median (shares));
+            std::printf (" %.1f", audioSeconds / median (characterTimes[i]));
+        }
+        const auto [lowest, highest] = std::minmax_element (relative.begin(), relative.end());
         const double spread = *highest / *lowest;
         std::printf ("   slowest / fastest %.3f (%.1f %% spread)\n", spread, (spread - 1.0) * 100.0);
         if (path == fastest)

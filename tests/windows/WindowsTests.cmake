@@ -64,3 +64,9 @@ add_executable(quon_vst2_peer_bench EXCLUDE_FROM_ALL
 target_include_directories(quon_vst2_peer_bench PRIVATE ${quon_hosts_dir} ${CMAKE_SOURCE_DIR}/platform/vst2)
 target_link_libraries(quon_vst2_peer_bench PRIVATE quon_warnings)
 target_link_options(quon_vst2_peer_bench PRIVATE -static)
+
+# The engine benchmark for this target, built only when asked for: every render path the processor has, as the DLL
+# picks them at run time.
+add_executable(quon_engine_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/EngineBench.cpp)
+target_link_libraries(quon_engine_bench PRIVATE quon_processor quon_patch quon_engine quon_warnings)
+target_link_options(quon_engine_bench PRIVATE -static)

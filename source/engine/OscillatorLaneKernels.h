@@ -212,6 +212,25 @@ struct OscillatorLaneKernels
         }
     }
 
+    static constexpr int vectors = lanes / width;
+
+    // Vectors into floats, for the voice-by-voice steps, and back.
+    forcedinline static void spill (float* to, const Floats* from) noexcept
+    {
+        for (int v = 0; v < vectors; ++v)
+            store (to + v * width, from[v]);
+    }
+    forcedinline static void spill (float* to, const Mask* from) noexcept
+    {
+        for (int v = 0; v < vectors; ++v)
+            store (to + v * width, xsimd::select (from[v], Floats (1.0f), Floats (0.0f)));
+    }
+    forcedinline static void unspill (Floats* to, const float* from) noexcept
+    {
+        for (int v = 0; v < vectors; ++v)
+            to[v] = load (from + v * width);
+    }
+
     static void run (SynthVoice* voices, VoiceLaneState& vs, int inUseCount, const VoicePatch& patch) noexcept
     {
         K::forVoicesInUse (
@@ -223,19 +242,24 @@ struct OscillatorLaneKernels
                 OscillatorLaneState& s = vs.oscillators;
                 const int used = K::usedLanes (count);
 
-                // Values handed between the vector steps and the voice-by-voice ones. What the voices fill starts at 0 (an
-                // oscillator 1 without an event reports none); the vector steps fill the rest, every lane they load.
-                alignas (32) float noise[lanes], wrapped1[lanes], wrapFraction[lanes];
-                alignas (32) float d1[lanes], w1[lanes], act1[lanes], o1[lanes], sync[lanes], syncFraction[lanes];
-                alignas (32) float d2[lanes], w2[lanes], act2[lanes];
-                // Cleared a whole vector at a time, as they are read back.
-                for (int j = 0; j < lanes; j += width)
+                // Values handed from one vector step to the next, one vector per `width` voices, kept in registers
+                // where one vector holds them all; they pass through memory only to and from the voice-by-voice
+                // steps, where a lane has an event. Oscillator 1 reports no wrap in a lane without one.
+                Floats noise[vectors], wrapped1[vectors], wrapFraction[vectors], d1[vectors], w1[vectors];
+                Floats o1[vectors], sync[vectors], syncFraction[vectors], d2[vectors], w2[vectors];
+                Floats delayedTarget[vectors];
+                Mask act1[vectors], act2[vectors];
+                for (int v = 0; v < vectors; ++v)
                 {
-                    store (wrapped1 + j, Floats (0.0f));
-                    store (wrapFraction + j, Floats (0.0f));
+                    wrapped1[v] = Floats (0.0f);
+                    wrapFraction[v] = Floats (0.0f);
                 }
 
-                drawNoise (s.noiseSeed, count, noise);
+                {
+                    alignas (32) float drawn[lanes];
+                    drawNoise (s.noiseSeed, count, drawn);
+                    unspill (noise, drawn);
+                }
 
                 const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
                 const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
@@ -245,6 +269,7 @@ struct OscillatorLaneKernels
                 bool anyAct = false;
                 for (int j = 0; j < used; j += width)
                 {
+                    const int v = j / width;
                     const auto use = K::inUse (n, j);
                     const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
                                              + load (s.osc1DetuneRandom + j) * detune;
@@ -255,21 +280,28 @@ struct OscillatorLaneKernels
                     const Floats phase = load (s.phase1 + j) + d;
                     K::storeInUse (s.phase1 + j, phase, use);
                     const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
-                    store (d1 + j, d);
-                    store (w1 + j, w);
-                    const Mask act = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
-                    store (act1 + j, xsimd::select (act, one, zero));
-                    anyAct = anyAct || xsimd::any (act);
+                    d1[v] = d;
+                    w1[v] = w;
+                    act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
+                    anyAct = anyAct || xsimd::any (act1[v]);
                 }
 
                 if (anyAct)
+                {
+                    alignas (32) float d[lanes], w[lanes], act[lanes], wrapped[lanes] {}, fraction[lanes] {};
+                    spill (d, d1);
+                    spill (w, w1);
+                    spill (act, act1);
                     for (int k = 0; k < count; ++k)
-                        if (act1[k] != 0.0f)
+                        if (act[k] != 0.0f)
                         {
-                            const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d1[k], w1[k]);
-                            wrapped1[k] = event.happened ? 1.0f : 0.0f;
-                            wrapFraction[k] = event.fraction;
+                            const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d[k], w[k]);
+                            wrapped[k] = event.happened ? 1.0f : 0.0f;
+                            fraction[k] = event.fraction;
                         }
+                    unspill (wrapped1, wrapped);
+                    unspill (wrapFraction, fraction);
+                }
 
                 // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
                 // cross-modulated by that output, into its delay.
@@ -277,26 +309,26 @@ struct OscillatorLaneKernels
                 const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
                 RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
                 Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
-                alignas (32) float delayedTarget[lanes];
                 for (int j = 0; j < used; j += width)
                 {
+                    const int v = j / width;
                     const auto use = K::inUse (n, j);
                     const Floats phase = wrapped (load (s.phase1 + j));
                     K::storeInUse (s.phase1 + j, phase, use);
-                    const Floats w = load (w1 + j);
+                    const Floats w = w1[v];
                     K::storeInUse (s.prevPw1 + j, w, use);
 
-                    store (sync + j, syncStep.process (j, use, p.hardSync ? load (wrapped1 + j) : zero));
-                    store (syncFraction + j, fractionStep.process (j, use, load (wrapFraction + j)));
+                    sync[v] = syncStep.process (j, use, p.hardSync ? wrapped1[v] : zero);
+                    syncFraction[v] = fractionStep.process (j, use, wrapFraction[v]);
 
                     const Floats o = output1.output (j, use, phase, w);
-                    store (o1 + j, o);
+                    o1[v] = o;
 
                     const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j)
                                              + o * xmod + tune + octave + load (s.osc2DetuneRandom + j) * detune;
                     const Floats target =
                         K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
-                    store (delayedTarget + j, targetStep.process (j, use, target));
+                    delayedTarget[v] = targetStep.process (j, use, target);
                 }
                 syncStep.finish (count);
                 fractionStep.finish (count);
@@ -307,27 +339,33 @@ struct OscillatorLaneKernels
                 anyAct = false;
                 for (int j = 0; j < used; j += width)
                 {
+                    const int v = j / width;
                     const auto use = K::inUse (n, j);
-                    const Floats hz = capped (load (delayedTarget + j));
+                    const Floats hz = capped (delayedTarget[v]);
                     K::storeInUse (s.freq2 + j, hz, use);
                     const Floats d = load (s.invSampleRate + j) * hz;
                     const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
                     const Floats phase = load (s.phase2 + j) + d;
                     K::storeInUse (s.phase2 + j, phase, use);
-                    store (d2 + j, d);
-                    store (w2 + j, w);
-                    const Mask act = use
-                                     && (load (sync + j) == one
-                                         || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
-                    store (act2 + j, xsimd::select (act, one, zero));
-                    anyAct = anyAct || xsimd::any (act);
+                    d2[v] = d;
+                    w2[v] = w;
+                    act2[v] =
+                        use && (sync[v] == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
+                    anyAct = anyAct || xsimd::any (act2[v]);
                 }
 
                 if (anyAct)
+                {
+                    alignas (32) float d[lanes], w[lanes], act[lanes], reset[lanes], fraction[lanes];
+                    spill (d, d2);
+                    spill (w, w2);
+                    spill (act, act2);
+                    spill (reset, sync);
+                    spill (fraction, syncFraction);
                     for (int k = 0; k < count; ++k)
-                        if (act2[k] != 0.0f)
-                            voices[k].oscillators.advanceOscillator2 (p, d2[k], sync[k] != 0.0f, syncFraction[k],
-                                                                      w2[k]);
+                        if (act[k] != 0.0f)
+                            voices[k].oscillators.advanceOscillator2 (p, d[k], reset[k] != 0.0f, fraction[k], w[k]);
+                }
 
                 // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,
                 // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
@@ -337,18 +375,19 @@ struct OscillatorLaneKernels
                 const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
                 for (int j = 0; j < used; j += width)
                 {
+                    const int v = j / width;
                     const auto use = K::inUse (n, j);
-                    const Floats d = load (d2 + j), w = load (w2 + j);
-                    const Floats phase = xsimd::select (load (sync + j) == one, d * load (syncFraction + j),
-                                                        wrapped (load (s.phase2 + j)));
+                    const Floats d = d2[v], w = w2[v];
+                    const Floats phase =
+                        xsimd::select (sync[v] == one, d * syncFraction[v], wrapped (load (s.phase2 + j)));
                     K::storeInUse (s.phase2 + j, phase, use);
                     K::storeInUse (s.prevPw2 + j, w, use);
 
-                    const Floats o1Delayed = output1Step.process (j, use, load (o1 + j));
+                    const Floats o1Delayed = output1Step.process (j, use, o1[v]);
                     const Floats o2 = output2.output (j, use, phase, w);
 
                     const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
-                    const Floats drawn = load (noise + j);
+                    const Floats drawn = noise[v];
                     const Floats mixed = K::fromHalves (K::lowHalf (drawn) * noiseLevel + K::lowHalf (oscillators),
                                                         K::highHalf (drawn) * noiseLevel + K::highHalf (oscillators));
                     K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);

@@ -214,186 +214,180 @@ struct OscillatorLaneKernels
 
     static constexpr int vectors = lanes / width;
 
-    // Vectors into floats, for the voice-by-voice steps, and back.
-    forcedinline static void spill (float* to, const Floats* from) noexcept
+    // The first `used` lanes' vectors into floats, for the voice-by-voice steps, and back.
+    forcedinline static void spill (float* to, const Floats* from, int used) noexcept
     {
-        for (int v = 0; v < vectors; ++v)
-            store (to + v * width, from[v]);
+        for (int j = 0; j < used; j += width)
+            store (to + j, from[j / width]);
     }
-    forcedinline static void spill (float* to, const Mask* from) noexcept
+    forcedinline static void spill (float* to, const Mask* from, int used) noexcept
     {
-        for (int v = 0; v < vectors; ++v)
-            store (to + v * width, xsimd::select (from[v], Floats (1.0f), Floats (0.0f)));
+        for (int j = 0; j < used; j += width)
+            store (to + j, xsimd::select (from[j / width], Floats (1.0f), Floats (0.0f)));
     }
-    forcedinline static void unspill (Floats* to, const float* from) noexcept
+    forcedinline static void unspill (Floats* to, const float* from, int used) noexcept
     {
-        for (int v = 0; v < vectors; ++v)
-            to[v] = load (from + v * width);
+        for (int j = 0; j < used; j += width)
+            to[j / width] = load (from + j);
     }
 
-    static void run (SynthVoice* voices, VoiceLaneState& vs, int inUseCount, const VoicePatch& patch) noexcept
+    template <class InUse>
+    forcedinline static void run (SynthVoice* voices, VoiceLaneState& vs, InUse n, const VoicePatch& patch) noexcept
     {
-        K::forVoicesInUse (
-            inUseCount,
-            [&] (auto n) noexcept
-            {
-                const int count = n.count;
-                const OscillatorPatch& p = patch.oscillators;
-                OscillatorLaneState& s = vs.oscillators;
-                const int used = K::usedLanes (count);
+        const int count = n.count;
+        const OscillatorPatch& p = patch.oscillators;
+        OscillatorLaneState& s = vs.oscillators;
+        const int used = K::usedLanes (count);
 
-                // Values handed from one vector step to the next, one vector per `width` voices, kept in registers
-                // where one vector holds them all; they pass through memory only to and from the voice-by-voice
-                // steps, where a lane has an event. Oscillator 1 reports no wrap in a lane without one.
-                Floats noise[vectors], wrapped1[vectors], wrapFraction[vectors], d1[vectors], w1[vectors];
-                Floats o1[vectors], sync[vectors], syncFraction[vectors], d2[vectors], w2[vectors];
-                Floats delayedTarget[vectors];
-                Mask act1[vectors], act2[vectors];
-                for (int v = 0; v < vectors; ++v)
+        // Values handed from one vector step to the next, one vector per `width` voices, kept in registers
+        // where one vector holds them all; they pass through memory only to and from the voice-by-voice
+        // steps, where a lane has an event. Oscillator 1 reports no wrap in a lane without one.
+        Floats noise[vectors], wrapped1[vectors], wrapFraction[vectors], d1[vectors], w1[vectors];
+        Floats o1[vectors], sync[vectors], syncFraction[vectors], d2[vectors], w2[vectors];
+        Floats delayedTarget[vectors];
+        Mask act1[vectors], act2[vectors];
+        for (int v = 0; v < vectors; ++v)
+        {
+            wrapped1[v] = Floats (0.0f);
+            wrapFraction[v] = Floats (0.0f);
+            // Written before they are read in every vector in use; cleared so that no path reads them unset.
+            o1[v] = delayedTarget[v] = Floats (0.0f);
+        }
+
+        {
+            alignas (32) float drawn[lanes];
+            drawNoise (s.noiseSeed, count, drawn);
+            unspill (noise, drawn, used);
+        }
+
+        const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
+        const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
+
+        // Oscillator 1: frequency, phase step and width, and where its generators have an event.
+        const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
+        bool anyAct = false;
+        for (int j = 0; j < used; j += width)
+        {
+            const int v = j / width;
+            const auto use = K::inUse (n, j);
+            const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
+                                     + load (s.osc1DetuneRandom + j) * detune;
+            const Floats hz = capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
+            K::storeInUse (s.freq1 + j, hz, use);
+            const Floats d = load (s.invSampleRate + j) * hz;
+            const Floats phase = load (s.phase1 + j) + d;
+            K::storeInUse (s.phase1 + j, phase, use);
+            const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
+            d1[v] = d;
+            w1[v] = w;
+            act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
+            anyAct = anyAct || xsimd::any (act1[v]);
+        }
+
+        if (anyAct)
+        {
+            alignas (32) float d[lanes], w[lanes], act[lanes], wrapped[lanes] {}, fraction[lanes] {};
+            spill (d, d1, used);
+            spill (w, w1, used);
+            spill (act, act1, used);
+            for (int k = 0; k < count; ++k)
+                if (act[k] != 0.0f)
                 {
-                    wrapped1[v] = Floats (0.0f);
-                    wrapFraction[v] = Floats (0.0f);
+                    const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d[k], w[k]);
+                    wrapped[k] = event.happened ? 1.0f : 0.0f;
+                    fraction[k] = event.fraction;
                 }
+            unspill (wrapped1, wrapped, used);
+            unspill (wrapFraction, fraction, used);
+        }
 
-                {
-                    alignas (32) float drawn[lanes];
-                    drawNoise (s.noiseSeed, count, drawn);
-                    unspill (noise, drawn);
-                }
+        // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
+        // cross-modulated by that output, into its delay.
+        const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
+        const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
+        RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
+        Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
+        for (int j = 0; j < used; j += width)
+        {
+            const int v = j / width;
+            const auto use = K::inUse (n, j);
+            const Floats phase = wrapped (load (s.phase1 + j));
+            K::storeInUse (s.phase1 + j, phase, use);
+            const Floats w = w1[v];
+            K::storeInUse (s.prevPw1 + j, w, use);
 
-                const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
-                const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
+            sync[v] = syncStep.process (j, use, p.hardSync ? wrapped1[v] : zero);
+            syncFraction[v] = fractionStep.process (j, use, wrapFraction[v]);
 
-                // Oscillator 1: frequency, phase step and width, and where its generators have an event.
-                const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
-                bool anyAct = false;
-                for (int j = 0; j < used; j += width)
-                {
-                    const int v = j / width;
-                    const auto use = K::inUse (n, j);
-                    const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
-                                             + load (s.osc1DetuneRandom + j) * detune;
-                    const Floats hz =
-                        capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
-                    K::storeInUse (s.freq1 + j, hz, use);
-                    const Floats d = load (s.invSampleRate + j) * hz;
-                    const Floats phase = load (s.phase1 + j) + d;
-                    K::storeInUse (s.phase1 + j, phase, use);
-                    const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
-                    d1[v] = d;
-                    w1[v] = w;
-                    act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
-                    anyAct = anyAct || xsimd::any (act1[v]);
-                }
+            const Floats o = output1.output (j, use, phase, w);
+            o1[v] = o;
 
-                if (anyAct)
-                {
-                    alignas (32) float d[lanes], w[lanes], act[lanes], wrapped[lanes] {}, fraction[lanes] {};
-                    spill (d, d1);
-                    spill (w, w1);
-                    spill (act, act1);
-                    for (int k = 0; k < count; ++k)
-                        if (act[k] != 0.0f)
-                        {
-                            const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d[k], w[k]);
-                            wrapped[k] = event.happened ? 1.0f : 0.0f;
-                            fraction[k] = event.fraction;
-                        }
-                    unspill (wrapped1, wrapped);
-                    unspill (wrapFraction, fraction);
-                }
+            const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod + tune
+                                     + octave + load (s.osc2DetuneRandom + j) * detune;
+            const Floats target = K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
+            delayedTarget[v] = targetStep.process (j, use, target);
+        }
+        syncStep.finish (count);
+        fractionStep.finish (count);
+        targetStep.finish (count);
+        output1.finish (count);
 
-                // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
-                // cross-modulated by that output, into its delay.
-                const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
-                const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
-                RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
-                Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
-                for (int j = 0; j < used; j += width)
-                {
-                    const int v = j / width;
-                    const auto use = K::inUse (n, j);
-                    const Floats phase = wrapped (load (s.phase1 + j));
-                    K::storeInUse (s.phase1 + j, phase, use);
-                    const Floats w = w1[v];
-                    K::storeInUse (s.prevPw1 + j, w, use);
+        // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
+        anyAct = false;
+        for (int j = 0; j < used; j += width)
+        {
+            const int v = j / width;
+            const auto use = K::inUse (n, j);
+            const Floats hz = capped (delayedTarget[v]);
+            K::storeInUse (s.freq2 + j, hz, use);
+            const Floats d = load (s.invSampleRate + j) * hz;
+            const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
+            const Floats phase = load (s.phase2 + j) + d;
+            K::storeInUse (s.phase2 + j, phase, use);
+            d2[v] = d;
+            w2[v] = w;
+            act2[v] = use && (sync[v] == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
+            anyAct = anyAct || xsimd::any (act2[v]);
+        }
 
-                    sync[v] = syncStep.process (j, use, p.hardSync ? wrapped1[v] : zero);
-                    syncFraction[v] = fractionStep.process (j, use, wrapFraction[v]);
+        if (anyAct)
+        {
+            alignas (32) float d[lanes], w[lanes], act[lanes], reset[lanes], fraction[lanes];
+            spill (d, d2, used);
+            spill (w, w2, used);
+            spill (act, act2, used);
+            spill (reset, sync, used);
+            spill (fraction, syncFraction, used);
+            for (int k = 0; k < count; ++k)
+                if (act[k] != 0.0f)
+                    voices[k].oscillators.advanceOscillator2 (p, d[k], reset[k] != 0.0f, fraction[k], w[k]);
+        }
 
-                    const Floats o = output1.output (j, use, phase, w);
-                    o1[v] = o;
+        // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,
+        // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
+        RingStep<16> output1Step (s.osc1OutDelay);
+        Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
+        const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
+        const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
+        for (int j = 0; j < used; j += width)
+        {
+            const int v = j / width;
+            const auto use = K::inUse (n, j);
+            const Floats d = d2[v], w = w2[v];
+            const Floats phase = xsimd::select (sync[v] == one, d * syncFraction[v], wrapped (load (s.phase2 + j)));
+            K::storeInUse (s.phase2 + j, phase, use);
+            K::storeInUse (s.prevPw2 + j, w, use);
 
-                    const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j)
-                                             + o * xmod + tune + octave + load (s.osc2DetuneRandom + j) * detune;
-                    const Floats target =
-                        K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
-                    delayedTarget[v] = targetStep.process (j, use, target);
-                }
-                syncStep.finish (count);
-                fractionStep.finish (count);
-                targetStep.finish (count);
-                output1.finish (count);
+            const Floats o1Delayed = output1Step.process (j, use, o1[v]);
+            const Floats o2 = output2.output (j, use, phase, w);
 
-                // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
-                anyAct = false;
-                for (int j = 0; j < used; j += width)
-                {
-                    const int v = j / width;
-                    const auto use = K::inUse (n, j);
-                    const Floats hz = capped (delayedTarget[v]);
-                    K::storeInUse (s.freq2 + j, hz, use);
-                    const Floats d = load (s.invSampleRate + j) * hz;
-                    const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
-                    const Floats phase = load (s.phase2 + j) + d;
-                    K::storeInUse (s.phase2 + j, phase, use);
-                    d2[v] = d;
-                    w2[v] = w;
-                    act2[v] =
-                        use && (sync[v] == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
-                    anyAct = anyAct || xsimd::any (act2[v]);
-                }
-
-                if (anyAct)
-                {
-                    alignas (32) float d[lanes], w[lanes], act[lanes], reset[lanes], fraction[lanes];
-                    spill (d, d2);
-                    spill (w, w2);
-                    spill (act, act2);
-                    spill (reset, sync);
-                    spill (fraction, syncFraction);
-                    for (int k = 0; k < count; ++k)
-                        if (act[k] != 0.0f)
-                            voices[k].oscillators.advanceOscillator2 (p, d[k], reset[k] != 0.0f, fraction[k], w[k]);
-                }
-
-                // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,
-                // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
-                RingStep<16> output1Step (s.osc1OutDelay);
-                Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
-                const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
-                const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
-                for (int j = 0; j < used; j += width)
-                {
-                    const int v = j / width;
-                    const auto use = K::inUse (n, j);
-                    const Floats d = d2[v], w = w2[v];
-                    const Floats phase =
-                        xsimd::select (sync[v] == one, d * syncFraction[v], wrapped (load (s.phase2 + j)));
-                    K::storeInUse (s.phase2 + j, phase, use);
-                    K::storeInUse (s.prevPw2 + j, w, use);
-
-                    const Floats o1Delayed = output1Step.process (j, use, o1[v]);
-                    const Floats o2 = output2.output (j, use, phase, w);
-
-                    const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
-                    const Floats drawn = noise[v];
-                    const Floats mixed = K::fromHalves (K::lowHalf (drawn) * noiseLevel + K::lowHalf (oscillators),
-                                                        K::highHalf (drawn) * noiseLevel + K::highHalf (oscillators));
-                    K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
-                }
-                output1Step.finish (count);
-                output2.finish (count);
-            });
+            const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
+            const Floats drawn = noise[v];
+            const Floats mixed = K::fromHalves (K::lowHalf (drawn) * noiseLevel + K::lowHalf (oscillators),
+                                                K::highHalf (drawn) * noiseLevel + K::highHalf (oscillators));
+            K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
+        }
+        output1Step.finish (count);
+        output2.finish (count);
     }
 };

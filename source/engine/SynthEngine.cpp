@@ -137,14 +137,7 @@ void SynthEngine::renderVoicesScalar (float* out0, float* out1) noexcept
 // path of all voices in lanes.
 void SynthEngine::renderVoicesInLanes (float* out0, float* out1) noexcept
 {
-    const VoicePatch& p = voicePatch;
-    lanes->routeModulation (voices, laneState, voiceCount, p, inputs);
-    lanes->updateCutoffs (laneState, voiceCount);
-    if (oversampling)
-        lanes->runEarlierPass (voices, laneState, voiceCount, p);
-    lanes->runOscillators (voices, laneState, voiceCount, p);
-
-    lanes->finishSample (voices, laneState, voiceCount, p, oversampling, out0, out1);
+    lanes->render (voices, laneState, voiceCount, voicePatch, inputs, oversampling, out0, out1);
 }
 
 int SynthEngine::visitNext()

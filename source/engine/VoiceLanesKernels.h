@@ -298,67 +298,59 @@ struct VoiceLaneKernels
         return fromHalves (gain * lowHalf (y4), gain * highHalf (y4));
     }
 
-    static void runEarlierPass (SynthVoice* voices, VoiceLaneState& st, int inUseCount,
-                                const VoicePatch& patch) noexcept
+    template <class InUse>
+    forcedinline static void runEarlierPass (SynthVoice* voices, VoiceLaneState& st, InUse n,
+                                             const VoicePatch& patch) noexcept
     {
-        forVoicesInUse (inUseCount,
-                        [&] (auto n) noexcept
-                        {
-                            const int count = n.count;
-                            // The earlier sample's cutoff is the mean of this sample's and the previous one's.
-                            alignas (32) float meanCutoff[lanes];
-                            const int used = usedLanes (count);
-                            for (int j = 0; j < used; j += width)
-                                store (meanCutoff + j,
-                                       (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
-                            updateCutoffTerms (st, n, meanCutoff, patch.fourPole);
+        const int count = n.count;
+        // The earlier sample's cutoff is the mean of this sample's and the previous one's.
+        alignas (32) float meanCutoff[lanes];
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
+            store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
+        updateCutoffTerms (st, n, meanCutoff, patch.fourPole);
 
-                            for (int j = 0; j < used; j += width)
-                            {
-                                const auto use = inUse (n, j);
-                                const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
-                                const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
-                                storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
-                            }
-                        });
+        for (int j = 0; j < used; j += width)
+        {
+            const auto use = inUse (n, j);
+            const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
+            const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
+            storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
+        }
     }
 
-    static void finishSample (SynthVoice* voices, VoiceLaneState& st, int inUseCount, const VoicePatch& patch,
-                              bool warm, float* out0, float* out1) noexcept
+    template <class InUse>
+    forcedinline static void finishSample (SynthVoice* voices, VoiceLaneState& st, InUse n, const VoicePatch& patch,
+                                           bool warm, float* out0, float* out1) noexcept
     {
-        forVoicesInUse (inUseCount,
-                        [&] (auto n) noexcept
-                        {
-                            const int count = n.count;
-                            updateCutoffTerms (st, n, st.currentCutoffHz, patch.fourPole);
+        const int count = n.count;
+        updateCutoffTerms (st, n, st.currentCutoffHz, patch.fourPole);
 
-                            const int used = usedLanes (count);
-                            for (int j = 0; j < used; j += width)
-                            {
-                                const auto use = inUse (n, j);
-                                const Floats o = load (st.oscillatorOutput + j);
-                                Floats x = o;
-                                if (warm)
-                                {
-                                    // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
-                                    x = load (st.allpassIn + j)
-                                        + (o - load (st.allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
-                                    storeInUse (st.allpassIn + j, o, use);
-                                    storeInUse (st.allpassOut + j, x, use);
-                                    store (out1 + j, load (st.earlierOutput + j));
-                                }
-                                else
-                                {
-                                    store (out1 + j, Floats (0.0f));
-                                }
-                                const Floats bright = filterAndBrighten (st, j, use, x, patch);
-                                const Floats amp = load (st.delayedAmp + j);
-                                store (out0 + j, bright * amp);
-                                storeInUse (st.prevOsc + j, o, use);
-                                storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
-                                storeInUse (st.prevAmp + j, amp, use);
-                            }
-                        });
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
+        {
+            const auto use = inUse (n, j);
+            const Floats o = load (st.oscillatorOutput + j);
+            Floats x = o;
+            if (warm)
+            {
+                // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
+                x = load (st.allpassIn + j) + (o - load (st.allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
+                storeInUse (st.allpassIn + j, o, use);
+                storeInUse (st.allpassOut + j, x, use);
+                store (out1 + j, load (st.earlierOutput + j));
+            }
+            else
+            {
+                store (out1 + j, Floats (0.0f));
+            }
+            const Floats bright = filterAndBrighten (st, j, use, x, patch);
+            const Floats amp = load (st.delayedAmp + j);
+            store (out0 + j, bright * amp);
+            storeInUse (st.prevOsc + j, o, use);
+            storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
+            storeInUse (st.prevAmp + j, amp, use);
+        }
     }
 
     // Envelope::nextValue for one envelope of every voice in use, each result into out: the running stage's step in
@@ -408,86 +400,76 @@ struct VoiceLaneKernels
     // SynthVoice::routeModulation in lanes: the envelopes (but for a stage change, see stepEnvelopes), the glide, the
     // velocity scaling, the envelope delays, the cutoff's semitones and the oscillators' inputs. What the patch and the frame's inputs give every voice alike is formed
     // once, from the same operands in the same order as each voice forms it.
-    static void routeModulation (SynthVoice* voices, VoiceLaneState& st, int inUseCount, const VoicePatch& patch,
-                                 const VoiceInputs& inputs) noexcept
+    template <class InUse>
+    forcedinline static void routeModulation (SynthVoice* voices, VoiceLaneState& st, InUse n, const VoicePatch& patch,
+                                              const VoiceInputs& inputs) noexcept
     {
-        forVoicesInUse (
-            inUseCount,
-            [&] (auto n) noexcept
-            {
-                const int count = n.count;
-                alignas (32) float filterEnv[lanes], ampEnv[lanes];
-                stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, n, filterEnv);
-                stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, n, ampEnv);
+        const int count = n.count;
+        alignas (32) float filterEnv[lanes], ampEnv[lanes];
+        stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, n, filterEnv);
+        stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, n, ampEnv);
 
-                const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
-                const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
-                const float bend = inputs.pitchBend * patch.bendRange;
-                const Floats cutoffTerm ((patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff);
-                const Floats pw1 (patch.lfoToPw1 ? lfoWidth : 0.0f), pw2 (patch.lfoToPw2 ? lfoWidth : 0.0f);
-                const Floats pitch1 ((patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend)
-                                     + inputs.vibratoValue);
-                const Floats pitch2Bend (bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f)), vibrato (inputs.vibratoValue);
-                const Floats one (1.0f), two (2.0f);
-                RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
-                OscillatorLaneState& o = st.oscillators;
+        const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
+        const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
+        const float bend = inputs.pitchBend * patch.bendRange;
+        const Floats cutoffTerm ((patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff);
+        const Floats pw1 (patch.lfoToPw1 ? lfoWidth : 0.0f), pw2 (patch.lfoToPw2 ? lfoWidth : 0.0f);
+        const Floats pitch1 ((patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend)
+                             + inputs.vibratoValue);
+        const Floats pitch2Bend (bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f)), vibrato (inputs.vibratoValue);
+        const Floats one (1.0f), two (2.0f);
+        RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
+        OscillatorLaneState& o = st.oscillators;
 
-                const int used = usedLanes (count);
-                for (int j = 0; j < used; j += width)
-                {
-                    const auto use = inUse (n, j);
-                    // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
-                    const Floats g = (Floats (patch.portamentoDetune) * load (st.portamentoDetuneRandom + j) + one)
-                                     * Floats (patch.portamentoRate) * load (st.invSampleRate + j)
-                                     * Floats (SynthVoice::pi);
-                    const Floats before = load (st.glidePitch + j);
-                    const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
-                    const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
-                    const Floats twice = two * c;
-                    storeInUse (st.glidePitch + j,
-                                fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)),
-                                use);
-                    storeInUse (o.notePitch + j, glided, use);
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
+        {
+            const auto use = inUse (n, j);
+            // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
+            const Floats g = (Floats (patch.portamentoDetune) * load (st.portamentoDetuneRandom + j) + one)
+                             * Floats (patch.portamentoRate) * load (st.invSampleRate + j) * Floats (SynthVoice::pi);
+            const Floats before = load (st.glidePitch + j);
+            const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
+            const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
+            const Floats twice = two * c;
+            storeInUse (st.glidePitch + j,
+                        fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)), use);
+            storeInUse (o.notePitch + j, glided, use);
 
-                    const Floats vel = load (st.velocity + j);
-                    const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
-                    const Floats fd = filterDelay.process (j, use, fe);
+            const Floats vel = load (st.velocity + j);
+            const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
+            const Floats fd = filterDelay.process (j, use, fe);
 
-                    Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + cutoffTerm
-                                       + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
-                    semitones =
-                        semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
+            Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + cutoffTerm
+                               + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
+            semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
 
-                    const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
-                    storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
+            const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
+            storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
 
-                    storeInUse (o.pw1Mod + j, pw1, use);
-                    storeInUse (o.pw2Mod + j, pw2, use);
-                    storeInUse (o.pitch1Mod + j, pitch1, use);
-                    storeInUse (o.pitch2Mod + j, pitch2Bend + fe * Floats (patch.envToPitch) + vibrato, use);
-                    storeInUse (st.nextSemitones + j, semitones, use);
-                }
-                filterDelay.finish (count);
-                ampDelay.finish (count);
-            });
+            storeInUse (o.pw1Mod + j, pw1, use);
+            storeInUse (o.pw2Mod + j, pw2, use);
+            storeInUse (o.pitch1Mod + j, pitch1, use);
+            storeInUse (o.pitch2Mod + j, pitch2Bend + fe * Floats (patch.envToPitch) + vibrato, use);
+            storeInUse (st.nextSemitones + j, semitones, use);
+        }
+        filterDelay.finish (count);
+        ampDelay.finish (count);
     }
 
-    static void updateCutoffs (VoiceLaneState& st, int inUseCount) noexcept
+    template <class InUse>
+    forcedinline static void updateCutoffs (VoiceLaneState& st, InUse n) noexcept
     {
-        forVoicesInUse (inUseCount,
-                        [&] (auto n) noexcept
-                        {
-                            const int count = n.count;
-                            const int used = usedLanes (count);
-                            for (int j = 0; j < used; j += width)
-                            {
-                                const auto use = inUse (n, j);
-                                const Floats hz = cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j,
-                                                                   st.unlimitedCutoffHz + j, use);
-                                // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
-                                const Floats limit = load (st.cutoffLimit + j);
-                                storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
-                            }
-                        });
+        const int count = n.count;
+        const int used = usedLanes (count);
+        for (int j = 0; j < used; j += width)
+        {
+            const auto use = inUse (n, j);
+            const Floats hz =
+                cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j, st.unlimitedCutoffHz + j, use);
+            // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
+            const Floats limit = load (st.cutoffLimit + j);
+            storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
+        }
     }
 };

@@ -1,0 +1,27 @@
+// One sample of every voice in use in the lanes of one instruction set: the stages of SynthVoice in their order, in
+// one call, with the number of voices in use settled once for all of them. Included only by the files that compile
+// it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
+#pragma once
+
+#include "OscillatorLaneKernels.h"
+
+template <class Arch>
+struct VoiceLaneSample
+{
+    using K = VoiceLaneKernels<Arch>;
+
+    static void render (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch,
+                        const VoiceInputs& inputs, bool warm, float* out0, float* out1) noexcept
+    {
+        K::forVoicesInUse (count,
+                           [&] (auto n) noexcept
+                           {
+                               K::routeModulation (voices, state, n, patch, inputs);
+                               K::updateCutoffs (state, n);
+                               if (warm)
+                                   K::runEarlierPass (voices, state, n, patch);
+                               OscillatorLaneKernels<Arch>::run (voices, state, n, patch);
+                               K::finishSample (voices, state, n, patch, warm, out0, out1);
+                           });
+    }
+};

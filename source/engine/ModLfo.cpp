@@ -5,6 +5,7 @@ void ModLfo::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
     inverseSampleRate = 1.0f / newSampleRate;
+    updateIncrement();
 }
 
 void ModLfo::setWaveEnabled (Wave wave, bool on)

@@ -22,7 +22,11 @@ public:
     // Host sample rate; must be set before the first step().
     void setSampleRate (float newSampleRate);
     // Cycles per second; the phase carries on from where it is.
-    void setRate (float hz) { rate = hz; }
+    void setRate (float hz)
+    {
+        rate = hz;
+        updateIncrement();
+    }
     void setWaveEnabled (Wave wave, bool on);
     // Restarts the sample-and-hold sequence from a seed, for reproducible renders.
     void seedRandom (juce::int64 seed) { random.setSeed (seed); }
@@ -41,6 +45,8 @@ public:
     int getWaveMask() const noexcept { return waveMask; }
 
 private:
+    void updateIncrement() noexcept { increment = rate * inverseSampleRate * pi * 2.0f; }
+
     // Single-precision pi and 2 pi.
     static constexpr float pi = EngineConstants::pi;
     static constexpr float twoPi = 6.2831855f;
@@ -57,12 +63,14 @@ private:
     float sampleRate = EngineConstants::referenceSampleRate;
     float inverseSampleRate = 1.0f / EngineConstants::referenceSampleRate;
     float rate = 1.0f;
+    // The phase step per sample, rate * inverseSampleRate * pi * 2 in that order, kept with them.
+    float increment = rate * inverseSampleRate * pi * 2.0f;
     int waveMask = 0;
 };
 
 inline void ModLfo::step() noexcept
 {
-    float p = phase + rate * inverseSampleRate * pi * 2.0f;
+    float p = phase + increment;
     // Square and sine come from the phase before the wrap: at the wrapping step the square is still +1.
     square = p > 0.0f ? 1.0f : -1.0f;
     sinePhase = p;

@@ -376,13 +376,22 @@ struct VoiceLaneKernels
             const Floats v = load (e.value + j), c = load (e.coefficient + j), stage = load (e.stage + j);
             const Floats level = load (e.sustainLevel + j);
             const Mask inAttack = stage == attack, inDecay = stage == decay;
+            const Floats fallingStep = (c + one) * v + Floats (Envelope::denormalOffset);
+            // std::min (level, ceiling): the ceiling where it is below the level, else the level (also NaN).
+            const Floats held = xsimd::select (ceiling < level, ceiling, level);
+            if (! xsimd::any (inAttack || inDecay))
+            {
+                // Held, released or idle everywhere, as held notes and free voices mostly are: no stage ends.
+                const Floats next =
+                    xsimd::select (stage == release, fallingStep, xsimd::select (stage == sustain, held, zero));
+                storeInUse (e.value + j, next, use);
+                store (out + j, next);
+                continue;
+            }
             const Mask ended = use
                                && ((inAttack && v - one >= Floats (Envelope::attackEndAtLeast))
                                    || (inDecay && ! (v - level >= Floats (Envelope::decayGoesOnAtLeast))));
             const Floats attackStep = v - (one - v) * c;
-            const Floats fallingStep = (c + one) * v + Floats (Envelope::denormalOffset);
-            // std::min (level, ceiling): the ceiling where it is below the level, else the level (also NaN).
-            const Floats held = xsimd::select (ceiling < level, ceiling, level);
             const Floats next = xsimd::select (
                 inAttack, attackStep,
                 xsimd::select (inDecay || stage == release, fallingStep, xsimd::select (stage == sustain, held, zero)));

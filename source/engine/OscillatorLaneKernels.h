@@ -368,7 +368,9 @@ struct OscillatorLaneKernels
         RingStep<16> output1Step (s.osc1OutDelay);
         Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
         const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
-        const Doubles noiseLevel (static_cast<double> (p.noiseMix) * VO::noiseGain);
+        const double noiseLevelValue = static_cast<double> (p.noiseMix) * VO::noiseGain;
+        const Doubles noiseLevel (noiseLevelValue);
+        const bool noiseOff = noiseLevelValue == 0.0;
         for (int j = 0; j < used; j += width)
         {
             const int v = j / width;
@@ -383,8 +385,11 @@ struct OscillatorLaneKernels
 
             const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
             const Floats drawn = noise[v];
-            const Floats mixed = K::fromHalves (K::lowHalf (drawn) * noiseLevel + K::lowHalf (oscillators),
-                                                K::highHalf (drawn) * noiseLevel + K::highHalf (oscillators));
+            // Without noise the product is a zero (signed as in double) and adding it is exact in either precision.
+            const Floats mixed = noiseOff
+                                     ? oscillators + drawn * Floats (static_cast<float> (noiseLevelValue))
+                                     : K::fromHalves (K::lowHalf (drawn) * noiseLevel + K::lowHalf (oscillators),
+                                                      K::highHalf (drawn) * noiseLevel + K::highHalf (oscillators));
             K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
         }
         output1Step.finish (count);

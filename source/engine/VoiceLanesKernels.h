@@ -233,7 +233,8 @@ struct VoiceLaneKernels
         const Floats scale = load (st.saturationScale + j);
         storeInUse (st.s1 + j, MathKernels::atan (pending * scale) / scale, use);
 
-        // The brightness low-pass: a one-pole on a trapezoidal integrator.
+        // The brightness low-pass: a one-pole on a trapezoidal integrator. Its two sums are the voice's sums in
+        // double rounded to float: for one sum of two floats, that is the float sum.
         const Floats state = load (st.brightnessState + j);
         const Floats coef = load (st.brightnessCoef + j);
         const Floats e = (y - state) * coef / (coef + Floats (1.0f));
@@ -439,10 +440,11 @@ struct VoiceLaneKernels
                              * Floats (patch.portamentoRate) * load (st.invSampleRate + j) * Floats (SynthVoice::pi);
             const Floats before = load (st.glidePitch + j);
             const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
-            const Floats glided = fromHalves (lowHalf (before) + lowHalf (c), highHalf (before) + highHalf (c));
-            const Floats twice = two * c;
-            storeInUse (st.glidePitch + j,
-                        fromHalves (lowHalf (before) + lowHalf (twice), highHalf (before) + highHalf (twice)), use);
+            // The voice adds in double and rounds to float; for one sum of two floats that is the float sum
+            // itself (double's 53 bits are more than twice float's 24 plus 2, so rounding twice changes nothing),
+            // as in the brightness low-pass.
+            const Floats glided = before + c;
+            storeInUse (st.glidePitch + j, before + two * c, use);
             storeInUse (o.notePitch + j, glided, use);
 
             const Floats vel = load (st.velocity + j);

@@ -4,6 +4,12 @@
 #include "BatchLanes.h"
 #include "Exp.h"
 
+#include <type_traits>
+
+#if defined(__AVX2__)
+ #include <immintrin.h>
+#endif
+
 namespace MathKernels
 {
 template <class Arch>
@@ -14,20 +20,45 @@ xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
     using Lanes = DoubleLanes<Arch>;
     using Doubles = typename Lanes::Doubles;
 
-    Lanes lanes (x);
-    for (std::size_t j = 0; j < Lanes::size; j += Lanes::step)
+    Floats y;
+#if defined(__AVX2__)
+    if constexpr (std::is_same_v<Arch, xsimd::avx2>)
     {
-        const Doubles z = Doubles (invLn2Scaled) * lanes.load (j);
-        const Doubles kdShifted = z + Doubles (shift);
-        alignas (64) double k[Lanes::step];
-        alignas (64) double s[Lanes::step];
-        kdShifted.store_aligned (k);
-        for (std::size_t i = 0; i < Lanes::step; ++i)
-            s[i] = scale (k[i]);
-        const Doubles kd = kdShifted - Doubles (shift);
-        lanes.store (polynomial (z - kd, Doubles::load_aligned (s)), j);
+        // Each half of the lanes in one double vector: the table read with a gather, the scale's bits formed with
+        // 64-bit integer steps, all in registers.
+        const auto half = [] (__m256d d) noexcept
+        {
+            const Doubles z = Doubles (invLn2Scaled) * Doubles (d);
+            const Doubles kdShifted = z + Doubles (shift);
+            const __m256i ki = _mm256_castpd_si256 (kdShifted);
+            const __m256i entry = _mm256_i64gather_epi64 (reinterpret_cast<const long long*> (table),
+                                                          _mm256_and_si256 (ki, _mm256_set1_epi64x (31)), 8);
+            const Doubles s = _mm256_castsi256_pd (_mm256_add_epi64 (entry, _mm256_slli_epi64 (ki, 47)));
+            const Doubles kd = kdShifted - Doubles (shift);
+            return _mm256_cvtpd_ps (polynomial (z - kd, s));
+        };
+        const __m256 f = x;
+        y = _mm256_insertf128_ps (_mm256_castps128_ps256 (half (_mm256_cvtps_pd (_mm256_castps256_ps128 (f)))),
+                                  half (_mm256_cvtps_pd (_mm256_extractf128_ps (f, 1))), 1);
     }
-    Floats y = lanes.toFloats();
+    else
+#endif
+    {
+        Lanes lanes (x);
+        for (std::size_t j = 0; j < Lanes::size; j += Lanes::step)
+        {
+            const Doubles z = Doubles (invLn2Scaled) * lanes.load (j);
+            const Doubles kdShifted = z + Doubles (shift);
+            alignas (64) double k[Lanes::step];
+            alignas (64) double s[Lanes::step];
+            kdShifted.store_aligned (k);
+            for (std::size_t i = 0; i < Lanes::step; ++i)
+                s[i] = scale (k[i]);
+            const Doubles kd = kdShifted - Doubles (shift);
+            lanes.store (polynomial (z - kd, Doubles::load_aligned (s)), j);
+        }
+        y = lanes.toFloats();
+    }
     y = xsimd::select (x != x, x + x, y);
     y = xsimd::select (x < Floats (underflowBound), Floats (0.0f), y);
     return xsimd::select (x > Floats (overflowBound), Floats (std::numeric_limits<float>::infinity()), y);

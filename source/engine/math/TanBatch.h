@@ -5,6 +5,12 @@
 #include "BatchLanes.h"
 #include "Tan.h"
 
+#include <type_traits>
+
+#if defined(__AVX2__)
+ #include <immintrin.h>
+#endif
+
 namespace MathKernels
 {
 namespace TanDetail
@@ -75,32 +81,70 @@ xsimd::batch<float, Arch> tan (xsimd::batch<float, Arch> x) noexcept
     if (xsimd::all (unreduced))
         return TanDetail::kernel (x, Floats (0.0f), xsimd::batch_bool<float, Arch> (false));
 
-    Lanes lanes (x);
-    alignas (64) float odd[Lanes::size];
-    for (std::size_t j = 0; j < Lanes::size; j += Lanes::step)
+    Floats high, low, oddQuadrant;
+#if defined(__AVX2__)
+    if constexpr (std::is_same_v<Arch, xsimd::avx2>)
     {
-        const Doubles d = lanes.load (j);
-        alignas (64) double scaled[Lanes::step];
-        alignas (64) double n[Lanes::step];
-        (d * Doubles (quadrantsPerRadianScaled)).store_aligned (scaled);
-        for (std::size_t i = 0; i < Lanes::step; ++i)
+        // Each half of the lanes in one double vector, the quadrant counted with the same int32 steps, all in
+        // registers.
+        struct Reduced
         {
-            const int q = quadrant (scaled[i]);
-            n[i] = static_cast<double> (q);
-            odd[j + i] = static_cast<float> (q & 1);
-        }
-        lanes.store (d - Doubles::load_aligned (n) * Doubles (halfPi), j);
+            __m128 high, low, odd;
+        };
+        const auto half = [] (__m128 f) noexcept
+        {
+            const __m256d d = _mm256_cvtps_pd (f);
+            const __m256d scaled = _mm256_mul_pd (d, _mm256_set1_pd (quadrantsPerRadianScaled));
+            const __m256d inRange = _mm256_and_pd (_mm256_cmp_pd (scaled, _mm256_set1_pd (-0x1p31), _CMP_GT_OQ),
+                                                   _mm256_cmp_pd (scaled, _mm256_set1_pd (0x1p31), _CMP_LT_OQ));
+            const __m128i truncated = _mm256_cvttpd_epi32 (_mm256_and_pd (inRange, scaled));
+            const __m128i q = _mm_srai_epi32 (_mm_add_epi32 (truncated, _mm_set1_epi32 (0x800000)), 24);
+            const __m256d r = _mm256_sub_pd (d, _mm256_mul_pd (_mm256_cvtepi32_pd (q), _mm256_set1_pd (halfPi)));
+            const __m128 rHigh = _mm256_cvtpd_ps (r);
+            return Reduced { rHigh, _mm256_cvtpd_ps (_mm256_sub_pd (r, _mm256_cvtps_pd (rHigh))),
+                             _mm_cvtepi32_ps (_mm_and_si128 (q, _mm_set1_epi32 (1))) };
+        };
+        const __m256 f = x;
+        const Reduced lower = half (_mm256_castps256_ps128 (f)), upper = half (_mm256_extractf128_ps (f, 1));
+        const auto join = [] (__m128 a, __m128 b) noexcept
+        { return Floats (_mm256_insertf128_ps (_mm256_castps128_ps256 (a), b, 1)); };
+        high = join (lower.high, upper.high);
+        low = join (lower.low, upper.low);
+        oddQuadrant = join (lower.odd, upper.odd);
     }
-    alignas (64) float high[Lanes::size];
-    alignas (64) float low[Lanes::size];
-    for (std::size_t i = 0; i < Lanes::size; ++i)
+    else
+#endif
     {
-        high[i] = static_cast<float> (lanes.values[i]);
-        low[i] = static_cast<float> (lanes.values[i] - static_cast<double> (high[i]));
+        Lanes lanes (x);
+        alignas (64) float odd[Lanes::size];
+        for (std::size_t j = 0; j < Lanes::size; j += Lanes::step)
+        {
+            const Doubles d = lanes.load (j);
+            alignas (64) double scaled[Lanes::step];
+            alignas (64) double n[Lanes::step];
+            (d * Doubles (quadrantsPerRadianScaled)).store_aligned (scaled);
+            for (std::size_t i = 0; i < Lanes::step; ++i)
+            {
+                const int q = quadrant (scaled[i]);
+                n[i] = static_cast<double> (q);
+                odd[j + i] = static_cast<float> (q & 1);
+            }
+            lanes.store (d - Doubles::load_aligned (n) * Doubles (halfPi), j);
+        }
+        alignas (64) float highs[Lanes::size];
+        alignas (64) float lows[Lanes::size];
+        for (std::size_t i = 0; i < Lanes::size; ++i)
+        {
+            highs[i] = static_cast<float> (lanes.values[i]);
+            lows[i] = static_cast<float> (lanes.values[i] - static_cast<double> (highs[i]));
+        }
+        high = Floats::load_aligned (highs);
+        low = Floats::load_aligned (lows);
+        oddQuadrant = Floats::load_aligned (odd);
     }
-    const Floats result = TanDetail::kernel (xsimd::select (unreduced, x, Floats::load_aligned (high)),
-                                             xsimd::select (unreduced, Floats (0.0f), Floats::load_aligned (low)),
-                                             (Floats::load_aligned (odd) != Floats (0.0f)) && ! unreduced);
+    const Floats result =
+        TanDetail::kernel (xsimd::select (unreduced, x, high), xsimd::select (unreduced, Floats (0.0f), low),
+                           (oddQuadrant != Floats (0.0f)) && ! unreduced);
     return xsimd::select (xsimd::abs (x) <= Floats (std::numeric_limits<float>::max()), result, x - x);
 }
 } // namespace MathKernels

@@ -24,15 +24,23 @@ xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
 #if defined(__AVX2__)
     if constexpr (std::is_same_v<Arch, xsimd::avx2>)
     {
-        // Each half of the lanes in one double vector: the table read with a gather, the scale's bits formed with
-        // 64-bit integer steps, all in registers.
+        // Each half of the lanes in one double vector: the scale's bits formed with 64-bit integer steps, all in
+        // registers but for the four table reads (plain loads: a gather instruction holds up what follows it on
+        // some processors).
         const auto half = [] (__m256d d) noexcept
         {
             const Doubles z = Doubles (invLn2Scaled) * Doubles (d);
             const Doubles kdShifted = z + Doubles (shift);
             const __m256i ki = _mm256_castpd_si256 (kdShifted);
-            const __m256i entry = _mm256_i64gather_epi64 (reinterpret_cast<const long long*> (table),
-                                                          _mm256_and_si256 (ki, _mm256_set1_epi64x (31)), 8);
+            // Each index (0..31) sits in the low 32 bits of its 64-bit lane.
+            const __m256i index = _mm256_and_si256 (ki, _mm256_set1_epi64x (31));
+            const __m128i lower = _mm256_castsi256_si128 (index), upper = _mm256_extracti128_si256 (index, 1);
+            const auto at = [] (int i) noexcept
+            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + i)); };
+            const __m256i entry = _mm256_inserti128_si256 (
+                _mm256_castsi128_si256 (
+                    _mm_unpacklo_epi64 (at (_mm_cvtsi128_si32 (lower)), at (_mm_extract_epi32 (lower, 2)))),
+                _mm_unpacklo_epi64 (at (_mm_cvtsi128_si32 (upper)), at (_mm_extract_epi32 (upper, 2))), 1);
             const Doubles s = _mm256_castsi256_pd (_mm256_add_epi64 (entry, _mm256_slli_epi64 (ki, 47)));
             const Doubles kd = kdShifted - Doubles (shift);
             return _mm256_cvtpd_ps (polynomial (z - kd, s));

@@ -265,7 +265,7 @@ struct OscillatorLaneKernels
 
         // Oscillator 1: frequency, phase step and width, and where its generators have an event.
         const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
-        bool anyAct = false;
+        bool anyAct1 = false;
         for (int j = 0; j < used; j += width)
         {
             const int v = j / width;
@@ -281,10 +281,10 @@ struct OscillatorLaneKernels
             d1[v] = d;
             w1[v] = w;
             act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
-            anyAct = anyAct || xsimd::any (act1[v]);
+            anyAct1 = anyAct1 || xsimd::any (act1[v]);
         }
 
-        if (anyAct)
+        if (anyAct1)
         {
             alignas (32) float d[lanes], w[lanes], act[lanes], wrapped[lanes] {}, fraction[lanes] {};
             spill (d, d1, used);
@@ -311,8 +311,13 @@ struct OscillatorLaneKernels
         {
             const int v = j / width;
             const auto use = K::inUse (n, j);
-            const Floats phase = wrapped (load (s.phase1 + j));
-            K::storeInUse (s.phase1 + j, phase, use);
+            // Without an event no lane in use reached 1, and wrapping changes nothing.
+            Floats phase = load (s.phase1 + j);
+            if (anyAct1)
+            {
+                phase = wrapped (phase);
+                K::storeInUse (s.phase1 + j, phase, use);
+            }
             const Floats w = w1[v];
             K::storeInUse (s.prevPw1 + j, w, use);
 
@@ -333,7 +338,7 @@ struct OscillatorLaneKernels
         output1.finish (count);
 
         // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
-        anyAct = false;
+        bool anyAct2 = false;
         for (int j = 0; j < used; j += width)
         {
             const int v = j / width;
@@ -347,10 +352,10 @@ struct OscillatorLaneKernels
             d2[v] = d;
             w2[v] = w;
             act2[v] = use && (sync[v] == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
-            anyAct = anyAct || xsimd::any (act2[v]);
+            anyAct2 = anyAct2 || xsimd::any (act2[v]);
         }
 
-        if (anyAct)
+        if (anyAct2)
         {
             alignas (32) float d[lanes], w[lanes], act[lanes], reset[lanes], fraction[lanes];
             spill (d, d2, used);
@@ -376,8 +381,13 @@ struct OscillatorLaneKernels
             const int v = j / width;
             const auto use = K::inUse (n, j);
             const Floats d = d2[v], w = w2[v];
-            const Floats phase = xsimd::select (sync[v] == one, d * syncFraction[v], wrapped (load (s.phase2 + j)));
-            K::storeInUse (s.phase2 + j, phase, use);
+            // Without an event no lane in use reached 1 or was reset.
+            Floats phase = load (s.phase2 + j);
+            if (anyAct2)
+            {
+                phase = xsimd::select (sync[v] == one, d * syncFraction[v], wrapped (phase));
+                K::storeInUse (s.phase2 + j, phase, use);
+            }
             K::storeInUse (s.prevPw2 + j, w, use);
 
             const Floats o1Delayed = output1Step.process (j, use, o1[v]);

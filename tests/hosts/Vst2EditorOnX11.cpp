@@ -231,10 +231,21 @@ bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWind
     idleFor (effect, display, std::chrono::milliseconds (400));
 
     const size_t requestsBefore = vst2HostState().sizeWindowRequests.size();
-    // JUCE's menu watches the mouse twenty times a second: the button stays down long enough to be seen.
-    press (effect, display, menu.x + menu.width / 2, menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2,
-           Button1, std::chrono::milliseconds (400));
-    return idleUntil (effect, display, [&] { return vst2HostState().sizeWindowRequests.size() > requestsBefore; });
+    const auto resized = [&] { return vst2HostState().sizeWindowRequests.size() > requestsBefore; };
+    // JUCE's menu watches the mouse twenty times a second: the button stays down long enough to be seen. On a
+    // loaded machine the menu can still miss the click (it is still open, nothing chosen); it gets up to two more.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        press (effect, display, menu.x + menu.width / 2,
+               menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2, Button1,
+               std::chrono::milliseconds (400));
+        if (idleUntil (effect, display, [&] { return resized() || ! menuOpen(); }) && resized())
+            return true;
+        if (! menuOpen())
+            break;
+        std::printf ("the menu missed the click; clicking again\n");
+    }
+    return idleUntil (effect, display, resized);
 }
 
 bool lastRequestIs (int width, int height)

@@ -256,7 +256,6 @@ TEST (RenderCommand, DemoIsFiniteAudibleAndBelowFullScale)
     const auto audio = readWavFile (out, &rate);
     ASSERT_EQ (audio.getNumChannels(), 2);
     EXPECT_GT (audio.getNumSamples() / rate, 10.0);
-    double sumOfSquares = 0.0;
     float peak = 0.0f;
     for (int channel = 0; channel < 2; ++channel)
     {
@@ -264,7 +263,6 @@ TEST (RenderCommand, DemoIsFiniteAudibleAndBelowFullScale)
         {
             const float sample = audio.getSample (channel, i);
             ASSERT_TRUE (std::isfinite (sample)) << "frame " << i;
-            sumOfSquares += static_cast<double> (sample) * sample;
             peak = std::max (peak, std::abs (sample));
         }
         EXPECT_GT (audio.getRMSLevel (channel, 0, audio.getNumSamples()), 0.02f) << "channel " << channel;

@@ -145,14 +145,14 @@ struct OscillatorLaneKernels
         const bool sawOn, pulseOn;
     };
 
-    // VoiceOscillators::drawNoise (NoiseSequence::nextFloat - 0.5) of every voice in use, into out; lanes past them
-    // keep their seeds. The 48-bit step runs on 64-bit integer lanes, the product's low 64 bits formed from 32-bit
+    // VoiceOscillators::drawNoise (NoiseSequence::nextFloat - 0.5) of every voice in use, into out (one vector per
+    // `width` voices); lanes past them keep their seeds. The 48-bit step runs on 64-bit integer lanes, the product's low 64 bits formed from 32-bit
     // halves; the 32-bit draw is converted from its two 16-bit halves (each exact, their sum rounded once, as one
     // conversion rounds), then scaled by 2^-32 (exact) and held below 1.
-    forcedinline static void drawNoise (std::uint64_t* seeds, int count, float* out) noexcept
+    forcedinline static void drawNoise (std::uint64_t* seeds, int count, Floats* out) noexcept
     {
-        // Each vector's draws stay in registers from the integer step to the store (a narrower store read back
-        // wider would stall on the way through memory).
+        // The draws stay in registers from the integer step on (a narrower store read back wider would stall on
+        // the way through memory).
         Floats draws[lanes / width];
         if constexpr (width == 8)
         {
@@ -205,10 +205,10 @@ struct OscillatorLaneKernels
                 draws[j / width] = _mm_shuffle_ps (step (j), step (j + 2), _MM_SHUFFLE (2, 0, 2, 0));
         }
         const Floats scale (0x1p-32f), belowOne (1.0f - std::numeric_limits<float>::epsilon()), half (0.5f);
-        for (int j = 0; j < lanes; j += width)
+        for (int v = 0; v < lanes / width; ++v)
         {
-            const Floats draw = draws[j / width] * scale;
-            store (out + j, xsimd::select (draw == Floats (1.0f), belowOne, draw) - half);
+            const Floats draw = draws[v] * scale;
+            out[v] = xsimd::select (draw == Floats (1.0f), belowOne, draw) - half;
         }
     }
 
@@ -254,11 +254,7 @@ struct OscillatorLaneKernels
             o1[v] = delayedTarget[v] = Floats (0.0f);
         }
 
-        {
-            alignas (32) float drawn[lanes];
-            drawNoise (s.noiseSeed, count, drawn);
-            unspill (noise, drawn, used);
-        }
+        drawNoise (s.noiseSeed, count, noise);
 
         const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
         const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);

@@ -59,13 +59,12 @@ void SynthEngine::renderSample (float& left, float& right)
     else
         renderVoicesScalar (out0, out1);
 
-    float sumL = 0.0f, sumR = 0.0f, sumL2 = 0.0f, sumR2 = 0.0f;
+    float sumL = 0.0f, sumR = 0.0f;
     addPanned (out0, sumL, sumR);
     if (oversampling)
-        addPanned (out1, sumL2, sumR2);
-
-    if (oversampling)
     {
+        float sumL2 = 0.0f, sumR2 = 0.0f;
+        addPanned (out1, sumL2, sumR2);
         sumL = downsamplerLeft.process (sumL2, sumL);
         sumR = downsamplerRight.process (sumR2, sumR);
     }

@@ -19,9 +19,9 @@ struct VoiceLaneSample
                                K::routeModulation (voices, state, n, patch, inputs);
                                K::updateCutoffs (state, n);
                                if (warm)
-                                   K::runEarlierPass (voices, state, n, patch);
+                                   K::runEarlierPass (state, n, patch);
                                OscillatorLaneKernels<Arch>::run (voices, state, n, patch);
-                               K::finishSample (voices, state, n, patch, warm, out0, out1);
+                               K::finishSample (state, n, patch, warm, out0, out1);
                            });
     }
 };

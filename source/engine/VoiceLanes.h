@@ -1,6 +1,6 @@
-// The oscillators and the filter path of all voices in use at once, in vector lanes: the oscillator section, the
-// warm mode's earlier pass and the main pass, each with the filter limiters' step. Each lane computes exactly what SynthVoice computes for its voice, in the
-// same order.
+// Every stage of all voices in use at once, in vector lanes: modulation routing and envelopes, the cutoffs, the
+// oscillator section, the warm mode's earlier pass and the main pass, each with the filter limiters' step. Each lane
+// computes exactly what SynthVoice computes for its voice, in the same order.
 #pragma once
 
 #include "RenderPath.h"

@@ -1,5 +1,6 @@
-// The modulation routing and the filter path of SynthVoice for all voices at once, in the lanes of one instruction set. Included only by the
-// file that compiles it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
+// The modulation routing and the filter path of SynthVoice for all voices at once, in the lanes of one instruction
+// set. Included only by the files that compile it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that
+// set's flags.
 #pragma once
 
 #include "SynthVoice.h"
@@ -300,8 +301,7 @@ struct VoiceLaneKernels
     }
 
     template <class InUse>
-    forcedinline static void runEarlierPass (SynthVoice* voices, VoiceLaneState& st, InUse n,
-                                             const VoicePatch& patch) noexcept
+    forcedinline static void runEarlierPass (VoiceLaneState& st, InUse n, const VoicePatch& patch) noexcept
     {
         const int count = n.count;
         // The earlier sample's cutoff is the mean of this sample's and the previous one's.
@@ -321,8 +321,8 @@ struct VoiceLaneKernels
     }
 
     template <class InUse>
-    forcedinline static void finishSample (SynthVoice* voices, VoiceLaneState& st, InUse n, const VoicePatch& patch,
-                                           bool warm, float* out0, float* out1) noexcept
+    forcedinline static void finishSample (VoiceLaneState& st, InUse n, const VoicePatch& patch, bool warm, float* out0,
+                                           float* out1) noexcept
     {
         const int count = n.count;
         updateCutoffTerms (st, n, st.currentCutoffHz, patch.fourPole);
@@ -408,8 +408,9 @@ struct VoiceLaneKernels
     }
 
     // SynthVoice::routeModulation in lanes: the envelopes (but for a stage change, see stepEnvelopes), the glide, the
-    // velocity scaling, the envelope delays, the cutoff's semitones and the oscillators' inputs. What the patch and the frame's inputs give every voice alike is formed
-    // once, from the same operands in the same order as each voice forms it.
+    // velocity scaling, the envelope delays, the cutoff's semitones and the oscillators' inputs. What the patch and
+    // the frame's inputs give every voice alike is formed once, from the same operands in the same order as each
+    // voice forms it.
     template <class InUse>
     forcedinline static void routeModulation (SynthVoice* voices, VoiceLaneState& st, InUse n, const VoicePatch& patch,
                                               const VoiceInputs& inputs) noexcept

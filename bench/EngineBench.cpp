@@ -1,5 +1,6 @@
 // Real-time factors of the engine with held notes at 48 kHz on each render path, the cost of one voice-sample, and
 // the spread of the cost over random voice characters.
+#include "BenchClock.h"
 #include "DenormalFlags.h"
 #include "ParameterMapping.h"
 #include "Program.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -50,13 +50,6 @@ struct Scenario
     int notes;
     int voicesInUse;
 };
-
-double threadSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
-}
 
 struct Result
 {

@@ -1,5 +1,6 @@
 // Real-time factors of VST 2.4 instruments through the project's own small host: every plug-in named on the command
 // line plays the same held notes, in alternating rounds, and the medians are printed with their ratios to the first.
+#include "BenchClock.h"
 #include "PluginLibrary.h"
 #include "Vst2TestHost.h"
 
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,13 +22,6 @@ struct Workload
     const char* name;
     std::vector<int> notes;
 };
-
-double threadSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1e-9;
-}
 
 double median (std::vector<double> v)
 {
@@ -114,7 +107,7 @@ int main (int argc, char** argv)
                                    { "1 note held (60)", { 60 } } };
     const int blocks = static_cast<int> (audioSeconds * sampleRate / blockSize);
     std::printf ("VST 2.4 peers: %.0f s of audio per run at %.0f Hz, %d-sample blocks, velocity 100, fresh program,\n"
-                 "medians of %d alternating rounds, CPU time of the rendering thread\n",
+                 "medians of %d alternating rounds, CPU time of the rendering thread (the steady clock under wine)\n",
                  audioSeconds, static_cast<double> (sampleRate), blockSize, rounds);
     for (size_t p = 0; p < plugins.size(); ++p)
         std::printf ("  [%d] %s\n", static_cast<int> (p), plugins[p].path.c_str());

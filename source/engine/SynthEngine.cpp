@@ -52,21 +52,18 @@ void SynthEngine::renderSample (float& left, float& right)
     inputs.lfoValue = modLfo.mix();
     inputs.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
 
-    // Each voice's output, and in warm mode its sample half a host sample earlier.
-    alignas (32) float out0[maxVoices], out1[maxVoices];
+    // The voices' outputs mixed, and in warm mode those of their samples half a host sample earlier.
+    float mix[4];
     if (lanes != nullptr && voiceCount >= minLaneVoices)
-        renderVoicesInLanes (out0, out1);
+        renderVoicesInLanes (mix);
     else
-        renderVoicesScalar (out0, out1);
+        renderVoicesScalar (mix);
 
-    float sumL = 0.0f, sumR = 0.0f;
-    addPanned (out0, sumL, sumR);
+    float sumL = mix[0], sumR = mix[1];
     if (oversampling)
     {
-        float sumL2 = 0.0f, sumR2 = 0.0f;
-        addPanned (out1, sumL2, sumR2);
-        sumL = downsamplerLeft.process (sumL2, sumL);
-        sumR = downsamplerRight.process (sumR2, sumR);
+        sumL = downsamplerLeft.process (mix[2], sumL);
+        sumR = downsamplerRight.process (mix[3], sumR);
     }
 
     left = sumL * volume;
@@ -75,36 +72,20 @@ void SynthEngine::renderSample (float& left, float& right)
 
 void SynthEngine::addPanned (const float* out, float& sumL, float& sumR) const noexcept
 {
-    // In voice order, in registers; with every voice in use, the products first, all at once.
+    // In voice order, in registers.
     float l = sumL, r = sumR;
-    if (voiceCount == maxVoices)
+    for (int i = 0; i < voiceCount; ++i)
     {
-        alignas (32) float toLeft[maxVoices], toRight[maxVoices];
-        for (int i = 0; i < maxVoices; ++i)
-        {
-            toLeft[i] = leftGains[i] * out[i];
-            toRight[i] = pans[i] * out[i];
-        }
-        for (int i = 0; i < maxVoices; ++i)
-        {
-            l += toLeft[i];
-            r += toRight[i];
-        }
-    }
-    else
-    {
-        for (int i = 0; i < voiceCount; ++i)
-        {
-            l += leftGains[i] * out[i];
-            r += pans[i] * out[i];
-        }
+        l += laneState.leftGain[i] * out[i];
+        r += laneState.pan[i] * out[i];
     }
     sumL = l;
     sumR = r;
 }
 
-void SynthEngine::renderVoicesScalar (float* out0, float* out1) noexcept
+void SynthEngine::renderVoicesScalar (float* mix) noexcept
 {
+    alignas (32) float out0[maxVoices], out1[maxVoices];
     const VoicePatch& p = voicePatch;
     // Each stage runs for every voice in use before the next stage starts: the voices are independent, so
     // their chains of exponentials, tangents and arctangents overlap instead of waiting for one another.
@@ -130,13 +111,21 @@ void SynthEngine::renderVoicesScalar (float* out0, float* out1) noexcept
     }
     for (int i = 0; i < voiceCount; ++i)
         voices[i].settleFilter();
+
+    mix[0] = mix[1] = 0.0f;
+    addPanned (out0, mix[0], mix[1]);
+    if (oversampling)
+    {
+        mix[2] = mix[3] = 0.0f;
+        addPanned (out1, mix[2], mix[3]);
+    }
 }
 
 // The same stages with the modulation routing and envelopes, the cutoff's frequency, the oscillators and the filter
 // path of all voices in lanes.
-void SynthEngine::renderVoicesInLanes (float* out0, float* out1) noexcept
+void SynthEngine::renderVoicesInLanes (float* mix) noexcept
 {
-    lanes->render (voices, laneState, voiceCount, voicePatch, inputs, oversampling, out0, out1);
+    lanes->render (voices, laneState, voiceCount, voicePatch, inputs, oversampling, mix);
 }
 
 int SynthEngine::visitNext()
@@ -372,8 +361,8 @@ void SynthEngine::setUnison (bool on)
 }
 void SynthEngine::setPan (int voiceIndex, float pan)
 {
-    pans[voiceIndex] = pan;
-    leftGains[voiceIndex] = 1.0f - pan;
+    laneState.pan[voiceIndex] = pan;
+    laneState.leftGain[voiceIndex] = 1.0f - pan;
 }
 void SynthEngine::setVibratoEnabled (bool on)
 {

@@ -102,10 +102,10 @@ private:
     int chooseNoteToHandBack() const;
     // Adds the outputs of the voices in use (out[i]: voice i's), each at its pan, to the sums, in voice order.
     void addPanned (const float* out, float& sumL, float& sumR) const noexcept;
-    // Renders the voices in use: voice i's output into out0[i], its earlier warm-mode sub-sample into out1[i] (0 when
-    // not warm); both hold eight floats, aligned to 32 bytes.
-    void renderVoicesScalar (float* out0, float* out1) noexcept;
-    void renderVoicesInLanes (float* out0, float* out1) noexcept;
+    // Renders the voices in use and mixes them, each at its pan, in voice order: left and right into mix[0] and
+    // mix[1], and in warm mode those of their earlier sub-samples into mix[2] and mix[3].
+    void renderVoicesScalar (float* mix) noexcept;
+    void renderVoicesInLanes (float* mix) noexcept;
     void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
@@ -134,9 +134,6 @@ private:
     bool oversampling = false;
     bool vibratoEnabled = true;
 
-    // Each voice's gain to the right (its pan) and to the left (1 - pan).
-    float pans[maxVoices] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
-    float leftGains[maxVoices] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
     float volume = 0.0f;
 
     HalfbandDownsampler downsamplerLeft;

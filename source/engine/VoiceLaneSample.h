@@ -11,17 +11,21 @@ struct VoiceLaneSample
     using K = VoiceLaneKernels<Arch>;
 
     static void render (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch,
-                        const VoiceInputs& inputs, bool warm, float* out0, float* out1) noexcept
+                        const VoiceInputs& inputs, bool warm, float* mix) noexcept
     {
         K::forVoicesInUse (count,
                            [&] (auto n) noexcept
                            {
+                               alignas (32) float out0[VoiceLaneState::lanes], out1[VoiceLaneState::lanes];
                                K::routeModulation (voices, state, n, patch, inputs);
                                K::updateCutoffs (state, n);
                                if (warm)
                                    K::runEarlierPass (state, n, patch);
                                OscillatorLaneKernels<Arch>::run (voices, state, n, patch);
                                K::finishSample (state, n, patch, warm, out0, out1);
+                               K::mixPanned (state, n, out0, mix);
+                               if (warm)
+                                   K::mixPanned (state, n, out1, mix + 2);
                            });
     }
 };

@@ -25,6 +25,8 @@ struct VoiceLaneState
             filterInvRate[i] = 1.0f / EngineConstants::referenceSampleRate;
             cutoffLimit[i] = EngineConstants::referenceSampleRate * 0.5f - 120.0f;
             cutoffSemitones[i] = std::numeric_limits<float>::quiet_NaN();
+            pan[i] = 0.5f;
+            leftGain[i] = 0.5f;
         }
     }
 
@@ -76,6 +78,10 @@ struct VoiceLaneState
     alignas (32) float portamentoDetuneRandom[lanes] {};
     alignas (32) float filterDetuneRandom[lanes] {};
     alignas (32) float invSampleRate[lanes] {};
+
+    // The engine's stereo placement of each voice: its gain to the right (its pan) and to the left (1 - pan).
+    alignas (32) float pan[lanes];
+    alignas (32) float leftGain[lanes];
 
     // The amplitude and the filter envelope's running values.
     EnvelopeLanes ampEnvelope, filterEnvelope;

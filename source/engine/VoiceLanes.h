@@ -21,10 +21,10 @@ struct VoiceLanes
     // One sample of voices[0 .. count-1] (count 1..8), whose state is lanes 0 .. count-1 of state: what
     // SynthVoice::routeModulation(), updateCutoff(), runEarlierPass() (warm: the voices are oversampled),
     // VoiceOscillators::nextSample() and finishSample() do, in that order, each filter pass followed by
-    // settleFilter(). Writes each voice's out[0] to out0[i] and its out[1] to out1[i] (0 unless warm); both hold
-    // eight floats, aligned to 32 bytes.
+    // settleFilter(). Then mixes the voices as SynthEngine::addPanned does, each at its pan in state, in voice
+    // order: their out[0] to left and right in mix[0] and mix[1], and when warm their out[1] in mix[2] and mix[3].
     using Render = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch,
-                             const VoiceInputs& inputs, bool warm, float* out0, float* out1) noexcept;
+                             const VoiceInputs& inputs, bool warm, float* mix) noexcept;
 
     Render render;
 

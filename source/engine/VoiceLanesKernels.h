@@ -341,10 +341,6 @@ struct VoiceLaneKernels
                 storeInUse (st.allpassOut + j, x, use);
                 store (out1 + j, load (st.earlierOutput + j));
             }
-            else
-            {
-                store (out1 + j, Floats (0.0f));
-            }
             const Floats bright = filterAndBrighten (st, j, use, x, patch);
             const Floats amp = load (st.delayedAmp + j);
             store (out0 + j, bright * amp);
@@ -352,6 +348,50 @@ struct VoiceLaneKernels
             storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
             storeInUse (st.prevAmp + j, amp, use);
         }
+    }
+
+    // SynthEngine::addPanned from zero: each voice's output out[i] at its pan, summed in voice order, left into
+    // mix[0] and right into mix[1]. With all eight voices the products are formed at once and the two sums run side
+    // by side, a voice's left and right product added as one pair.
+    forcedinline static void mixPanned (const VoiceLaneState& st, AllInUse, const float* out, float* mix) noexcept
+    {
+        __m128 sums = _mm_setzero_ps(); // lanes 0 and 1; the other two collect what is never read
+        const auto add = [&sums] (__m128 pairs) noexcept
+        {
+            sums = _mm_add_ps (sums, pairs);
+            sums = _mm_add_ps (sums, _mm_movehl_ps (pairs, pairs));
+        };
+        for (int j = 0; j < lanes; j += width)
+        {
+            const Floats o = load (out + j);
+            const Floats left = load (st.leftGain + j) * o, right = load (st.pan + j) * o;
+            if constexpr (width == 8)
+            {
+                const __m256 low = _mm256_unpacklo_ps (left, right), high = _mm256_unpackhi_ps (left, right);
+                add (_mm256_castps256_ps128 (low));
+                add (_mm256_castps256_ps128 (high));
+                add (_mm256_extractf128_ps (low, 1));
+                add (_mm256_extractf128_ps (high, 1));
+            }
+            else
+            {
+                add (_mm_unpacklo_ps (left, right));
+                add (_mm_unpackhi_ps (left, right));
+            }
+        }
+        _mm_storel_pi (reinterpret_cast<__m64*> (mix), sums);
+    }
+
+    forcedinline static void mixPanned (const VoiceLaneState& st, SomeInUse n, const float* out, float* mix) noexcept
+    {
+        float left = 0.0f, right = 0.0f;
+        for (int i = 0; i < n.count; ++i)
+        {
+            left += st.leftGain[i] * out[i];
+            right += st.pan[i] * out[i];
+        }
+        mix[0] = left;
+        mix[1] = right;
     }
 
     // Envelope::nextValue for one envelope of every voice in use, each result into out: the running stage's step in

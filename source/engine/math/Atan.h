@@ -20,7 +20,7 @@ constexpr float coefficients[11] = {
 
 // The sum of coefficient[i] z^(i + 1) for z = x^2, split into odd and even powers as the kernel adds them.
 template <typename T>
-T series (T x) noexcept
+[[gnu::always_inline]] inline T series (T x) noexcept
 {
     const auto a = [] (int i) { return static_cast<T> (coefficients[i]); };
     const T z = x * x;

@@ -7,8 +7,10 @@
 
 namespace MathKernels
 {
+// The lanes of which some are 0.4375 or more in magnitude: each lane's own reduction. Kept out of line, so that the
+// common case below inlines into its caller as a few instructions.
 template <class Arch>
-xsimd::batch<float, Arch> atan (xsimd::batch<float, Arch> x) noexcept
+[[gnu::noinline]] xsimd::batch<float, Arch> atanReducing (xsimd::batch<float, Arch> x) noexcept
 {
     using namespace AtanDetail;
     using Floats = xsimd::batch<float, Arch>;
@@ -18,10 +20,6 @@ xsimd::batch<float, Arch> atan (xsimd::batch<float, Arch> x) noexcept
     const auto below = [&m] (std::uint32_t bits) { return m < floatsFromBits<Arch> (bits); };
     const auto small = below (0x3ee00000); // |x| < 0.4375
     const auto tiny = below (0x31000000);  // |x| < 2^-29
-
-    // Where every lane is small (as a filter's limiter mostly sees), nothing needs reducing.
-    if (xsimd::all (small))
-        return xsimd::select (tiny, x, x - x * series (x));
 
     const auto first = below (0x3f300000);  // 7/16 <= |x| < 11/16
     const auto second = below (0x3f980000); // 11/16 <= |x| < 19/16
@@ -42,5 +40,17 @@ xsimd::batch<float, Arch> atan (xsimd::batch<float, Arch> x) noexcept
     const Floats halfPi = Floats (high[3] + low[3]);
     y = xsimd::select (m >= floatsFromBits<Arch> (0x4c000000), xsimd::select (x < Floats (0.0f), -halfPi, halfPi), y);
     return xsimd::select (x != x, x + x, y);
+}
+
+template <class Arch>
+[[gnu::always_inline]] inline xsimd::batch<float, Arch> atan (xsimd::batch<float, Arch> x) noexcept
+{
+    using Floats = xsimd::batch<float, Arch>;
+    const Floats m = xsimd::abs (x);
+
+    // Where every lane is below 0.4375 (as a filter's limiter mostly sees), nothing needs reducing.
+    if (xsimd::all (m < floatsFromBits<Arch> (0x3ee00000)))
+        return xsimd::select (m < floatsFromBits<Arch> (0x31000000), x, x - x * AtanDetail::series (x));
+    return atanReducing (x);
 }
 } // namespace MathKernels

@@ -55,7 +55,7 @@ void SynthEngine::renderSample (float& left, float& right)
     // The voices' outputs mixed, and in warm mode those of their samples half a host sample earlier.
     float mix[4];
     if (lanes != nullptr && voiceCount >= minLaneVoices)
-        renderVoicesInLanes (mix);
+        lanes->render (voices, laneState, voiceCount, voicePatch, inputs, oversampling, mix);
     else
         renderVoicesScalar (mix);
 
@@ -119,13 +119,6 @@ void SynthEngine::renderVoicesScalar (float* mix) noexcept
         mix[2] = mix[3] = 0.0f;
         addPanned (out1, mix[2], mix[3]);
     }
-}
-
-// The same stages with the modulation routing and envelopes, the cutoff's frequency, the oscillators and the filter
-// path of all voices in lanes.
-void SynthEngine::renderVoicesInLanes (float* mix) noexcept
-{
-    lanes->render (voices, laneState, voiceCount, voicePatch, inputs, oversampling, mix);
 }
 
 int SynthEngine::visitNext()

@@ -103,9 +103,9 @@ private:
     // Adds the outputs of the voices in use (out[i]: voice i's), each at its pan, to the sums, in voice order.
     void addPanned (const float* out, float& sumL, float& sumR) const noexcept;
     // Renders the voices in use and mixes them, each at its pan, in voice order: left and right into mix[0] and
-    // mix[1], and in warm mode those of their earlier sub-samples into mix[2] and mix[3].
+    // mix[1], and in warm mode those of their earlier sub-samples into mix[2] and mix[3]; the lane paths do the same
+    // in VoiceLanes::render.
     void renderVoicesScalar (float* mix) noexcept;
-    void renderVoicesInLanes (float* mix) noexcept;
     void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 

@@ -16,16 +16,16 @@ struct VoiceLaneSample
         K::forVoicesInUse (count,
                            [&] (auto n) noexcept
                            {
-                               alignas (32) float out0[VoiceLaneState::lanes], out1[VoiceLaneState::lanes];
+                               alignas (32) float out[VoiceLaneState::lanes];
                                K::routeModulation (voices, state, n, patch, inputs);
                                K::updateCutoffs (state, n);
                                if (warm)
                                    K::runEarlierPass (state, n, patch);
                                OscillatorLaneKernels<Arch>::run (voices, state, n, patch);
-                               K::finishSample (state, n, patch, warm, out0, out1);
-                               K::mixPanned (state, n, out0, mix);
+                               K::finishSample (state, n, patch, warm, out);
+                               K::mixPanned (state, n, out, mix);
                                if (warm)
-                                   K::mixPanned (state, n, out1, mix + 2);
+                                   K::mixPanned (state, n, state.earlierOutput, mix + 2);
                            });
     }
 };

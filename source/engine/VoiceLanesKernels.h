@@ -112,33 +112,33 @@ struct VoiceLaneKernels
     forcedinline static void storeInUse (float* p, Floats v, AllLanes) noexcept { store (p, v); }
 
     // One step of a ring for the lanes in use, which all stand at lane 0's position: a store at the position and a
-    // load at the next slot, as LaneRing::process does lane by lane.
+    // load at the next slot, as LaneRing::process does lane by lane. The position is read where it is used (the
+    // ring's own memory is as near as a spilled copy would be).
     template <int Slots>
     struct RingStep
     {
         explicit RingStep (LaneRing<Slots>& r) noexcept
-            : ring (r),
-              at (r.position[0]),
-              next ((r.position[0] + 1) & LaneRing<Slots>::mask)
+            : ring (r)
         {
         }
 
         template <class Use>
         forcedinline Floats process (int j, Use use, Floats v) noexcept
         {
+            const unsigned at = ring.position[0];
             storeInUse (ring.slots[at] + j, v, use);
-            return load (ring.slots[next] + j);
+            return load (ring.slots[(at + 1) & LaneRing<Slots>::mask] + j);
         }
 
         // Moves the lanes in use on to the next slot (all eight positions in one pass, without a branch).
         void finish (int count) noexcept
         {
+            const unsigned next = (ring.position[0] + 1) & LaneRing<Slots>::mask;
             for (int k = 0; k < lanes; ++k)
                 ring.position[k] = k < count ? next : ring.position[k];
         }
 
         LaneRing<Slots>& ring;
-        const unsigned at, next;
     };
 
     // 440 Hz x e^(semitones x ln 2 / 12), the last semitones and result kept per lane: the exponential anew only in
@@ -321,8 +321,8 @@ struct VoiceLaneKernels
     }
 
     template <class InUse>
-    forcedinline static void finishSample (VoiceLaneState& st, InUse n, const VoicePatch& patch, bool warm, float* out0,
-                                           float* out1) noexcept
+    forcedinline static void finishSample (VoiceLaneState& st, InUse n, const VoicePatch& patch, bool warm,
+                                           float* out) noexcept
     {
         const int count = n.count;
         updateCutoffTerms (st, n, st.currentCutoffHz, patch.fourPole);
@@ -339,11 +339,10 @@ struct VoiceLaneKernels
                 x = load (st.allpassIn + j) + (o - load (st.allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
                 storeInUse (st.allpassIn + j, o, use);
                 storeInUse (st.allpassOut + j, x, use);
-                store (out1 + j, load (st.earlierOutput + j));
             }
             const Floats bright = filterAndBrighten (st, j, use, x, patch);
             const Floats amp = load (st.delayedAmp + j);
-            store (out0 + j, bright * amp);
+            store (out + j, bright * amp);
             storeInUse (st.prevOsc + j, o, use);
             storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
             storeInUse (st.prevAmp + j, amp, use);

@@ -32,9 +32,9 @@ public:
     void seedRandom (juce::int64 seed) { random.setSeed (seed); }
 
     // Advances by one output sample.
-    inline void step() noexcept;
+    forcedinline void step() noexcept;
     // Sum of the enabled waves in the order sine, square, sample-and-hold; 0 with none enabled.
-    inline float mix() const noexcept;
+    forcedinline float mix() const noexcept;
 
     float getPhase() const noexcept { return phase; }
     float getSine() const noexcept { return MathKernels::sin (sinePhase); }
@@ -68,7 +68,7 @@ private:
     int waveMask = 0;
 };
 
-inline void ModLfo::step() noexcept
+forcedinline void ModLfo::step() noexcept
 {
     float p = phase + increment;
     // Square and sine come from the phase before the wrap: at the wrapping step the square is still +1.
@@ -82,7 +82,7 @@ inline void ModLfo::step() noexcept
     phase = p;
 }
 
-inline float ModLfo::mix() const noexcept
+forcedinline float ModLfo::mix() const noexcept
 {
     float sum = 0.0f;
     if (waveMask & Sine)

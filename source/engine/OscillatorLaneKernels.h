@@ -86,7 +86,7 @@ struct OscillatorLaneKernels
             return delayed - correction.process (j, use, Floats (0.0f));
         }
 
-        void finish (int count) noexcept
+        forcedinline void finish (int count) noexcept
         {
             naive.finish (count);
             correction.finish (count);
@@ -131,7 +131,7 @@ struct OscillatorLaneKernels
             return o;
         }
 
-        void finish (int count) noexcept
+        forcedinline void finish (int count) noexcept
         {
             if (pulseOn)
                 pulseOut.finish (count);

@@ -131,7 +131,7 @@ struct VoiceLaneKernels
         }
 
         // Moves the lanes in use on to the next slot (all eight positions in one pass, without a branch).
-        void finish (int count) noexcept
+        forcedinline void finish (int count) noexcept
         {
             const unsigned next = (ring.position[0] + 1) & LaneRing<Slots>::mask;
             for (int k = 0; k < lanes; ++k)

@@ -17,6 +17,11 @@ const double levelOffset = 0.0001;
 const double decayCeiling = 0.99;
 } // namespace
 
+float Envelope::nextValueOutOfLine() noexcept
+{
+    return nextValue();
+}
+
 Envelope::Envelope (const Envelope& other) noexcept
 {
     *this = other;

@@ -50,6 +50,9 @@ public:
 
     // Advances one sample and returns the new output, 0 .. about 0.99.
     inline float nextValue() noexcept;
+    // nextValue() compiled once, out of line, with the rest of the engine: what the lane files call, so that they
+    // compile no copy of their own (see VoiceLanesAvx2.cpp).
+    float nextValueOutOfLine() noexcept;
 
     float getValue() const noexcept { return st->value[lane]; }
     EnvelopeState getState() const noexcept { return static_cast<EnvelopeState> (static_cast<int> (st->stage[lane])); }

@@ -289,7 +289,7 @@ struct OscillatorLaneKernels
             for (int k = 0; k < count; ++k)
                 if (act[k] != 0.0f)
                 {
-                    const SyncEvent event = voices[k].oscillators.advanceOscillator1 (p, d[k], w[k]);
+                    const SyncEvent event = voices[k].oscillators.advanceOscillator1OutOfLine (p, d[k], w[k]);
                     wrapped[k] = event.happened ? 1.0f : 0.0f;
                     fraction[k] = event.fraction;
                 }
@@ -361,7 +361,7 @@ struct OscillatorLaneKernels
             spill (fraction, syncFraction, used);
             for (int k = 0; k < count; ++k)
                 if (act[k] != 0.0f)
-                    voices[k].oscillators.advanceOscillator2 (p, d[k], reset[k] != 0.0f, fraction[k], w[k]);
+                    voices[k].oscillators.advanceOscillator2OutOfLine (p, d[k], reset[k] != 0.0f, fraction[k], w[k]);
         }
 
         // Wrap, then the reset (the phase gained since it); oscillator 2's output and the mix with oscillator 1's,

@@ -443,7 +443,7 @@ struct VoiceLaneKernels
         if (anyEnds)
             for (int k = 0; k < count; ++k)
                 if (ends[k] != 0.0f)
-                    out[k] = (voices[k].*envelope).nextValue();
+                    out[k] = (voices[k].*envelope).nextValueOutOfLine();
     }
 
     // SynthVoice::routeModulation in lanes: the envelopes (but for a stage change, see stepEnvelopes), the glide, the

@@ -37,3 +37,14 @@ void VoiceOscillators::setSampleRate (float hz) noexcept
     sampleRate = hz;
     st->invSampleRate[lane] = 1.0f / hz;
 }
+
+SyncEvent VoiceOscillators::advanceOscillator1OutOfLine (const OscillatorPatch& p, float d1, float w1) noexcept
+{
+    return advanceOscillator1 (p, d1, w1);
+}
+
+void VoiceOscillators::advanceOscillator2OutOfLine (const OscillatorPatch& p, float d2, bool sync, float syncFraction,
+                                                    float w2) noexcept
+{
+    advanceOscillator2 (p, d2, sync, syncFraction, w2);
+}

@@ -110,6 +110,11 @@ public:
     }
     // Oscillator 2's frequency target, 15 samples late.
     float delayFrequency2 (float target) noexcept { return st->freq2Delay.process (lane, target); }
+    // advanceOscillator1 and advanceOscillator2 compiled once, out of line, with the rest of the engine: what the
+    // lane files call, so that they compile no copy of their own (see VoiceLanesAvx2.cpp).
+    SyncEvent advanceOscillator1OutOfLine (const OscillatorPatch& p, float d1, float w1) noexcept;
+    void advanceOscillator2OutOfLine (const OscillatorPatch& p, float d2, bool sync, float syncFraction,
+                                      float w2) noexcept;
     // Oscillator 2's generators after the phase step d2 (the phase not yet wrapped or reset).
     void advanceOscillator2 (const OscillatorPatch& p, float d2, bool sync, float syncFraction, float w2) noexcept
     {

@@ -48,6 +48,12 @@ if(TARGET quon-render)
     set_tests_properties(renders_equal_linux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
 endif()
 
+# The AVX2 lane file compiles no code that another file defines too, in this target's objects.
+add_test(NAME avx2_lanes_share_no_code
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/engine/check-avx2-objects ${CMAKE_OBJDUMP} $<TARGET_OBJECTS:quon_engine>
+        $<TARGET_OBJECTS:Quon>
+    COMMAND_EXPAND_LISTS)
+
 add_test(NAME dll_exports_and_version
     COMMAND ${quon_windows_tests_dir}/check-dll $<TARGET_FILE:Quon_VST> ${quon_windows_bits})
 add_test(NAME vst2_host_wine COMMAND quon_vst2_host_test $<TARGET_FILE:Quon_VST>)

@@ -191,7 +191,7 @@ int main (int argc, char** argv)
         }
     }
 
-    std::printf ("engine benchmark: %.0f s of audio at %.0f Hz, medians of %d alternating rounds, one thread\n",
+    std::printf ("engine benchmark: %g s of audio at %.0f Hz, medians of %d alternating rounds, one thread\n",
                  audioSeconds, hostRate, rounds);
     std::printf ("every voice in use renders, held or free: the per-voice rows set the voice count to the notes\n");
     std::printf ("paths: scalar (the reference)");

@@ -106,7 +106,7 @@ int main (int argc, char** argv)
     const Workload workloads[] = { { "8 notes held (36 43 48 55 60 64 67 72)", { 36, 43, 48, 55, 60, 64, 67, 72 } },
                                    { "1 note held (60)", { 60 } } };
     const int blocks = static_cast<int> (audioSeconds * sampleRate / blockSize);
-    std::printf ("VST 2.4 peers: %.0f s of audio per run at %.0f Hz, %d-sample blocks, velocity 100, fresh program,\n"
+    std::printf ("VST 2.4 peers: %g s of audio per run at %.0f Hz, %d-sample blocks, velocity 100, fresh program,\n"
                  "medians of %d alternating rounds, CPU time of the rendering thread (the steady clock under wine)\n",
                  audioSeconds, static_cast<double> (sampleRate), blockSize, rounds);
     for (size_t p = 0; p < plugins.size(); ++p)

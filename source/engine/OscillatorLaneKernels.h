@@ -175,11 +175,11 @@ struct OscillatorLaneKernels
                 const __m256 top = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 32), mask16));
                 const __m256 bottom = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 16), mask16));
                 const __m256 draw = _mm256_add_ps (_mm256_mul_ps (top, _mm256_set1_ps (65536.0f)), bottom);
-                return _mm256_castps256_ps128 (
+                return MathKernels::lowerHalf (
                     _mm256_permutevar8x32_ps (draw, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
             };
             for (int j = 0; j < lanes; j += width)
-                draws[j / width] = _mm256_insertf128_ps (_mm256_castps128_ps256 (step (j)), step (j + 4), 1);
+                draws[j / width] = MathKernels::joinHalves (step (j), step (j + 4));
         }
         else
         {

@@ -38,7 +38,7 @@ struct VoiceLaneKernels
     forcedinline static Doubles lowHalf (Floats f) noexcept
     {
         if constexpr (width == 8)
-            return _mm256_cvtps_pd (_mm256_castps256_ps128 (f));
+            return _mm256_cvtps_pd (MathKernels::lowerHalf (f));
         else
             return _mm_cvtps_pd (f);
     }
@@ -46,7 +46,7 @@ struct VoiceLaneKernels
     {
         if constexpr (width == 8)
         {
-            return _mm256_cvtps_pd (_mm256_extractf128_ps (f, 1));
+            return _mm256_cvtps_pd (MathKernels::upperHalf (f));
         }
         else
         {
@@ -57,7 +57,7 @@ struct VoiceLaneKernels
     forcedinline static Floats fromHalves (Doubles low, Doubles high) noexcept
     {
         if constexpr (width == 8)
-            return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm256_cvtpd_ps (low)), _mm256_cvtpd_ps (high), 1);
+            return MathKernels::joinHalves (_mm256_cvtpd_ps (low), _mm256_cvtpd_ps (high));
         else
             return _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
     }
@@ -367,10 +367,10 @@ struct VoiceLaneKernels
             if constexpr (width == 8)
             {
                 const __m256 low = _mm256_unpacklo_ps (left, right), high = _mm256_unpackhi_ps (left, right);
-                add (_mm256_castps256_ps128 (low));
-                add (_mm256_castps256_ps128 (high));
-                add (_mm256_extractf128_ps (low, 1));
-                add (_mm256_extractf128_ps (high, 1));
+                add (MathKernels::lowerHalf (low));
+                add (MathKernels::lowerHalf (high));
+                add (MathKernels::upperHalf (low));
+                add (MathKernels::upperHalf (high));
             }
             else
             {

@@ -5,8 +5,29 @@
 
 #include <cstddef>
 
+#if defined(__x86_64__) || defined(__i386__)
+ #include <immintrin.h>
+#endif
+
 namespace MathKernels
 {
+#if defined(__x86_64__) || defined(__i386__)
+// The lower and the upper four lanes of an AVX vector of floats, and the vector made of two such halves, for code
+// compiled for AVX. Always inlined, so that they leave no copy of their own (see VoiceLanesAvx2.cpp).
+[[gnu::always_inline, gnu::target ("avx")]] inline __m128 lowerHalf (__m256 f) noexcept
+{
+    return _mm256_castps256_ps128 (f);
+}
+[[gnu::always_inline, gnu::target ("avx")]] inline __m128 upperHalf (__m256 f) noexcept
+{
+    return _mm256_extractf128_ps (f, 1);
+}
+[[gnu::always_inline, gnu::target ("avx")]] inline __m256 joinHalves (__m128 lower, __m128 upper) noexcept
+{
+    return _mm256_insertf128_ps (_mm256_castps128_ps256 (lower), upper, 1);
+}
+#endif
+
 /** The lanes of a float batch widened to doubles, in an aligned array that double batches load in order. */
 template <class Arch>
 struct DoubleLanes

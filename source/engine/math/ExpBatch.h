@@ -46,8 +46,7 @@ xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
             return _mm256_cvtpd_ps (polynomial (z - kd, s));
         };
         const __m256 f = x;
-        y = _mm256_insertf128_ps (_mm256_castps128_ps256 (half (_mm256_cvtps_pd (_mm256_castps256_ps128 (f)))),
-                                  half (_mm256_cvtps_pd (_mm256_extractf128_ps (f, 1))), 1);
+        y = joinHalves (half (_mm256_cvtps_pd (lowerHalf (f))), half (_mm256_cvtps_pd (upperHalf (f))));
     }
     else
 #endif

@@ -105,12 +105,10 @@ xsimd::batch<float, Arch> tan (xsimd::batch<float, Arch> x) noexcept
                              _mm_cvtepi32_ps (_mm_and_si128 (q, _mm_set1_epi32 (1))) };
         };
         const __m256 f = x;
-        const Reduced lower = half (_mm256_castps256_ps128 (f)), upper = half (_mm256_extractf128_ps (f, 1));
-        const auto join = [] (__m128 a, __m128 b) noexcept
-        { return Floats (_mm256_insertf128_ps (_mm256_castps128_ps256 (a), b, 1)); };
-        high = join (lower.high, upper.high);
-        low = join (lower.low, upper.low);
-        oddQuadrant = join (lower.odd, upper.odd);
+        const Reduced lower = half (lowerHalf (f)), upper = half (upperHalf (f));
+        high = joinHalves (lower.high, upper.high);
+        low = joinHalves (lower.low, upper.low);
+        oddQuadrant = joinHalves (lower.odd, upper.odd);
     }
     else
 #endif

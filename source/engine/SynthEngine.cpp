@@ -70,19 +70,6 @@ void SynthEngine::renderSample (float& left, float& right)
     right = sumR * volume;
 }
 
-void SynthEngine::addPanned (const float* out, float& sumL, float& sumR) const noexcept
-{
-    // In voice order, in registers.
-    float l = sumL, r = sumR;
-    for (int i = 0; i < voiceCount; ++i)
-    {
-        l += laneState.leftGain[i] * out[i];
-        r += laneState.pan[i] * out[i];
-    }
-    sumL = l;
-    sumR = r;
-}
-
 void SynthEngine::renderVoicesScalar (float* mix) noexcept
 {
     alignas (32) float out0[maxVoices], out1[maxVoices];
@@ -112,13 +99,9 @@ void SynthEngine::renderVoicesScalar (float* mix) noexcept
     for (int i = 0; i < voiceCount; ++i)
         voices[i].settleFilter();
 
-    mix[0] = mix[1] = 0.0f;
-    addPanned (out0, mix[0], mix[1]);
+    laneState.mixPanned (out0, voiceCount, mix);
     if (oversampling)
-    {
-        mix[2] = mix[3] = 0.0f;
-        addPanned (out1, mix[2], mix[3]);
-    }
+        laneState.mixPanned (out1, voiceCount, mix + 2);
 }
 
 int SynthEngine::visitNext()

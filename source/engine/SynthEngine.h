@@ -100,8 +100,6 @@ private:
     void pressKeyPolyphonic (int note, float velocity);
     void pressKeyUnison (int note, float velocity);
     int chooseNoteToHandBack() const;
-    // Adds the outputs of the voices in use (out[i]: voice i's), each at its pan, to the sums, in voice order.
-    void addPanned (const float* out, float& sumL, float& sumR) const noexcept;
     // Renders the voices in use and mixes them, each at its pan, in voice order: left and right into mix[0] and
     // mix[1], and in warm mode those of their earlier sub-samples into mix[2] and mix[3]; the lane paths do the same
     // in VoiceLanes::render.

@@ -83,6 +83,21 @@ struct VoiceLaneState
     alignas (32) float pan[lanes];
     alignas (32) float leftGain[lanes];
 
+    // The outputs out[i] of voices 0 .. count-1, each at its pan, summed in voice order from zero: left into mix[0],
+    // right into mix[1]. Always inlined: the AVX2 lanes use it too and must keep no copy of their own (see
+    // VoiceLanesAvx2.cpp).
+    [[gnu::always_inline]] void mixPanned (const float* out, int count, float* mix) const noexcept
+    {
+        float left = 0.0f, right = 0.0f;
+        for (int i = 0; i < count; ++i)
+        {
+            left += leftGain[i] * out[i];
+            right += pan[i] * out[i];
+        }
+        mix[0] = left;
+        mix[1] = right;
+    }
+
     // The amplitude and the filter envelope's running values.
     EnvelopeLanes ampEnvelope, filterEnvelope;
 

@@ -349,7 +349,7 @@ struct VoiceLaneKernels
         }
     }
 
-    // SynthEngine::addPanned from zero: each voice's output out[i] at its pan, summed in voice order, left into
+    // VoiceLaneState::mixPanned: each voice's output out[i] at its pan, summed in voice order, left into
     // mix[0] and right into mix[1]. With all eight voices the products are formed at once and the two sums run side
     // by side, a voice's left and right product added as one pair.
     forcedinline static void mixPanned (const VoiceLaneState& st, AllInUse, const float* out, float* mix) noexcept
@@ -383,14 +383,7 @@ struct VoiceLaneKernels
 
     forcedinline static void mixPanned (const VoiceLaneState& st, SomeInUse n, const float* out, float* mix) noexcept
     {
-        float left = 0.0f, right = 0.0f;
-        for (int i = 0; i < n.count; ++i)
-        {
-            left += st.leftGain[i] * out[i];
-            right += st.pan[i] * out[i];
-        }
-        mix[0] = left;
-        mix[1] = right;
+        st.mixPanned (out, n.count, mix);
     }
 
     // Envelope::nextValue for one envelope of every voice in use, each result into out: the running stage's step in

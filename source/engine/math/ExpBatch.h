@@ -35,8 +35,9 @@ xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
             // Each index (0..31) sits in the low 32 bits of its 64-bit lane.
             const __m256i index = _mm256_and_si256 (ki, _mm256_set1_epi64x (31));
             const __m128i lower = _mm256_castsi256_si128 (index), upper = _mm256_extracti128_si256 (index, 1);
+            // Unsigned, so that the index needs no widening to address the table.
             const auto at = [] (int i) noexcept
-            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + i)); };
+            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + static_cast<unsigned> (i))); };
             const __m256i entry = _mm256_inserti128_si256 (
                 _mm256_castsi128_si256 (
                     _mm_unpacklo_epi64 (at (_mm_cvtsi128_si32 (lower)), at (_mm_extract_epi32 (lower, 2)))),
@@ -66,6 +67,9 @@ xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
         }
         y = lanes.toFloats();
     }
+    // NaN, underflow and overflow only where a lane is outside the range (a NaN lane is in no range).
+    if (xsimd::all (x >= Floats (underflowBound) && x <= Floats (overflowBound)))
+        return y;
     y = xsimd::select (x != x, x + x, y);
     y = xsimd::select (x < Floats (underflowBound), Floats (0.0f), y);
     return xsimd::select (x > Floats (overflowBound), Floats (std::numeric_limits<float>::infinity()), y);

@@ -231,8 +231,12 @@ struct OscillatorLaneKernels
             to[j / width] = load (from + j);
     }
 
-    template <class InUse>
-    forcedinline static void run (SynthVoice* voices, VoiceLaneState& vs, InUse n, const VoicePatch& patch) noexcept
+    // The section for every voice in use. meanwhile() is work that needs nothing from it (the filters' tangents):
+    // it runs once oscillator 1's frequencies are under way, so that it overlaps their exponential instead of
+    // waiting behind the section.
+    template <class InUse, class Meanwhile>
+    forcedinline static void run (SynthVoice* voices, VoiceLaneState& vs, InUse n, const VoicePatch& patch,
+                                  Meanwhile&& meanwhile) noexcept
     {
         const int count = n.count;
         const OscillatorPatch& p = patch.oscillators;
@@ -279,6 +283,8 @@ struct OscillatorLaneKernels
             act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
             anyAct1 = anyAct1 || xsimd::any (act1[v]);
         }
+
+        meanwhile();
 
         if (anyAct1)
         {

@@ -21,7 +21,12 @@ struct VoiceLaneSample
                                K::updateCutoffs (state, n);
                                if (warm)
                                    K::runEarlierPass (state, n, patch);
-                               OscillatorLaneKernels<Arch>::run (voices, state, n, patch);
+                               // The filters' tangents for this sample's cutoffs need nothing from the
+                               // oscillators, and are formed while those run.
+                               OscillatorLaneKernels<Arch>::run (
+                                   voices, state, n, patch,
+                                   [&]() noexcept
+                                   { K::updateCutoffTerms (state, n, state.currentCutoffHz, patch.fourPole); });
                                K::finishSample (state, n, patch, warm, out);
                                K::mixPanned (state, n, out, mix);
                                if (warm)

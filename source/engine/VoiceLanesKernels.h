@@ -320,13 +320,12 @@ struct VoiceLaneKernels
         }
     }
 
+    // The main pass, on the filters' terms for this sample's cutoffs, which updateCutoffTerms has formed before.
     template <class InUse>
     forcedinline static void finishSample (VoiceLaneState& st, InUse n, const VoicePatch& patch, bool warm,
                                            float* out) noexcept
     {
         const int count = n.count;
-        updateCutoffTerms (st, n, st.currentCutoffHz, patch.fourPole);
-
         const int used = usedLanes (count);
         for (int j = 0; j < used; j += width)
         {

@@ -24,8 +24,9 @@ constexpr std::uint32_t nearQuarterPiBits = 0x3f2ca140;
 // Largest |x| bits that need no reduction (just below pi / 4).
 constexpr std::uint32_t unreducedBits = 0x3f490fda;
 
-// The part r of tan(x + y) = x + r beyond x, for |x + y| <= 0.6744 or the reflected argument.
-template <typename V>
+// The part r of tan(x + y) = x + r beyond x, for |x + y| <= 0.6744 or the reflected argument; without the low part
+// y (taken as 0, and not added) where WithLow is false.
+template <bool WithLow = true, typename V>
 V series (V x, V y) noexcept
 {
     const auto t = [] (int i) { return static_cast<V> (coefficients[i]); };
@@ -34,7 +35,10 @@ V series (V x, V y) noexcept
     V r = t (1) + w * (t (3) + w * (t (5) + w * (t (7) + w * (t (9) + w * t (11)))));
     const V v = z * (t (2) + w * (t (4) + w * (t (6) + w * (t (8) + w * (t (10) + w * t (12))))));
     const V s = z * x;
-    r = y + z * (s * (r + v) + y);
+    if constexpr (WithLow)
+        r = y + z * (s * (r + v) + y);
+    else
+        r = z * (s * (r + v));
     return r + t (0) * s;
 }
 

@@ -66,6 +66,21 @@ xsimd::batch<float, Arch> kernel (xsimd::batch<float, Arch> x, xsimd::batch<floa
     }
     return result;
 }
+
+// kernel (x, 0, no odd lane), the filters' common case: where no lane is near pi / 4, the series without its low
+// part. Adding that low part (+0) changes no lane but those below 2^-13, whose result is x itself: above it the
+// terms it is added to are nonzero.
+template <class Arch>
+xsimd::batch<float, Arch> unreducedKernel (xsimd::batch<float, Arch> x) noexcept
+{
+    using Floats = xsimd::batch<float, Arch>;
+    const Floats magnitude = xsimd::abs (x);
+    if (xsimd::any (magnitude >= floatsFromBits<Arch> (nearQuarterPiBits)))
+        return kernel (x, Floats (0.0f), xsimd::batch_bool<float, Arch> (false));
+
+    const Floats result = x + series<false> (x, Floats (0.0f));
+    return xsimd::select (magnitude < floatsFromBits<Arch> (tinyBits), x, result);
+}
 } // namespace TanDetail
 
 template <class Arch>
@@ -79,7 +94,7 @@ xsimd::batch<float, Arch> tan (xsimd::batch<float, Arch> x) noexcept
     // Where every lane is within pi / 4, nothing needs reducing.
     const auto unreduced = xsimd::abs (x) <= floatsFromBits<Arch> (TanDetail::unreducedBits);
     if (xsimd::all (unreduced))
-        return TanDetail::kernel (x, Floats (0.0f), xsimd::batch_bool<float, Arch> (false));
+        return TanDetail::unreducedKernel (x);
 
     Floats high, low, oddQuadrant;
 #if defined(__AVX2__)

@@ -32,22 +32,26 @@ xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
             const Doubles z = Doubles (invLn2Scaled) * Doubles (d);
             const Doubles kdShifted = z + Doubles (shift);
             const __m256i ki = _mm256_castpd_si256 (kdShifted);
-            // Each index (0..31) sits in the low 32 bits of its 64-bit lane.
-            const __m256i index = _mm256_and_si256 (ki, _mm256_set1_epi64x (31));
-            const __m128i lower = _mm256_castsi256_si128 (index), upper = _mm256_extracti128_si256 (index, 1);
-            // Unsigned, so that the index needs no widening to address the table.
-            const auto at = [] (int i) noexcept
-            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + static_cast<unsigned> (i))); };
-            const __m256i entry = _mm256_inserti128_si256 (
-                _mm256_castsi128_si256 (
-                    _mm_unpacklo_epi64 (at (_mm_cvtsi128_si32 (lower)), at (_mm_extract_epi32 (lower, 2)))),
-                _mm_unpacklo_epi64 (at (_mm_cvtsi128_si32 (upper)), at (_mm_extract_epi32 (upper, 2))), 1);
+            // The indices (the low 5 bits of each lane) leave through memory, one store read back by the integer
+            // unit, rather than by four transfers, which would take the vector pipes that the rest needs. The
+            // empty statement keeps the compiler from making transfers of the reads again.
+            alignas (32) std::uint32_t k[8];
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (k), ki);
+            asm("" : "+m"(k));
+            const auto at = [&k] (int i) noexcept
+            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + (k[2 * i] & 31u))); };
+            const __m256i entry = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_unpacklo_epi64 (at (0), at (1))),
+                                                           _mm_unpacklo_epi64 (at (2), at (3)), 1);
             const Doubles s = _mm256_castsi256_pd (_mm256_add_epi64 (entry, _mm256_slli_epi64 (ki, 47)));
             const Doubles kd = kdShifted - Doubles (shift);
             return _mm256_cvtpd_ps (polynomial (z - kd, s));
         };
         const __m256 f = x;
         y = joinHalves (half (_mm256_cvtps_pd (lowerHalf (f))), half (_mm256_cvtps_pd (upperHalf (f))));
+        // Every lane within +-88.72 (so none NaN, none beyond either bound): nothing to select.
+        const __m256 magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), f);
+        if (_mm256_movemask_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (overflowBound), _CMP_LE_OQ)) == 0xff)
+            return y;
     }
     else
 #endif

@@ -87,17 +87,23 @@ Result run (const Scenario& s, int frames, RenderPath path, juce::int64 seed)
     for (int n = 0; n < s.notes; ++n)
         engine.pressKey (chordNotes[n], chordVelocity);
 
+    // Rendered in blocks of a host's usual size, as the plug-in renders between events.
+    constexpr int blockFrames = 256;
     std::uint64_t hash = 1469598103934665603ull;
-    float left = 0.0f, right = 0.0f;
+    float left[blockFrames], right[blockFrames];
     const double start = threadSeconds();
-    for (int i = 0; i < frames; ++i)
+    for (int done = 0; done < frames; done += blockFrames)
     {
-        engine.renderSample (left, right);
-        std::uint32_t bits[2];
-        std::memcpy (&bits[0], &left, sizeof (float));
-        std::memcpy (&bits[1], &right, sizeof (float));
-        hash = (hash ^ bits[0]) * 1099511628211ull;
-        hash = (hash ^ bits[1]) * 1099511628211ull;
+        const int n = std::min (blockFrames, frames - done);
+        engine.renderBlock (left, right, n);
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t bits[2];
+            std::memcpy (&bits[0], &left[i], sizeof (float));
+            std::memcpy (&bits[1], &right[i], sizeof (float));
+            hash = (hash ^ bits[0]) * 1099511628211ull;
+            hash = (hash ^ bits[1]) * 1099511628211ull;
+        }
     }
     return { threadSeconds() - start, hash };
 }

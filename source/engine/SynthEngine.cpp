@@ -1,6 +1,8 @@
 // The polyphonic engine: voice allocation, smoothed controls, the two LFOs, the stereo mix and downsampling.
 #include "SynthEngine.h"
 
+#include <algorithm>
+
 namespace
 {
 // sampleRate x this = sampleRate / 44000 in single precision: the smoothing runs at its nominal speed at 44 kHz.
@@ -40,34 +42,66 @@ void SynthEngine::prepare (double sampleRate)
 
 void SynthEngine::renderSample (float& left, float& right)
 {
-    const float cutoffNow = cutoffControl.advance();
-    const float bendNow = pitchBendControl.advance();
-    const float wheelNow = modWheelControl.advance();
+    renderBlock (&left, &right, 1);
+}
 
-    inputs.cutoff = cutoffNow;
-    inputs.pitchBend = bendNow;
+void SynthEngine::renderBlock (float* left, float* right, int frames)
+{
+    for (int start = 0; start < frames; start += maxChunkFrames)
+        renderChunk (left + start, right + start, std::min (maxChunkFrames, frames - start));
+}
+
+VoiceInputs SynthEngine::nextInputs() noexcept
+{
+    VoiceInputs next;
+    next.cutoff = cutoffControl.advance();
+    next.pitchBend = pitchBendControl.advance();
+    const float wheelNow = modWheelControl.advance();
 
     modLfo.step();
     vibratoLfo.step();
-    inputs.lfoValue = modLfo.mix();
-    inputs.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
+    next.lfoValue = modLfo.mix();
+    next.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
+    return next;
+}
 
-    // The voices' outputs mixed, and in warm mode those of their samples half a host sample earlier.
-    float mix[4];
+void SynthEngine::renderChunk (float* left, float* right, int frames) noexcept
+{
+    // The controls and LFOs step on their own, apart from the voices: every frame's inputs first, then the voices
+    // through all the frames, then the mix.
+    VoiceInputs frameInputs[maxChunkFrames];
+    for (int f = 0; f < frames; ++f)
+        frameInputs[f] = nextInputs();
+
+    // The voices' outputs mixed, and in warm mode those of their samples half a host sample earlier: four floats
+    // per frame.
+    float mix[4 * maxChunkFrames];
     if (lanes != nullptr && voiceCount >= minLaneVoices)
-        lanes->render (voices, laneState, voiceCount, voicePatch, inputs, oversampling, mix);
-    else
-        renderVoicesScalar (mix);
-
-    float sumL = mix[0], sumR = mix[1];
-    if (oversampling)
     {
-        sumL = downsamplerLeft.process (mix[2], sumL);
-        sumR = downsamplerRight.process (mix[3], sumR);
+        lanes->render (voices, laneState, voiceCount, voicePatch, frameInputs, frames, oversampling, mix);
     }
+    else
+    {
+        for (int f = 0; f < frames; ++f)
+        {
+            inputs = frameInputs[f];
+            renderVoicesScalar (mix + 4 * f);
+        }
+    }
+    inputs = frameInputs[frames - 1];
 
-    left = sumL * volume;
-    right = sumR * volume;
+    for (int f = 0; f < frames; ++f)
+    {
+        const float* m = mix + 4 * f;
+        float sumL = m[0], sumR = m[1];
+        if (oversampling)
+        {
+            sumL = downsamplerLeft.process (m[2], sumL);
+            sumR = downsamplerRight.process (m[3], sumR);
+        }
+        left[f] = sumL * volume;
+        right[f] = sumR * volume;
+    }
 }
 
 void SynthEngine::renderVoicesScalar (float* mix) noexcept

@@ -26,6 +26,9 @@ public:
     void prepare (double sampleRate);
     // Computes one stereo output frame.
     void renderSample (float& left, float& right);
+    // Computes `frames` stereo output frames into left[0 ..] and right[0 ..], the same as that many renderSample()
+    // calls (where both are one array, each frame's right value is written last).
+    void renderBlock (float* left, float* right, int frames);
 
     // Key events; notes outside 0..128 are ignored.
     void pressKey (int note, float velocity);
@@ -108,6 +111,12 @@ private:
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
     static constexpr int minLaneVoices = 4;
+    // The frames rendered in one pass over the voices.
+    static constexpr int maxChunkFrames = 64;
+    // The inputs of the next frame: the smoothed controls and the LFOs, each stepped once.
+    VoiceInputs nextInputs() noexcept;
+    // renderBlock for 1 .. maxChunkFrames frames.
+    void renderChunk (float* left, float* right, int frames) noexcept;
     RenderPath renderPath = RenderPath::scalar;
     const VoiceLanes* lanes = nullptr;
 

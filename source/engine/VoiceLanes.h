@@ -18,13 +18,14 @@ struct VoiceLaneState;
 // One instantiation per instruction set, each compiled in its own file with that set's flags.
 struct VoiceLanes
 {
-    // One sample of voices[0 .. count-1] (count 1..8), whose state is lanes 0 .. count-1 of state: what
-    // SynthVoice::routeModulation(), updateCutoff(), runEarlierPass() (warm: the voices are oversampled),
-    // VoiceOscillators::nextSample() and finishSample() do, in that order, each filter pass followed by
-    // settleFilter(). Then mixes the voices as VoiceLaneState::mixPanned does, each at its pan in state, in voice
-    // order: their out[0] to left and right in mix[0] and mix[1], and when warm their out[1] in mix[2] and mix[3].
+    // `frames` samples of voices[0 .. count-1] (count 1..8), whose state is lanes 0 .. count-1 of state, frame f
+    // with inputs[f]: what SynthVoice::routeModulation(), updateCutoff(), runEarlierPass() (warm: the voices are
+    // oversampled), VoiceOscillators::nextSample() and finishSample() do, in that order, each filter pass followed
+    // by settleFilter(). Then mixes the voices as VoiceLaneState::mixPanned does, each at its pan in state, in
+    // voice order, into the four floats of mix + 4 f: their out[0] to left and right in the first two, and when
+    // warm their out[1] in the other two.
     using Render = void (*) (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch,
-                             const VoiceInputs& inputs, bool warm, float* mix) noexcept;
+                             const VoiceInputs* inputs, int frames, bool warm, float* mix) noexcept;
 
     Render render;
 

@@ -6,6 +6,8 @@
 #include "ParameterMapping.h"
 #include "ParameterTable.h"
 
+#include <algorithm>
+
 QuonAudioProcessor::QuonAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
@@ -41,15 +43,17 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const auto end = midiMessages.cend();
     hasMoreEvents = fetchNextEvent (next, end);
 
-    // The plug-in declares two outputs; with fewer, the missing side is rendered and dropped.
-    float unusedLeft = 0.0f, unusedRight = 0.0f;
+    // The plug-in declares two outputs; with fewer, the missing side is rendered into scratch and dropped.
+    constexpr int scratchFrames = 64;
+    float scratchLeft[scratchFrames], scratchRight[scratchFrames];
     const int numChannels = buffer.getNumChannels();
     float* left = numChannels > 0 ? buffer.getWritePointer (0) : nullptr;
     float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
 
     const int numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < numSamples; ++i)
+    // The frames from one event to the next in one pass, each event applied before the frame it is stamped at.
+    for (int i = 0; i < numSamples;)
     {
         while (hasMoreEvents && nextEventPosition <= i)
         {
@@ -58,7 +62,12 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
             midiInput.apply (currentMessage);
         }
 
-        engine.renderSample (left != nullptr ? left[i] : unusedLeft, right != nullptr ? right[i] : unusedRight);
+        int until = hasMoreEvents ? std::min (nextEventPosition, numSamples) : numSamples;
+        if (left == nullptr || right == nullptr)
+            until = std::min (until, i + scratchFrames);
+        engine.renderBlock (left != nullptr ? left + i : scratchLeft, right != nullptr ? right + i : scratchRight,
+                            until - i);
+        i = until;
     }
 
     // Events stamped at or after the block's end still count (a lost note-off would leave a note hanging): they take

@@ -1,5 +1,5 @@
-// Every render path the processor has gives the scalar path's output bit for bit, over patches that reach every
-// branch of the voices' filter path.
+// Every render path the processor has gives the scalar path's output bit for bit, frame by frame and in blocks, over
+// patches that reach every branch of the voices' filter path.
 #include "EngineTestPatch.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,10 @@ void PrintTo (const PathCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// A phrase of overlapping notes, a bend and cutoff moves, rendered on one path with one character.
-std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
+// A phrase of overlapping notes, a bend and cutoff moves, rendered on one path with one character: frame by
+// frame (blockFrames 1), or in blocks of blockFrames, which divides 500 so that every event (all on multiples of
+// 500) comes before a block.
+std::vector<float> renderPhrase (RenderPath path, const PathCase& c, int blockFrames = 1)
 {
     SynthEngine engine;
     engine.setRenderPath (path);
@@ -42,7 +44,7 @@ std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
 
     const int notes[] = { 36, 48, 55, 60, 64, 67, 72, 79, 84 };
     std::vector<float> out;
-    float left = 0.0f, right = 0.0f;
+    std::vector<float> left (static_cast<size_t> (blockFrames)), right (left.size());
     for (int frame = 0; frame < 12000; ++frame)
     {
         if (frame % 1000 == 0 && frame / 1000 < static_cast<int> (std::size (notes)))
@@ -57,9 +59,13 @@ std::vector<float> renderPhrase (RenderPath path, const PathCase& c)
             engine.setCutoff (20.0f);
         if (c.duringPhrase)
             c.duringPhrase (engine, frame);
-        engine.renderSample (left, right);
-        out.push_back (left);
-        out.push_back (right);
+        const int inBlock = frame % blockFrames;
+        if (blockFrames == 1)
+            engine.renderSample (left[0], right[0]);
+        else if (inBlock == 0)
+            engine.renderBlock (left.data(), right.data(), blockFrames);
+        out.push_back (left[static_cast<size_t> (inBlock)]);
+        out.push_back (right[static_cast<size_t> (inBlock)]);
     }
     return out;
 }
@@ -187,16 +193,20 @@ TEST_P (RenderPaths, EveryPathEqualsTheScalarPathBitForBit)
         peak = std::max (peak, std::abs (v));
     ASSERT_GT (peak, 0.01f) << "the phrase is heard";
 
-    for (auto path : { RenderPath::sse2, RenderPath::avx2 })
-    {
-        if (! isRenderPathAvailable (path))
-            continue;
-        const auto lanes = renderPhrase (path, c);
-        ASSERT_EQ (lanes.size(), reference.size());
-        for (size_t i = 0; i < lanes.size(); ++i)
-            ASSERT_EQ (std::memcmp (&lanes[i], &reference[i], sizeof (float)), 0)
-                << renderPathName (path) << " frame " << i / 2 << ": " << lanes[i] << " vs " << reference[i];
-    }
+    // Each path frame by frame and in blocks: 100 frames (one pass of 64 and one of 36 over the voices) and 500
+    // (seven passes of 64 and one of 52), which give the same bits as single frames.
+    for (auto path : { RenderPath::scalar, RenderPath::sse2, RenderPath::avx2 })
+        for (int blockFrames : { 1, 100, 500 })
+        {
+            if (! isRenderPathAvailable (path) || (path == RenderPath::scalar && blockFrames == 1))
+                continue;
+            const auto lanes = renderPhrase (path, c, blockFrames);
+            ASSERT_EQ (lanes.size(), reference.size());
+            for (size_t i = 0; i < lanes.size(); ++i)
+                ASSERT_EQ (std::memcmp (&lanes[i], &reference[i], sizeof (float)), 0)
+                    << renderPathName (path) << " in blocks of " << blockFrames << ", frame " << i / 2 << ": "
+                    << lanes[i] << " vs " << reference[i];
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Patches, RenderPaths, ::testing::ValuesIn (cases),

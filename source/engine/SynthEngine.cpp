@@ -51,9 +51,8 @@ void SynthEngine::renderBlock (float* left, float* right, int frames)
         renderChunk (left + start, right + start, std::min (maxChunkFrames, frames - start));
 }
 
-VoiceInputs SynthEngine::nextInputs() noexcept
+forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
 {
-    VoiceInputs next;
     next.cutoff = cutoffControl.advance();
     next.pitchBend = pitchBendControl.advance();
     const float wheelNow = modWheelControl.advance();
@@ -62,7 +61,6 @@ VoiceInputs SynthEngine::nextInputs() noexcept
     vibratoLfo.step();
     next.lfoValue = modLfo.mix();
     next.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
-    return next;
 }
 
 void SynthEngine::renderChunk (float* left, float* right, int frames) noexcept
@@ -71,7 +69,7 @@ void SynthEngine::renderChunk (float* left, float* right, int frames) noexcept
     // through all the frames, then the mix.
     VoiceInputs frameInputs[maxChunkFrames];
     for (int f = 0; f < frames; ++f)
-        frameInputs[f] = nextInputs();
+        nextInputs (frameInputs[f]);
 
     // The voices' outputs mixed, and in warm mode those of their samples half a host sample earlier: four floats
     // per frame.

@@ -113,8 +113,8 @@ private:
     static constexpr int minLaneVoices = 4;
     // The frames rendered in one pass over the voices.
     static constexpr int maxChunkFrames = 64;
-    // The inputs of the next frame: the smoothed controls and the LFOs, each stepped once.
-    VoiceInputs nextInputs() noexcept;
+    // The inputs of the next frame into `next`: the smoothed controls and the LFOs, each stepped once.
+    void nextInputs (VoiceInputs& next) noexcept;
     // renderBlock for 1 .. maxChunkFrames frames.
     void renderChunk (float* left, float* right, int frames) noexcept;
     RenderPath renderPath = RenderPath::scalar;

@@ -13,7 +13,7 @@
 namespace MathKernels
 {
 template <class Arch>
-xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
+[[gnu::always_inline]] inline xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
 {
     using namespace ExpDetail;
     using Floats = xsimd::batch<float, Arch>;

@@ -4,6 +4,7 @@
 #include <xsimd/xsimd.hpp>
 
 #include <cstddef>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
  #include <immintrin.h>
@@ -27,6 +28,18 @@ namespace MathKernels
     return _mm256_insertf128_ps (_mm256_castps128_ps256 (lower), upper, 1);
 }
 #endif
+
+// Whether every lane of a mask is set: for AVX one move of the sign bits, which needs no all-ones vector as
+// xsimd::all does there. Always inlined (see lowerHalf).
+template <class Arch>
+[[gnu::always_inline]] inline bool allLanes (xsimd::batch_bool<float, Arch> mask) noexcept
+{
+#if defined(__AVX2__)
+    if constexpr (std::is_same_v<Arch, xsimd::avx2>)
+        return _mm256_movemask_ps (mask) == 0xff;
+#endif
+    return xsimd::all (mask);
+}
 
 /** The lanes of a float batch widened to doubles, in an aligned array that double batches load in order. */
 template <class Arch>

@@ -48,10 +48,6 @@ template <class Arch>
         };
         const __m256 f = x;
         y = joinHalves (half (_mm256_cvtps_pd (lowerHalf (f))), half (_mm256_cvtps_pd (upperHalf (f))));
-        // Every lane within +-88.72 (so none NaN, none beyond either bound): nothing to select.
-        const __m256 magnitude = _mm256_andnot_ps (_mm256_set1_ps (-0.0f), f);
-        if (_mm256_movemask_ps (_mm256_cmp_ps (magnitude, _mm256_set1_ps (overflowBound), _CMP_LE_OQ)) == 0xff)
-            return y;
     }
     else
 #endif
@@ -71,8 +67,9 @@ template <class Arch>
         }
         y = lanes.toFloats();
     }
-    // NaN, underflow and overflow only where a lane is outside the range (a NaN lane is in no range).
-    if (xsimd::all (x >= Floats (underflowBound) && x <= Floats (overflowBound)))
+    // Every lane within +-88.72 (so none NaN, none beyond either bound): nothing to select. One compare of the
+    // magnitude; the few lanes below -88.72 that still have a result take the selects, which give it.
+    if (allLanes (xsimd::abs (x) <= Floats (overflowBound)))
         return y;
     y = xsimd::select (x != x, x + x, y);
     y = xsimd::select (x < Floats (underflowBound), Floats (0.0f), y);

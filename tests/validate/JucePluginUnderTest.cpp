@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <mutex>
+
 namespace quon::validate
 {
 namespace
@@ -11,8 +13,10 @@ namespace
 class JucePluginUnderTest final : public PluginUnderTest
 {
 public:
-    explicit JucePluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> loaded)
-        : instance (std::move (loaded))
+    // lock, where not null, is held around every state save and restore (see factoryFor).
+    JucePluginUnderTest (std::unique_ptr<juce::AudioPluginInstance> loaded, std::shared_ptr<std::mutex> lock)
+        : instance (std::move (loaded)),
+          stateLock (std::move (lock))
     {
         // The plug-in's own parameters, without a format's additions: the bypass, the VST3 wrapper's program
         // parameter and controller proxies. (The LV2 hosting lists them by identifier, bypass first.)
@@ -45,13 +49,17 @@ public:
     std::vector<char> getState() override
     {
         juce::MemoryBlock block;
-        instance->getStateInformation (block);
+        {
+            const auto lock = lockState();
+            instance->getStateInformation (block);
+        }
         const auto* bytes = static_cast<const char*> (block.getData());
         return std::vector<char> (bytes, bytes + block.getSize());
     }
 
     void setState (const std::vector<char>& bytes) override
     {
+        const auto lock = lockState();
         instance->setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
     }
 
@@ -97,7 +105,13 @@ public:
 private:
     juce::AudioProcessorParameter& parameter (int index) { return *own[static_cast<size_t> (index)]; }
 
+    std::unique_lock<std::mutex> lockState()
+    {
+        return stateLock != nullptr ? std::unique_lock<std::mutex> (*stateLock) : std::unique_lock<std::mutex>();
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::shared_ptr<std::mutex> stateLock;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::MidiBuffer midi;
     std::vector<juce::AudioProcessorParameter*> own;
@@ -113,9 +127,14 @@ std::unique_ptr<juce::PluginDescription> describe (juce::AudioPluginFormat& form
     return std::make_unique<juce::PluginDescription> (*found[0]);
 }
 
-PluginFactory factoryFor (std::shared_ptr<juce::AudioPluginFormat> format, const juce::PluginDescription& description)
+// stateLock: for the LV2 hosting, whose instances save and restore their states through the format's one lilv
+// world. Its node table is not safe from several threads at once (two instances saving together fail to remove a
+// node from it, then free one twice), so a host serialises those calls across instances, and so does this one;
+// the instances still render, and change their parameters, side by side.
+PluginFactory factoryFor (std::shared_ptr<juce::AudioPluginFormat> format, const juce::PluginDescription& description,
+                          std::shared_ptr<std::mutex> stateLock = nullptr)
 {
-    return [format, description]() -> std::unique_ptr<PluginUnderTest>
+    return [format, description, stateLock]() -> std::unique_ptr<PluginUnderTest>
     {
         juce::String error;
         auto instance = format->createInstanceFromDescription (description, 44100.0, 512, error);
@@ -124,7 +143,7 @@ PluginFactory factoryFor (std::shared_ptr<juce::AudioPluginFormat> format, const
             std::fprintf (stderr, "could not create an instance: %s\n", error.toRawUTF8());
             return nullptr;
         }
-        return std::make_unique<JucePluginUnderTest> (std::move (instance));
+        return std::make_unique<JucePluginUnderTest> (std::move (instance), stateLock);
     };
 }
 } // namespace
@@ -147,6 +166,6 @@ PluginFactory lv2PluginFactory (const std::string& bundlePath, const std::string
     auto description = describe (*format, uri);
     if (description == nullptr)
         return [] { return std::unique_ptr<PluginUnderTest>(); };
-    return factoryFor (format, *description);
+    return factoryFor (format, *description, std::make_shared<std::mutex>());
 }
 } // namespace quon::validate

@@ -260,8 +260,14 @@ struct OscillatorLaneKernels
 
         drawNoise (s.noiseSeed, count, noise);
 
-        const Floats tune (p.tune), octave (static_cast<float> (p.octave)), detune (p.voiceDetune);
-        const Floats pulseWidth (p.pulseWidth), zero (0.0f), one (1.0f);
+        // The patch's settings are broadcast where they are used, each a load from the patch, rather than held in
+        // registers across the section: the 32-bit builds, with eight vector registers, spilled held copies to
+        // the stack and read them back.
+        const auto tune = [&p] { return Floats (p.tune); };
+        const auto octave = [&p] { return Floats (static_cast<float> (p.octave)); };
+        const auto detune = [&p] { return Floats (p.voiceDetune); };
+        const auto pulseWidth = [&p] { return Floats (p.pulseWidth); };
+        const Floats zero (0.0f), one (1.0f);
 
         // Oscillator 1: frequency, phase step and width, and where its generators have an event.
         const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
@@ -270,14 +276,14 @@ struct OscillatorLaneKernels
         {
             const int v = j / width;
             const auto use = K::inUse (n, j);
-            const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune + octave
-                                     + load (s.osc1DetuneRandom + j) * detune;
+            const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune() + octave()
+                                     + load (s.osc1DetuneRandom + j) * detune();
             const Floats hz = capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
             K::storeInUse (s.freq1 + j, hz, use);
             const Floats d = load (s.invSampleRate + j) * hz;
             const Floats phase = load (s.phase1 + j) + d;
             K::storeInUse (s.phase1 + j, phase, use);
-            const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth);
+            const Floats w = clampedWidth (load (s.pw1Mod + j), pulseWidth());
             d1[v] = d;
             w1[v] = w;
             act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
@@ -306,7 +312,8 @@ struct OscillatorLaneKernels
         // Wrap; oscillator 1's wraps into the sync delay; its output; then oscillator 2's frequency target,
         // cross-modulated by that output, into its delay.
         const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
-        const Floats osc2Detune (p.osc2Detune), xmod (p.xmod);
+        const auto osc2Detune = [&p] { return Floats (p.osc2Detune); };
+        const auto xmod = [&p] { return Floats (p.xmod); };
         RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
         Output output1 (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
         for (int j = 0; j < used; j += width)
@@ -329,8 +336,8 @@ struct OscillatorLaneKernels
             const Floats o = output1.output (j, use, phase, w);
             o1[v] = o;
 
-            const Floats semitones = osc2Detune + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod + tune
-                                     + octave + load (s.osc2DetuneRandom + j) * detune;
+            const Floats semitones = osc2Detune() + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod()
+                                     + tune() + octave() + load (s.osc2DetuneRandom + j) * detune();
             const Floats target = K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
             delayedTarget[v] = targetStep.process (j, use, target);
         }
@@ -348,7 +355,7 @@ struct OscillatorLaneKernels
             const Floats hz = capped (delayedTarget[v]);
             K::storeInUse (s.freq2 + j, hz, use);
             const Floats d = load (s.invSampleRate + j) * hz;
-            const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth);
+            const Floats w = clampedWidth (load (s.pw2Mod + j), pulseWidth());
             const Floats phase = load (s.phase2 + j) + d;
             K::storeInUse (s.phase2 + j, phase, use);
             d2[v] = d;
@@ -374,7 +381,8 @@ struct OscillatorLaneKernels
         // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
         RingStep<16> output1Step (s.osc1OutDelay);
         Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
-        const Floats mix1 (p.osc1Mix), mix2 (p.osc2Mix);
+        const auto mix1 = [&p] { return Floats (p.osc1Mix); };
+        const auto mix2 = [&p] { return Floats (p.osc2Mix); };
         const double noiseLevelValue = static_cast<double> (p.noiseMix) * VO::noiseGain;
         const Doubles noiseLevel (noiseLevelValue);
         const bool noiseOff = noiseLevelValue == 0.0;
@@ -395,7 +403,7 @@ struct OscillatorLaneKernels
             const Floats o1Delayed = output1Step.process (j, use, o1[v]);
             const Floats o2 = output2.output (j, use, phase, w);
 
-            const Floats oscillators = o2 * mix2 + o1Delayed * mix1;
+            const Floats oscillators = o2 * mix2() + o1Delayed * mix1();
             const Floats drawn = noise[v];
             // Without noise the product is a zero (signed as in double) and adding it is exact in either precision.
             const Floats mixed = noiseOff

@@ -454,11 +454,12 @@ struct VoiceLaneKernels
         const float lfoPitch = inputs.lfoValue * patch.lfoAmount1;
         const float lfoWidth = inputs.lfoValue * patch.lfoAmount2;
         const float bend = inputs.pitchBend * patch.bendRange;
-        const Floats cutoffTerm ((patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff);
-        const Floats pw1 (patch.lfoToPw1 ? lfoWidth : 0.0f), pw2 (patch.lfoToPw2 ? lfoWidth : 0.0f);
-        const Floats pitch1 ((patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend)
-                             + inputs.vibratoValue);
-        const Floats pitch2Bend (bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f)), vibrato (inputs.vibratoValue);
+        // Scalars, broadcast where they are used (see OscillatorLaneKernels::run).
+        const float cutoffTerm = (patch.lfoToFilter ? lfoPitch : 0.0f) + inputs.cutoff;
+        const float pw1 = patch.lfoToPw1 ? lfoWidth : 0.0f, pw2 = patch.lfoToPw2 ? lfoWidth : 0.0f;
+        const float pitch1 =
+            (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + inputs.vibratoValue;
+        const float pitch2Bend = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f), vibrato = inputs.vibratoValue;
         const Floats one (1.0f), two (2.0f);
         RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
         OscillatorLaneState& o = st.oscillators;
@@ -483,17 +484,17 @@ struct VoiceLaneKernels
             const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
             const Floats fd = filterDelay.process (j, use, fe);
 
-            Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + cutoffTerm
+            Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + Floats (cutoffTerm)
                                + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
             semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
 
             const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
             storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
 
-            storeInUse (o.pw1Mod + j, pw1, use);
-            storeInUse (o.pw2Mod + j, pw2, use);
-            storeInUse (o.pitch1Mod + j, pitch1, use);
-            storeInUse (o.pitch2Mod + j, pitch2Bend + fe * Floats (patch.envToPitch) + vibrato, use);
+            storeInUse (o.pw1Mod + j, Floats (pw1), use);
+            storeInUse (o.pw2Mod + j, Floats (pw2), use);
+            storeInUse (o.pitch1Mod + j, Floats (pitch1), use);
+            storeInUse (o.pitch2Mod + j, Floats (pitch2Bend) + fe * Floats (patch.envToPitch) + Floats (vibrato), use);
             storeInUse (st.nextSemitones + j, semitones, use);
         }
         filterDelay.finish (count);

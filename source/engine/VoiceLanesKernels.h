@@ -141,14 +141,42 @@ struct VoiceLaneKernels
         LaneRing<Slots>& ring;
     };
 
+    // The lanes where a and b are not equal, or either is NaN: one unordered compare. (xsimd's "!=" is ordered under
+    // AVX, false for NaN lanes; and negating "==" takes several integer steps on 128-bit halves there.)
+    forcedinline static Mask differs (Floats a, Floats b) noexcept
+    {
+        if constexpr (width == 8)
+            return _mm256_cmp_ps (a, b, _CMP_NEQ_UQ);
+        else
+            return _mm_cmpneq_ps (a, b);
+    }
+
+    // The lanes where a >= b is false, NaN lanes among them: one unordered compare, as differs().
+    forcedinline static Mask notAtLeast (Floats a, Floats b) noexcept
+    {
+        if constexpr (width == 8)
+            return _mm256_cmp_ps (a, b, _CMP_NGE_UQ);
+        else
+            return _mm_cmpnge_ps (a, b);
+    }
+
+    // The lanes not set in m, by one exclusive or.
+    forcedinline static Mask inverted (Mask m) noexcept
+    {
+        if constexpr (width == 8)
+            return _mm256_xor_ps (m, _mm256_castsi256_ps (_mm256_set1_epi32 (-1)));
+        else
+            return _mm_xor_ps (m, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
+    }
+
     // 440 Hz x e^(semitones x ln 2 / 12), the last semitones and result kept per lane: the exponential anew only in
-    // the lanes in use whose semitones changed. Not "!=", which is false for NaN lanes under AVX: a NaN (as the
-    // kept semitones are before the first sample) never matches.
+    // the lanes in use whose semitones changed. A NaN (as the kept semitones are before the first sample) never
+    // matches.
     template <class Use>
     forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz, Use use) noexcept
     {
         const Floats before = load (lastSemitones);
-        const Mask changed = use && ! (semitones == before);
+        const Mask changed = use && differs (semitones, before);
         Floats hz = load (lastHz);
         if (xsimd::any (changed))
         {
@@ -174,8 +202,8 @@ struct VoiceLaneKernels
             const auto use = inUse (n, j);
             const Floats cutoff = load (cutoffHz + j);
             const Floats before = load (st.termsCutoffHz + j);
-            // Not "!=": AVX's unequal is false where a lane is NaN, as the cached cutoff is before the first sample.
-            const Mask changed = use && ! (cutoff == before);
+            // A NaN lane (as the cached cutoff is before the first sample) always differs.
+            const Mask changed = use && differs (cutoff, before);
             Floats g = load (st.g + j);
             if (xsimd::any (changed))
             {
@@ -422,12 +450,12 @@ struct VoiceLaneKernels
             }
             const Mask ended = use
                                && ((inAttack && v - one >= Floats (Envelope::attackEndAtLeast))
-                                   || (inDecay && ! (v - level >= Floats (Envelope::decayGoesOnAtLeast))));
+                                   || (inDecay && notAtLeast (v - level, Floats (Envelope::decayGoesOnAtLeast))));
             const Floats attackStep = v - (one - v) * c;
             const Floats next = xsimd::select (
                 inAttack, attackStep,
                 xsimd::select (inDecay || stage == release, fallingStep, xsimd::select (stage == sustain, held, zero)));
-            storeInUse (e.value + j, next, use && ! ended);
+            storeInUse (e.value + j, next, use && inverted (ended));
             store (out + j, next);
             store (ends + j, xsimd::select (ended, one, zero));
             anyEnds = anyEnds || xsimd::any (ended);

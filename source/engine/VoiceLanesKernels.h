@@ -13,6 +13,7 @@
 #include "VoiceLaneState.h"
 
 #include <immintrin.h>
+#include <type_traits>
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +182,14 @@ struct VoiceLaneKernels
         if (xsimd::any (changed))
         {
             const Floats fresh = Floats (440.0f) * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog));
+            if constexpr (std::is_same_v<Use, AllLanes>)
+            {
+                // Each lane keeps a pair, semitones and their frequency, always written together: where the
+                // semitones did not change, the fresh frequency is the kept one, so every lane takes it.
+                store (lastHz, fresh);
+                store (lastSemitones, semitones);
+                return fresh;
+            }
             hz = xsimd::select (changed, fresh, hz);
             store (lastHz, hz);
             store (lastSemitones, xsimd::select (changed, semitones, before));

@@ -264,7 +264,8 @@ struct OscillatorLaneKernels
         // registers across the section: the 32-bit builds, with eight vector registers, spilled held copies to
         // the stack and read them back.
         const auto tune = [&p] { return Floats (p.tune); };
-        const auto octave = [&p] { return Floats (static_cast<float> (p.octave)); };
+        const float octaveSemitones = static_cast<float> (p.octave);
+        const auto octave = [octaveSemitones] { return Floats (octaveSemitones); };
         const auto detune = [&p] { return Floats (p.voiceDetune); };
         const auto pulseWidth = [&p] { return Floats (p.pulseWidth); };
         const Floats zero (0.0f), one (1.0f);

@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-#if defined(__AVX2__)
+#if defined(__SSE2__)
  #include <immintrin.h>
 #endif
 
@@ -48,6 +48,31 @@ template <class Arch>
         };
         const __m256 f = x;
         y = joinHalves (half (_mm256_cvtps_pd (lowerHalf (f))), half (_mm256_cvtps_pd (upperHalf (f))));
+    }
+    else
+#endif
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<Arch, xsimd::sse2>)
+    {
+        // The same steps two lanes at a time: each pair widened and narrowed in the registers, the two table
+        // entries read by the integer unit.
+        const auto pair = [] (__m128d d) noexcept
+        {
+            const Doubles z = Doubles (invLn2Scaled) * Doubles (d);
+            const Doubles kdShifted = z + Doubles (shift);
+            const __m128i ki = _mm_castpd_si128 (kdShifted);
+            alignas (16) std::uint32_t k[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (k), ki);
+            asm("" : "+m"(k));
+            const auto at = [&k] (int i) noexcept
+            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + (k[2 * i] & 31u))); };
+            const Doubles s =
+                _mm_castsi128_pd (_mm_add_epi64 (_mm_unpacklo_epi64 (at (0), at (1)), _mm_slli_epi64 (ki, 47)));
+            const Doubles kd = kdShifted - Doubles (shift);
+            return _mm_cvtpd_ps (polynomial (z - kd, s));
+        };
+        const __m128 f = x;
+        y = _mm_movelh_ps (pair (_mm_cvtps_pd (f)), pair (_mm_cvtps_pd (_mm_movehl_ps (f, f))));
     }
     else
 #endif

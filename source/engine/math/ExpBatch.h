@@ -12,6 +12,48 @@
 
 namespace MathKernels
 {
+#if defined(__SSE2__)
+namespace ExpDetail
+{
+// e^x of each lane of d (doubles widened from floats), for the SSE2 (two lanes) and AVX2 (four) registers: the
+// scale's bits formed with 64-bit integer steps, all in registers but for the table reads (plain loads: a gather
+// instruction holds up what follows it on some processors).
+template <class Arch>
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> expOfDoubles (xsimd::batch<double, Arch> d) noexcept
+{
+    using Doubles = xsimd::batch<double, Arch>;
+    constexpr bool wide = Doubles::size == 4;
+    const Doubles z = Doubles (invLn2Scaled) * d;
+    const Doubles kdShifted = z + Doubles (shift);
+    // The indices (the low 5 bits of each lane) leave through memory, one store read back by the integer unit,
+    // rather than by transfers, which would take the vector pipes that the rest needs. The empty statement keeps
+    // the compiler from making transfers of the reads again.
+    alignas (32) std::uint32_t k[2 * Doubles::size];
+    const auto at = [&k] (int i) noexcept
+    { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + (k[2 * i] & 31u))); };
+    Doubles s;
+    if constexpr (wide)
+    {
+        const __m256i ki = _mm256_castpd_si256 (kdShifted);
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (k), ki);
+        asm("" : "+m"(k));
+        const __m256i entry = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_unpacklo_epi64 (at (0), at (1))),
+                                                       _mm_unpacklo_epi64 (at (2), at (3)), 1);
+        s = _mm256_castsi256_pd (_mm256_add_epi64 (entry, _mm256_slli_epi64 (ki, 47)));
+    }
+    else
+    {
+        const __m128i ki = _mm_castpd_si128 (kdShifted);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (k), ki);
+        asm("" : "+m"(k));
+        s = _mm_castsi128_pd (_mm_add_epi64 (_mm_unpacklo_epi64 (at (0), at (1)), _mm_slli_epi64 (ki, 47)));
+    }
+    const Doubles kd = kdShifted - Doubles (shift);
+    return polynomial (z - kd, s);
+}
+} // namespace ExpDetail
+#endif
+
 template <class Arch>
 [[gnu::always_inline]] inline xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
 {
@@ -24,55 +66,18 @@ template <class Arch>
 #if defined(__AVX2__)
     if constexpr (std::is_same_v<Arch, xsimd::avx2>)
     {
-        // Each half of the lanes in one double vector: the scale's bits formed with 64-bit integer steps, all in
-        // registers but for the four table reads (plain loads: a gather instruction holds up what follows it on
-        // some processors).
-        const auto half = [] (__m256d d) noexcept
-        {
-            const Doubles z = Doubles (invLn2Scaled) * Doubles (d);
-            const Doubles kdShifted = z + Doubles (shift);
-            const __m256i ki = _mm256_castpd_si256 (kdShifted);
-            // The indices (the low 5 bits of each lane) leave through memory, one store read back by the integer
-            // unit, rather than by four transfers, which would take the vector pipes that the rest needs. The
-            // empty statement keeps the compiler from making transfers of the reads again.
-            alignas (32) std::uint32_t k[8];
-            _mm256_store_si256 (reinterpret_cast<__m256i*> (k), ki);
-            asm("" : "+m"(k));
-            const auto at = [&k] (int i) noexcept
-            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + (k[2 * i] & 31u))); };
-            const __m256i entry = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_unpacklo_epi64 (at (0), at (1))),
-                                                           _mm_unpacklo_epi64 (at (2), at (3)), 1);
-            const Doubles s = _mm256_castsi256_pd (_mm256_add_epi64 (entry, _mm256_slli_epi64 (ki, 47)));
-            const Doubles kd = kdShifted - Doubles (shift);
-            return _mm256_cvtpd_ps (polynomial (z - kd, s));
-        };
         const __m256 f = x;
-        y = joinHalves (half (_mm256_cvtps_pd (lowerHalf (f))), half (_mm256_cvtps_pd (upperHalf (f))));
+        const auto half = [] (__m128 h) noexcept { return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h))); };
+        y = joinHalves (half (lowerHalf (f)), half (upperHalf (f)));
     }
     else
 #endif
 #if defined(__SSE2__)
         if constexpr (std::is_same_v<Arch, xsimd::sse2>)
     {
-        // The same steps two lanes at a time: each pair widened and narrowed in the registers, the two table
-        // entries read by the integer unit.
-        const auto pair = [] (__m128d d) noexcept
-        {
-            const Doubles z = Doubles (invLn2Scaled) * Doubles (d);
-            const Doubles kdShifted = z + Doubles (shift);
-            const __m128i ki = _mm_castpd_si128 (kdShifted);
-            alignas (16) std::uint32_t k[4];
-            _mm_store_si128 (reinterpret_cast<__m128i*> (k), ki);
-            asm("" : "+m"(k));
-            const auto at = [&k] (int i) noexcept
-            { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + (k[2 * i] & 31u))); };
-            const Doubles s =
-                _mm_castsi128_pd (_mm_add_epi64 (_mm_unpacklo_epi64 (at (0), at (1)), _mm_slli_epi64 (ki, 47)));
-            const Doubles kd = kdShifted - Doubles (shift);
-            return _mm_cvtpd_ps (polynomial (z - kd, s));
-        };
         const __m128 f = x;
-        y = _mm_movelh_ps (pair (_mm_cvtps_pd (f)), pair (_mm_cvtps_pd (_mm_movehl_ps (f, f))));
+        const auto pair = [] (__m128 p) noexcept { return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p))); };
+        y = _mm_movelh_ps (pair (f), pair (_mm_movehl_ps (f, f)));
     }
     else
 #endif

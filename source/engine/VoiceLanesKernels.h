@@ -217,9 +217,19 @@ struct VoiceLaneKernels
             if (xsimd::any (changed))
             {
                 const Floats fresh = MathKernels::tan (cutoff * load (st.filterInvRate + j) * Floats (VoiceFilter::pi));
-                g = xsimd::select (changed, fresh, g);
+                if constexpr (std::is_same_v<InUse, AllInUse>)
+                {
+                    // As in cachedPitchToHz: each lane's cutoff and tangent are written together (and a new sample
+                    // rate clears the cutoff), so where the cutoff did not change the fresh tangent is the kept one.
+                    g = fresh;
+                    store (st.termsCutoffHz + j, cutoff);
+                }
+                else
+                {
+                    g = xsimd::select (changed, fresh, g);
+                    store (st.termsCutoffHz + j, xsimd::select (changed, cutoff, before));
+                }
                 store (st.g + j, g);
-                store (st.termsCutoffHz + j, xsimd::select (changed, cutoff, before));
                 store (st.ladderValid + j, xsimd::select (changed, zero, load (st.ladderValid + j)));
             }
             if (! fourPole)

@@ -260,9 +260,10 @@ struct OscillatorLaneKernels
 
         drawNoise (s.noiseSeed, count, noise);
 
-        // The patch's settings are broadcast where they are used, each a load from the patch, rather than held in
-        // registers across the section: the 32-bit builds, with eight vector registers, spilled held copies to
-        // the stack and read them back.
+        // These settings (and the osc 2 detune, cross modulation and mix levels below) are broadcast where they
+        // are used, each a load, rather than held in registers across the section: the 32-bit builds, with eight
+        // vector registers, spilled held copies to the stack and read them back. (Holding the quantised pitches
+        // q1 and q2 measured faster.)
         const auto tune = [&p] { return Floats (p.tune); };
         const float octaveSemitones = static_cast<float> (p.octave);
         const auto octave = [octaveSemitones] { return Floats (octaveSemitones); };

@@ -280,7 +280,8 @@ struct OscillatorLaneKernels
             const auto use = K::inUse (n, j);
             const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + tune() + octave()
                                      + load (s.osc1DetuneRandom + j) * detune();
-            const Floats hz = capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, use));
+            const Floats hz =
+                capped (K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, s.scales1, j, use));
             K::storeInUse (s.freq1 + j, hz, use);
             const Floats d = load (s.invSampleRate + j) * hz;
             const Floats phase = load (s.phase1 + j) + d;
@@ -340,7 +341,8 @@ struct OscillatorLaneKernels
 
             const Floats semitones = osc2Detune() + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o * xmod()
                                      + tune() + octave() + load (s.osc2DetuneRandom + j) * detune();
-            const Floats target = K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, use);
+            const Floats target =
+                K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, s.scales2, j, use);
             delayedTarget[v] = targetStep.process (j, use, target);
         }
         syncStep.finish (count);

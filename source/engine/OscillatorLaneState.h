@@ -6,6 +6,7 @@
 
 #include "CorrectionBuffer.h"
 #include "LaneRing.h"
+#include "math/Exp.h"
 
 #include <cstdint>
 #include <limits>
@@ -48,6 +49,8 @@ struct OscillatorLaneState
     alignas (32) float lastFrequency1[lanes] {};
     alignas (32) float lastSemitones2[lanes];
     alignas (32) float lastFrequency2[lanes] {};
+    // The vector exponentials' kept table steps for each oscillator's frequency.
+    MathKernels::KeptScales scales1, scales2;
 
     // The white-noise generator's seed (NoiseSequence).
     alignas (32) std::uint64_t noiseSeed[lanes] {};

@@ -65,6 +65,8 @@ struct VoiceLaneState
     alignas (32) float nextSemitones[lanes] {};
     alignas (32) float cutoffSemitones[lanes];
     alignas (32) float unlimitedCutoffHz[lanes] {};
+    // The vector exponentials' kept table steps for the cutoff.
+    MathKernels::KeptScales cutoffScales;
     alignas (32) float currentCutoffHz[lanes] {};
     alignas (32) float delayedAmp[lanes] {};
     alignas (32) float earlierOutput[lanes] {};

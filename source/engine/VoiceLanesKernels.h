@@ -174,14 +174,16 @@ struct VoiceLaneKernels
     // the lanes in use whose semitones changed. A NaN (as the kept semitones are before the first sample) never
     // matches.
     template <class Use>
-    forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz, Use use) noexcept
+    forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz,
+                                                MathKernels::KeptScales& scales, int j, Use use) noexcept
     {
         const Floats before = load (lastSemitones);
         const Mask changed = use && differs (semitones, before);
         Floats hz = load (lastHz);
         if (xsimd::any (changed))
         {
-            const Floats fresh = Floats (440.0f) * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog));
+            const Floats fresh =
+                Floats (440.0f) * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog), &scales, j);
             if constexpr (std::is_same_v<Use, AllLanes>)
             {
                 // Each lane keeps a pair, semitones and their frequency, always written together: where the
@@ -556,8 +558,8 @@ struct VoiceLaneKernels
         for (int j = 0; j < used; j += width)
         {
             const auto use = inUse (n, j);
-            const Floats hz =
-                cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j, st.unlimitedCutoffHz + j, use);
+            const Floats hz = cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j,
+                                               st.unlimitedCutoffHz + j, st.cutoffScales, j, use);
             // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
             const Floats limit = load (st.cutoffLimit + j);
             storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);

@@ -6,7 +6,7 @@
 //   quon-kernel-check --long     every float, both signs (sine and tangent: every float below 120 in magnitude)
 //   quon-kernel-check --fma      against the C library's own choice of variant on this processor (see below)
 //   --threads N                  worker threads (default 2)
-//   --only NAME                  just the kernel NAME (exp, sin, tan, atan, log)
+//   --only NAME                  just the kernel NAME (exp, exp-kept, sin, tan, atan, log)
 //   --stride N                   every Nth float of each range only (the sanitizer builds' quick pass)
 //
 // glibc on x86-64 picks, at load time, variants of some float functions compiled with fused multiply-adds when the
@@ -95,6 +95,7 @@ const float infinity = INFINITY;
 // curves' constants k + 1 (2 to 60001), positive only.
 const KernelRange kernels[] = {
     { "exp", Kernel::exp, ourExp, libraryExp, 128.0f, true, infinity },
+    { "exp-kept", Kernel::expKeptScales, ourExp, libraryExp, 128.0f, true, infinity },
     { "sin", Kernel::sin, ourSin, librarySin, 8.0f, true, 120.0f },
     { "tan", Kernel::tan, ourTan, libraryTan, 2.0f, false, 120.0f },
     { "atan", Kernel::atan, ourAtan, libraryAtan, 0x1p26f, true, infinity },
@@ -335,7 +336,7 @@ int main (int argc, char** argv)
         std::snprintf (range, sizeof range, "%s%s %g",
                        longRun ? "" : "2^-20 <= ", longRun || k.negative ? "|x| <" : "x <",
                        static_cast<double> (bound));
-        std::printf ("%-5s %-24s %11llu inputs, %8llu differ from the C library, largest %lld ulp", k.name, range,
+        std::printf ("%-8s %-24s %11llu inputs, %8llu differ from the C library, largest %lld ulp", k.name, range,
                      static_cast<unsigned long long> (t.compared), static_cast<unsigned long long> (t.differing),
                      static_cast<long long> (t.largestUlp));
         if (t.differing != 0)

@@ -10,6 +10,9 @@ template <class Arch>
 void runBatches (Kernel kernel, const float* in, float* out, std::size_t count)
 {
     using Floats = xsimd::batch<float, Arch>;
+    // Neighbouring inputs mostly share the table's step, so the kept scales are taken where a whole vector of
+    // lanes kept theirs and formed anew where any lane moved on.
+    MathKernels::KeptScales kept;
     for (std::size_t i = 0; i < count; i += Floats::size)
     {
         const Floats x = Floats::load_unaligned (in + i);
@@ -18,6 +21,9 @@ void runBatches (Kernel kernel, const float* in, float* out, std::size_t count)
         {
             case Kernel::exp:
                 y = MathKernels::exp (x);
+                break;
+            case Kernel::expKeptScales:
+                y = MathKernels::exp (x, &kept);
                 break;
             case Kernel::sin:
                 y = MathKernels::sin (x);

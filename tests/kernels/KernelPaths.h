@@ -6,6 +6,7 @@
 enum class Kernel
 {
     exp,
+    expKeptScales, // exp with its scales kept from one batch to the next, as the engine's pitches keep them
     sin,
     tan,
     atan,

@@ -15,47 +15,77 @@ namespace MathKernels
 #if defined(__SSE2__)
 namespace ExpDetail
 {
-// e^x of each lane of d (doubles widened from floats), for the SSE2 (two lanes) and AVX2 (four) registers: the
-// scale's bits formed with 64-bit integer steps, all in registers but for the table reads (plain loads: a gather
+// The scales 2^(k/32) of the lanes' rounded kd = z + shift, for the SSE2 (two lanes) and AVX2 (four) registers:
+// their bits formed with 64-bit integer steps, all in registers but for the table reads (plain loads: a gather
 // instruction holds up what follows it on some processors).
 template <class Arch>
-[[gnu::always_inline]] inline xsimd::batch<double, Arch> expOfDoubles (xsimd::batch<double, Arch> d) noexcept
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> scalesOf (xsimd::batch<double, Arch> kdShifted) noexcept
 {
     using Doubles = xsimd::batch<double, Arch>;
-    constexpr bool wide = Doubles::size == 4;
-    const Doubles z = Doubles (invLn2Scaled) * d;
-    const Doubles kdShifted = z + Doubles (shift);
     // The indices (the low 5 bits of each lane) leave through memory, one store read back by the integer unit,
     // rather than by transfers, which would take the vector pipes that the rest needs. The empty statement keeps
     // the compiler from making transfers of the reads again.
     alignas (32) std::uint32_t k[2 * Doubles::size];
     const auto at = [&k] (int i) noexcept
     { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (table + (k[2 * i] & 31u))); };
-    Doubles s;
-    if constexpr (wide)
+    if constexpr (Doubles::size == 4)
     {
         const __m256i ki = _mm256_castpd_si256 (kdShifted);
         _mm256_store_si256 (reinterpret_cast<__m256i*> (k), ki);
         asm("" : "+m"(k));
         const __m256i entry = _mm256_inserti128_si256 (_mm256_castsi128_si256 (_mm_unpacklo_epi64 (at (0), at (1))),
                                                        _mm_unpacklo_epi64 (at (2), at (3)), 1);
-        s = _mm256_castsi256_pd (_mm256_add_epi64 (entry, _mm256_slli_epi64 (ki, 47)));
+        return _mm256_castsi256_pd (_mm256_add_epi64 (entry, _mm256_slli_epi64 (ki, 47)));
     }
     else
     {
         const __m128i ki = _mm_castpd_si128 (kdShifted);
         _mm_store_si128 (reinterpret_cast<__m128i*> (k), ki);
         asm("" : "+m"(k));
-        s = _mm_castsi128_pd (_mm_add_epi64 (_mm_unpacklo_epi64 (at (0), at (1)), _mm_slli_epi64 (ki, 47)));
+        return _mm_castsi128_pd (_mm_add_epi64 (_mm_unpacklo_epi64 (at (0), at (1)), _mm_slli_epi64 (ki, 47)));
     }
+}
+
+// The lanes' scales as scalesOf gives them: the kept ones at scale where every lane's kd is its kept key (one
+// compare, and the table's reads skipped), else formed and kept with their keys.
+template <class Arch>
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> keptScalesOf (xsimd::batch<double, Arch> kdShifted,
+                                                                       double* key, double* scale) noexcept
+{
+    using Doubles = xsimd::batch<double, Arch>;
+    int same;
+    if constexpr (Doubles::size == 4)
+        same = _mm256_movemask_pd (_mm256_cmp_pd (kdShifted, Doubles::load_aligned (key), _CMP_EQ_OQ)) == 0xf;
+    else
+        same = _mm_movemask_pd (_mm_cmpeq_pd (kdShifted, Doubles::load_aligned (key))) == 0x3;
+    if (same)
+        return Doubles::load_aligned (scale);
+    const Doubles s = scalesOf<Arch> (kdShifted);
+    kdShifted.store_aligned (key);
+    s.store_aligned (scale);
+    return s;
+}
+
+// e^x of each lane of d (doubles widened from floats), its scales kept at key / scale where they are given.
+template <class Arch>
+[[gnu::always_inline]] inline xsimd::batch<double, Arch>
+expOfDoubles (xsimd::batch<double, Arch> d, double* key = nullptr, double* scale = nullptr) noexcept
+{
+    using Doubles = xsimd::batch<double, Arch>;
+    const Doubles z = Doubles (invLn2Scaled) * d;
+    const Doubles kdShifted = z + Doubles (shift);
+    const Doubles s = key != nullptr ? keptScalesOf<Arch> (kdShifted, key, scale) : scalesOf<Arch> (kdShifted);
     const Doubles kd = kdShifted - Doubles (shift);
     return polynomial (z - kd, s);
 }
 } // namespace ExpDetail
 #endif
 
+// e^x on every lane; where kept is given, the table's scales of x's lanes are kept in its lanes `lane` onwards
+// (see KeptScales). The results are the same either way.
 template <class Arch>
-[[gnu::always_inline]] inline xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
+[[gnu::always_inline]] inline xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x, KeptScales* kept,
+                                                             int lane = 0) noexcept
 {
     using namespace ExpDetail;
     using Floats = xsimd::batch<float, Arch>;
@@ -67,8 +97,13 @@ template <class Arch>
     if constexpr (std::is_same_v<Arch, xsimd::avx2>)
     {
         const __m256 f = x;
-        const auto half = [] (__m128 h) noexcept { return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h))); };
-        y = joinHalves (half (lowerHalf (f)), half (upperHalf (f)));
+        const auto half = [kept, lane] (__m128 h, int from) noexcept
+        {
+            double* key = kept != nullptr ? kept->key + lane + from : nullptr;
+            double* scale = kept != nullptr ? kept->scale + lane + from : nullptr;
+            return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h), key, scale));
+        };
+        y = joinHalves (half (lowerHalf (f), 0), half (upperHalf (f), 4));
     }
     else
 #endif
@@ -76,8 +111,13 @@ template <class Arch>
         if constexpr (std::is_same_v<Arch, xsimd::sse2>)
     {
         const __m128 f = x;
-        const auto pair = [] (__m128 p) noexcept { return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p))); };
-        y = _mm_movelh_ps (pair (f), pair (_mm_movehl_ps (f, f)));
+        const auto pair = [kept, lane] (__m128 p, int from) noexcept
+        {
+            double* key = kept != nullptr ? kept->key + lane + from : nullptr;
+            double* scale = kept != nullptr ? kept->scale + lane + from : nullptr;
+            return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), key, scale));
+        };
+        y = _mm_movelh_ps (pair (f, 0), pair (_mm_movehl_ps (f, f), 2));
     }
     else
 #endif
@@ -104,5 +144,11 @@ template <class Arch>
     y = xsimd::select (x != x, x + x, y);
     y = xsimd::select (x < Floats (underflowBound), Floats (0.0f), y);
     return xsimd::select (x > Floats (overflowBound), Floats (std::numeric_limits<float>::infinity()), y);
+}
+
+template <class Arch>
+[[gnu::always_inline]] inline xsimd::batch<float, Arch> exp (xsimd::batch<float, Arch> x) noexcept
+{
+    return exp (x, nullptr);
 }
 } // namespace MathKernels

@@ -231,12 +231,13 @@ struct OscillatorLaneKernels
             to[j / width] = load (from + j);
     }
 
-    // The section for every voice in use. meanwhile() is work that needs nothing from it (the filters' tangents):
-    // it runs once oscillator 1's frequencies are under way, so that it overlaps their exponential instead of
-    // waiting behind the section.
-    template <class InUse, class Meanwhile>
+    // The section for every voice in use. The three hooks are work that needs nothing from it (the filters'
+    // tangents, the last sample's main pass), placed in its course so that their chains of operations overlap its
+    // own instead of waiting behind it: once oscillator 1's frequencies are under way, after oscillator 1's
+    // output, and after oscillator 2's frequencies.
+    template <class InUse, class First, class Second, class Third>
     forcedinline static void run (SynthVoice* voices, VoiceLaneState& vs, InUse n, const VoicePatch& patch,
-                                  Meanwhile&& meanwhile) noexcept
+                                  First&& meanwhile, Second&& afterOutput1, Third&& afterFrequencies2) noexcept
     {
         const int count = n.count;
         const OscillatorPatch& p = patch.oscillators;
@@ -350,6 +351,8 @@ struct OscillatorLaneKernels
         targetStep.finish (count);
         output1.finish (count);
 
+        afterOutput1();
+
         // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
         bool anyAct2 = false;
         for (int j = 0; j < used; j += width)
@@ -367,6 +370,8 @@ struct OscillatorLaneKernels
             act2[v] = use && (sync[v] == one || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
             anyAct2 = anyAct2 || xsimd::any (act2[v]);
         }
+
+        afterFrequencies2();
 
         if (anyAct2)
         {

@@ -1,6 +1,12 @@
 // Samples of every voice in use in the lanes of one instruction set: the stages of SynthVoice in their order, a
 // run of samples in one call, with the number of voices in use settled once for all of them. Included only by the
 // files that compile it for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
+//
+// Each filter pass is a chain of dependent operations (the filter, the limiter's arctangent and division, the
+// brightness low-pass) from one sample's state to the next. Run in one piece it holds up the work queued behind
+// it; so its parts run apart, in the course of the oscillator section, which needs nothing from them: the warm
+// mode's earlier pass during its own sample's oscillators, and the main pass without warm mode during the next
+// sample's. Every part keeps its operations and their order, and each reads what it read in one piece.
 #pragma once
 
 #include "OscillatorLaneKernels.h"
@@ -9,35 +15,91 @@ template <class Arch>
 struct VoiceLaneSample
 {
     using K = VoiceLaneKernels<Arch>;
+    using Oscillators = OscillatorLaneKernels<Arch>;
 
     static void render (SynthVoice* voices, VoiceLaneState& state, int count, const VoicePatch& patch,
                         const VoiceInputs* inputs, int frames, bool warm, float* mix) noexcept
     {
+        if (frames <= 0)
+            return;
         K::forVoicesInUse (count,
                            [&] (auto n) noexcept
                            {
-                               for (int f = 0; f < frames; ++f)
-                                   renderFrame (voices, state, n, patch, inputs[f], warm, mix + 4 * f);
+                               if (warm)
+                               {
+                                   for (int f = 0; f < frames; ++f)
+                                       renderWarmFrame (voices, state, n, patch, inputs[f], mix + 4 * f);
+                                   return;
+                               }
+                               // Each sample's main pass runs during the next sample's oscillators, the last
+                               // one's after them.
+                               typename K::MainPass pass;
+                               renderFrame (voices, state, n, patch, inputs[0], pass, nullptr);
+                               for (int f = 1; f < frames; ++f)
+                                   renderFrame (voices, state, n, patch, inputs[f], pass, mix + 4 * (f - 1));
+                               alignas (32) float out[VoiceLaneState::lanes];
+                               K::finishSample (state, n, patch, false, out);
+                               K::mixPanned (state, n, out, mix + 4 * (frames - 1));
                            });
     }
 
+    // A sample without warm mode, up to its main pass; where previousMix is given, with the main pass of the sample
+    // before it, whose mix goes there.
     template <class InUse>
     forcedinline static void renderFrame (SynthVoice* voices, VoiceLaneState& state, InUse n, const VoicePatch& patch,
-                                          const VoiceInputs& inputs, bool warm, float* mix) noexcept
+                                          const VoiceInputs& inputs, typename K::MainPass& pass,
+                                          float* previousMix) noexcept
     {
-        alignas (32) float out[VoiceLaneState::lanes];
+        const bool previous = previousMix != nullptr;
+        if (previous)
+        {
+            // The previous sample's filter, on its oscillator output and cutoff terms, and what this sample's
+            // routing and cutoffs overwrite of it.
+            pass.keep (state, n);
+            pass.filter (state, n, state.oscillatorOutput, patch);
+        }
         K::routeModulation (voices, state, n, patch, inputs);
         K::updateCutoffs (state, n);
-        if (warm)
-            K::runEarlierPass (state, n, patch);
-        // The filters' tangents for this sample's cutoffs need nothing from the oscillators, and are formed while
-        // those run.
-        OscillatorLaneKernels<Arch>::run (voices, state, n, patch,
-                                          [&]() noexcept
-                                          { K::updateCutoffTerms (state, n, state.currentCutoffHz, patch.fourPole); });
-        K::finishSample (state, n, patch, warm, out);
+        Oscillators::run (
+            voices, state, n, patch,
+            [&]() noexcept { K::updateCutoffTerms (state, n, state.currentCutoffHz, patch.fourPole); },
+            [&]() noexcept
+            {
+                if (previous)
+                    pass.limit (state, n);
+            },
+            [&]() noexcept
+            {
+                if (previous)
+                {
+                    alignas (32) float out[VoiceLaneState::lanes];
+                    pass.finish (state, n, out);
+                    K::mixPanned (state, n, out, previousMix);
+                }
+            });
+    }
+
+    // A sample in warm mode, whole: the earlier pass in parts during the oscillators, the main pass after them.
+    template <class InUse>
+    forcedinline static void renderWarmFrame (SynthVoice* voices, VoiceLaneState& state, InUse n,
+                                              const VoicePatch& patch, const VoiceInputs& inputs, float* mix) noexcept
+    {
+        K::routeModulation (voices, state, n, patch, inputs);
+        K::updateCutoffs (state, n);
+        // The earlier pass's filter takes the mean cutoff's terms; this sample's are formed after it.
+        typename K::SplitPass earlier;
+        K::filterEarlierPass (state, n, patch, earlier);
+        Oscillators::run (
+            voices, state, n, patch,
+            [&]() noexcept
+            {
+                earlier.limit (state, n);
+                K::updateCutoffTerms (state, n, state.currentCutoffHz, patch.fourPole);
+            },
+            []() noexcept {}, [&]() noexcept { K::finishEarlierPass (state, n, earlier); });
+        alignas (32) float out[VoiceLaneState::lanes];
+        K::finishSample (state, n, patch, true, out);
         K::mixPanned (state, n, out, mix);
-        if (warm)
-            K::mixPanned (state, n, state.earlierOutput, mix + 2);
+        K::mixPanned (state, n, state.earlierOutput, mix + 2);
     }
 };

@@ -28,6 +28,7 @@
 template <class Arch>
 struct VoiceLaneKernels
 {
+    using K = VoiceLaneKernels;
     using Floats = xsimd::batch<float, Arch>;
     using Doubles = xsimd::batch<double, Arch>;
     using Mask = xsimd::batch_bool<float, Arch>;
@@ -260,10 +261,22 @@ struct VoiceLaneKernels
     forcedinline static Floats filterAndBrighten (VoiceLaneState& st, int j, Use use, Floats x,
                                                   const VoicePatch& patch) noexcept
     {
+        Floats pending;
+        const Floats y = filter (st, j, use, x, patch, pending);
+        limit (st, j, use, pending);
+        return brighten (st, j, use, y);
+    }
+
+    // The filter of lanes j.., with the patch's topology, on the cutoff terms in st: stores its states but the
+    // limiter's, returns its output and the state the limiter takes.
+    template <class Use>
+    forcedinline static Floats filter (VoiceLaneState& st, int j, Use use, Floats x, const VoicePatch& patch,
+                                       Floats& pending) noexcept
+    {
         const Floats z1 = load (st.s1 + j);
         Floats z2 = load (st.s2 + j), z3, z4;
         const Floats g = load (st.g + j);
-        Floats pending, y;
+        Floats y;
         if (patch.fourPole)
         {
             z3 = load (st.s3 + j);
@@ -279,12 +292,22 @@ struct VoiceLaneKernels
         }
         storeInUse (st.pendingS1 + j, pending, use);
         storeInUse (st.s2 + j, z2, use);
-        // The limiter: the same arctangent as VoiceFilter::settleLimiter, lane by lane.
+        return y;
+    }
+
+    // The limiter: the same arctangent as VoiceFilter::settleLimiter, lane by lane.
+    template <class Use>
+    forcedinline static void limit (VoiceLaneState& st, int j, Use use, Floats pending) noexcept
+    {
         const Floats scale = load (st.saturationScale + j);
         storeInUse (st.s1 + j, MathKernels::atan (pending * scale) / scale, use);
+    }
 
-        // The brightness low-pass: a one-pole on a trapezoidal integrator. Its two sums are the voice's sums in
-        // double rounded to float: for one sum of two floats, that is the float sum.
+    // The brightness low-pass of the filter's output y: a one-pole on a trapezoidal integrator. Its two sums are the
+    // voice's sums in double rounded to float: for one sum of two floats, that is the float sum.
+    template <class Use>
+    forcedinline static Floats brighten (VoiceLaneState& st, int j, Use use, Floats y) noexcept
+    {
         const Floats state = load (st.brightnessState + j);
         const Floats coef = load (st.brightnessCoef + j);
         const Floats e = (y - state) * coef / (coef + Floats (1.0f));
@@ -349,26 +372,6 @@ struct VoiceLaneKernels
         return fromHalves (gain * lowHalf (y4), gain * highHalf (y4));
     }
 
-    template <class InUse>
-    forcedinline static void runEarlierPass (VoiceLaneState& st, InUse n, const VoicePatch& patch) noexcept
-    {
-        const int count = n.count;
-        // The earlier sample's cutoff is the mean of this sample's and the previous one's.
-        alignas (32) float meanCutoff[lanes];
-        const int used = usedLanes (count);
-        for (int j = 0; j < used; j += width)
-            store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
-        updateCutoffTerms (st, n, meanCutoff, patch.fourPole);
-
-        for (int j = 0; j < used; j += width)
-        {
-            const auto use = inUse (n, j);
-            const Floats bright = filterAndBrighten (st, j, use, load (st.prevOsc + j), patch);
-            const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
-            storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
-        }
-    }
-
     // The main pass, on the filters' terms for this sample's cutoffs, which updateCutoffTerms has formed before.
     template <class InUse>
     forcedinline static void finishSample (VoiceLaneState& st, InUse n, const VoicePatch& patch, bool warm,
@@ -396,6 +399,96 @@ struct VoiceLaneKernels
             storeInUse (st.prevAmp + j, amp, use);
         }
     }
+
+    // A filter pass in three parts: the filter, the limiter, the brightness low-pass. Run apart, in the course of
+    // other work (the oscillator section, see VoiceLaneSample), each part's chain of dependent operations waits
+    // beside that work instead of holding it up; the parts keep their order and their operations, so the results
+    // are the same.
+    struct SplitPass
+    {
+        static constexpr int vectors = lanes / width;
+        Floats y[vectors], pending[vectors];
+
+        // The filter of the lanes' inputs in input, on the cutoff terms in st.
+        template <class InUse>
+        forcedinline void filter (VoiceLaneState& st, InUse n, const float* input, const VoicePatch& patch) noexcept
+        {
+            for (int j = 0; j < usedLanes (n.count); j += width)
+                y[j / width] = K::filter (st, j, inUse (n, j), load (input + j), patch, pending[j / width]);
+        }
+
+        template <class InUse>
+        forcedinline void limit (VoiceLaneState& st, InUse n) noexcept
+        {
+            for (int j = 0; j < usedLanes (n.count); j += width)
+                K::limit (st, j, inUse (n, j), pending[j / width]);
+        }
+
+        template <class Use>
+        forcedinline Floats brighten (VoiceLaneState& st, int j, Use use) noexcept
+        {
+            return K::brighten (st, j, use, y[j / width]);
+        }
+    };
+
+    // SynthVoice::runEarlierPass in the parts of a SplitPass: the mean cutoff's terms and the filter here, then
+    // the limiter (pass.limit), then the brightness and the earlier output (finishEarlierPass).
+    template <class InUse>
+    forcedinline static void filterEarlierPass (VoiceLaneState& st, InUse n, const VoicePatch& patch,
+                                                SplitPass& pass) noexcept
+    {
+        // The earlier sample's cutoff is the mean of this sample's and the previous one's.
+        alignas (32) float meanCutoff[lanes];
+        for (int j = 0; j < usedLanes (n.count); j += width)
+            store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
+        updateCutoffTerms (st, n, meanCutoff, patch.fourPole);
+        pass.filter (st, n, st.prevOsc, patch);
+    }
+    template <class InUse>
+    forcedinline static void finishEarlierPass (VoiceLaneState& st, InUse n, SplitPass& pass) noexcept
+    {
+        for (int j = 0; j < usedLanes (n.count); j += width)
+        {
+            const auto use = inUse (n, j);
+            const Floats bright = pass.brighten (st, j, use);
+            const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
+            storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
+        }
+    }
+
+    // finishSample without warm mode in the parts of a SplitPass, for a sample whose main pass runs while the next
+    // sample's oscillators do (VoiceLaneSample::render). The sample's amplitude and cutoff, which the next sample's
+    // routing overwrites, are kept before it; its oscillator output stays until the next sample's mix.
+    struct MainPass : SplitPass
+    {
+        alignas (32) float amp[lanes];
+        alignas (32) float cutoffHz[lanes];
+
+        template <class InUse>
+        forcedinline void keep (const VoiceLaneState& st, InUse n) noexcept
+        {
+            for (int j = 0; j < usedLanes (n.count); j += width)
+            {
+                store (amp + j, load (st.delayedAmp + j));
+                store (cutoffHz + j, load (st.currentCutoffHz + j));
+            }
+        }
+
+        // The brightness low-pass and the output, into out; then what the next sample takes from this one.
+        template <class InUse>
+        forcedinline void finish (VoiceLaneState& st, InUse n, float* out) noexcept
+        {
+            for (int j = 0; j < usedLanes (n.count); j += width)
+            {
+                const auto use = inUse (n, j);
+                const Floats a = load (amp + j);
+                store (out + j, this->brighten (st, j, use) * a);
+                storeInUse (st.prevOsc + j, load (st.oscillatorOutput + j), use);
+                storeInUse (st.prevCutoffHz + j, load (cutoffHz + j), use);
+                storeInUse (st.prevAmp + j, a, use);
+            }
+        }
+    };
 
     // VoiceLaneState::mixPanned: each voice's output out[i] at its pan, summed in voice order, left into
     // mix[0] and right into mix[1]. With all eight voices the products are formed at once and the two sums run side

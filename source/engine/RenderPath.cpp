@@ -19,7 +19,7 @@ bool isRenderPathAvailable (RenderPath path) noexcept
         case RenderPath::sse2:
             return __builtin_cpu_supports ("sse2");
         case RenderPath::avx2:
-            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx");
+            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx") && __builtin_cpu_supports ("fma");
 #else
         case RenderPath::sse2:
         case RenderPath::avx2:

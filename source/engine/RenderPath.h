@@ -5,7 +5,7 @@ enum class RenderPath
 {
     scalar, // one voice after another; the reference the lane paths equal bit for bit
     sse2,   // four voices per instruction; every x86-64 processor, and every x86 processor the plug-in supports
-    avx2    // eight voices per instruction
+    avx2    // eight voices per instruction; processors with AVX2 and fused multiply-adds
 };
 
 // Whether this build has the path and the processor it runs on can execute it.

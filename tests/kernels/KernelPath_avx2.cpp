@@ -1,4 +1,4 @@
-// The batch kernels with avx2 registers.
+// The batch kernels with avx2 registers, and fused multiply-adds where the engine's AVX2 lanes use them.
 #include "KernelPathForArch.h"
 
 void runBatchesWith_avx2 (Kernel kernel, const float* in, float* out, std::size_t count)
@@ -8,5 +8,5 @@ void runBatchesWith_avx2 (Kernel kernel, const float* in, float* out, std::size_
 
 bool has_avx2()
 {
-    return xsimd::available_architectures().avx2 != 0;
+    return xsimd::available_architectures().avx2 != 0 && xsimd::available_architectures().fma3_avx2 != 0;
 }

@@ -78,6 +78,27 @@ expOfDoubles (xsimd::batch<double, Arch> d, double* key = nullptr, double* scale
     const Doubles kd = kdShifted - Doubles (shift);
     return polynomial (z - kd, s);
 }
+
+ #if defined(__FMA__)
+// expOfDoubles for four lanes with fused multiply-adds: the rounding to k and the remainder each in one step from
+// x 32 / ln 2 unrounded, and the cubic's three products and sums fused. Its doubles differ from the unfused ones
+// in their last bits (k itself may differ by one where x 32 / ln 2 lies halfway); rounded to floats they are the
+// same for every |x| up to fusedBound (quon-kernel-check compares every float), so exp() takes them only there.
+[[gnu::always_inline]] inline __m256d fusedExpOfDoubles (__m256d d, double* key, double* scale) noexcept
+{
+    using Doubles = xsimd::batch<double, xsimd::avx2>;
+    const Doubles kdShifted = _mm256_fmadd_pd (Doubles (invLn2Scaled), d, Doubles (shift));
+    const Doubles s =
+        key != nullptr ? keptScalesOf<xsimd::avx2> (kdShifted, key, scale) : scalesOf<xsimd::avx2> (kdShifted);
+    const Doubles kd = kdShifted - Doubles (shift);
+    const Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kd);
+    const Doubles cubic = _mm256_fmadd_pd (Doubles (c0), r, Doubles (c1));
+    const Doubles linear = _mm256_fmadd_pd (Doubles (c2), r, Doubles (1.0));
+    return Doubles (_mm256_fmadd_pd (cubic, r * r, linear)) * s;
+}
+// Below this magnitude the fused and unfused forms round to the same float; beyond it (from 32.56 on) not always.
+constexpr float fusedBound = 32.0f;
+ #endif
 } // namespace ExpDetail
 #endif
 
@@ -97,6 +118,18 @@ template <class Arch>
     if constexpr (std::is_same_v<Arch, xsimd::avx2>)
     {
         const __m256 f = x;
+ #if defined(__FMA__)
+        const auto fused = [kept, lane] (__m128 h, int from) noexcept
+        {
+            double* key = kept != nullptr ? kept->key + lane + from : nullptr;
+            double* scale = kept != nullptr ? kept->scale + lane + from : nullptr;
+            return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), key, scale));
+        };
+        y = joinHalves (fused (lowerHalf (f), 0), fused (upperHalf (f), 4));
+        if (allLanes (xsimd::abs (x) <= Floats (fusedBound)))
+            return y;
+                // Some lane beyond it (or NaN): the unfused form, then the bounds below.
+ #endif
         const auto half = [kept, lane] (__m128 h, int from) noexcept
         {
             double* key = kept != nullptr ? kept->key + lane + from : nullptr;

@@ -237,7 +237,7 @@ struct OscillatorLaneKernels
     // output, and after oscillator 2's frequencies.
     template <class InUse, class First, class Second, class Third>
     forcedinline static void run (SynthVoice* voices, VoiceLaneState& vs, InUse n, const VoicePatch& patch,
-                                  First&& meanwhile, Second&& afterOutput1, Third&& afterFrequencies2) noexcept
+                                  First&& afterFrequencies1, Second&& afterOutput1, Third&& afterFrequencies2) noexcept
     {
         const int count = n.count;
         const OscillatorPatch& p = patch.oscillators;
@@ -294,7 +294,7 @@ struct OscillatorLaneKernels
             anyAct1 = anyAct1 || xsimd::any (act1[v]);
         }
 
-        meanwhile();
+        afterFrequencies1();
 
         if (anyAct1)
         {

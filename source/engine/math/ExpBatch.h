@@ -66,6 +66,19 @@ template <class Arch>
     return s;
 }
 
+// Lane `lane`'s place in kept and the lanes after it, or none without kept.
+struct KeptSlots
+{
+    double* key;
+    double* scale;
+};
+inline KeptSlots keptSlots (KeptScales* kept, int lane) noexcept
+{
+    if (kept == nullptr)
+        return { nullptr, nullptr };
+    return { kept->key + lane, kept->scale + lane };
+}
+
 // e^x of each lane of d (doubles widened from floats), its scales kept at key / scale where they are given.
 template <class Arch>
 [[gnu::always_inline]] inline xsimd::batch<double, Arch>
@@ -121,20 +134,18 @@ template <class Arch>
  #if defined(__FMA__)
         const auto fused = [kept, lane] (__m128 h, int from) noexcept
         {
-            double* key = kept != nullptr ? kept->key + lane + from : nullptr;
-            double* scale = kept != nullptr ? kept->scale + lane + from : nullptr;
-            return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), key, scale));
+            const KeptSlots at = keptSlots (kept, lane + from);
+            return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), at.key, at.scale));
         };
         y = joinHalves (fused (lowerHalf (f), 0), fused (upperHalf (f), 4));
+        // Where some lane is beyond the bound (or NaN), the unfused form, then the bounds below.
         if (allLanes (xsimd::abs (x) <= Floats (fusedBound)))
             return y;
-                // Some lane beyond it (or NaN): the unfused form, then the bounds below.
  #endif
         const auto half = [kept, lane] (__m128 h, int from) noexcept
         {
-            double* key = kept != nullptr ? kept->key + lane + from : nullptr;
-            double* scale = kept != nullptr ? kept->scale + lane + from : nullptr;
-            return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h), key, scale));
+            const KeptSlots at = keptSlots (kept, lane + from);
+            return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h), at.key, at.scale));
         };
         y = joinHalves (half (lowerHalf (f), 0), half (upperHalf (f), 4));
     }
@@ -146,9 +157,8 @@ template <class Arch>
         const __m128 f = x;
         const auto pair = [kept, lane] (__m128 p, int from) noexcept
         {
-            double* key = kept != nullptr ? kept->key + lane + from : nullptr;
-            double* scale = kept != nullptr ? kept->scale + lane + from : nullptr;
-            return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), key, scale));
+            const KeptSlots at = keptSlots (kept, lane + from);
+            return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), at.key, at.scale));
         };
         y = _mm_movelh_ps (pair (f, 0), pair (_mm_movehl_ps (f, f), 2));
     }

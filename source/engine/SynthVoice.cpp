@@ -95,19 +95,28 @@ void SynthVoice::releaseNote()
 
 void SynthVoice::setSampleRate (float hostRate)
 {
-    filter.setSampleRate (oversampled ? 2.0f * hostRate : hostRate);
+    setFilterRate (oversampled ? 2.0f * hostRate : hostRate);
     oscillators.setSampleRate (hostRate);
     ampEnvelope.setSampleRate (hostRate);
     filterEnvelope.setSampleRate (hostRate);
     sampleRate = hostRate;
     st->invSampleRate[lane] = 1.0f / hostRate;
-    updateBrightnessCoef();
 }
 
 void SynthVoice::setOversampled (bool on)
 {
     oversampled = on;
-    filter.setSampleRate (on ? 2.0f * sampleRate : sampleRate);
+    setFilterRate (on ? 2.0f * sampleRate : sampleRate);
+}
+
+void SynthVoice::setFilterRate (float hz)
+{
+    filter.setSampleRate (hz);
+    // The earlier pass filters at the mean of this sample's cutoff and the previous one's. The previous one was
+    // limited below the old rate's Nyquist frequency: from a faster rate it could take the mean past the new one,
+    // where the filter's tangent turns negative and the filter unstable (a burst of some +40 dB). It is held within
+    // the new limit, as every cutoff from now on is.
+    st->prevCutoffHz[lane] = std::min (st->prevCutoffHz[lane], filter.getCutoffLimit());
     updateBrightnessCoef();
 }
 

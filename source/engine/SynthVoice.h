@@ -149,6 +149,8 @@ private:
     int lane = 0;
 
     void updateBrightnessCoef();
+    // Runs the filter at hz (the host rate, or twice it when oversampled), and what hangs on that rate.
+    void setFilterRate (float hz);
     // The filter topology is chosen anew at every pass; the limiter is left to settleFilter().
     static forcedinline float applyFilter (VoiceFilter& f, const VoicePatch& patch, float x, float cutoffHz)
     {

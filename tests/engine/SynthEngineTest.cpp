@@ -249,6 +249,30 @@ TEST (Oversampling, SwitchesEveryVoiceOnlyOnAChange)
     EXPECT_EQ (engine.voice (5).filter.getSampleRate(), 88200.0f);
 }
 
+// The warm earlier pass filters at the mean of this sample's cutoff and the previous one's. After the filters' rate
+// drops (a slower host rate, or warm mode off at a faster one and on at a slower one), the previous cutoff, limited
+// for the faster rate, is held within the new limit; else the mean passes the new Nyquist frequency and the filter
+// blows up (a fuzzed stream once rendered -128 so).
+TEST (Oversampling, ThePreviousCutoffStaysWithinTheLimitWhenTheFilterRateDrops)
+{
+    for (const bool warmFirst : { true, false })
+    {
+        SynthEngine engine;
+        prepareTestEngine (engine, 96000.0);
+        engine.setOversampling (warmFirst);
+        engine.setCutoff (200.0f); // far above every limit: each sample's cutoff is the limit
+        engine.pressKey (60, 1.0f);
+        renderFrames (engine, 9600);
+        const SynthVoice& v = engine.voice (0);
+        ASSERT_EQ (v.laneValue (&VoiceLaneState::prevCutoffHz), v.filter.getCutoffLimit());
+
+        engine.prepare (44100.0);
+        engine.setOversampling (true);
+        EXPECT_LE (v.laneValue (&VoiceLaneState::prevCutoffHz), v.filter.getCutoffLimit())
+            << (warmFirst ? "warm at 96 kHz" : "plain at 96 kHz");
+    }
+}
+
 TEST (Oversampling, WarmRenderIsFiniteAndCloseInLevelToThePlainOne)
 {
     SynthEngine plain, warm;

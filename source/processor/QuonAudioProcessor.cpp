@@ -33,6 +33,15 @@ void QuonAudioProcessor::prepareToPlay (double sampleRate, int)
 
 void QuonAudioProcessor::releaseResources() {}
 
+bool QuonAudioProcessor::setRenderPath (RenderPath path)
+{
+    if (! isRenderPathAvailable (path))
+        return false;
+    const juce::ScopedLock lock (getCallbackLock());
+    engine.setRenderPath (path);
+    return true;
+}
+
 void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     disableDenormals();

@@ -72,6 +72,10 @@ public:
     // The engine, for tools and tests (to seed the voices' character, or to inspect what a parameter did). A caller
     // that changes it re-applies the current program afterwards; hold getCallbackLock() while a block may run.
     SynthEngine& getEngine() noexcept { return engine; }
+    // How the engine renders its voices (see RenderPath); every path gives the same audio bit for bit, so this may
+    // change between any two blocks. A path this build or processor cannot run is refused: false, nothing changes.
+    bool setRenderPath (RenderPath path);
+    RenderPath getRenderPath() const noexcept { return engine.getRenderPath(); }
     // The parameter slot controller `controllerNumber` is bound to, 0 when unbound or outside 0..254.
     int getControllerBinding (int controllerNumber) const noexcept
     {

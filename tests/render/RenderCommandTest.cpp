@@ -51,6 +51,7 @@ TEST (RenderCommand, ErrorsExitWithStatusTwoAndLeaveNoFile)
         { { "--events", phrase, "--out", out, "--rate", "500000" }, "outside 8000..384000" },
         { { "--events", phrase, "--out", out, "--block", "0" }, "outside 1..65536" },
         { { "--events", phrase, "--out", out, "--param", "71=0.5" }, "outside 0..70" },
+        { { "--events", phrase, "--out", out, "--engine-path", "avx512" }, "expected scalar, sse2, avx2 or auto" },
         { { "--events", phrase, "--out", out, "--state", path (scratch.file ("none.xml")) },
           "cannot find the state file" },
         { { "--events", phrase, "--out", out, "--state", path (scratch.file ("notxml.state")) },

@@ -23,6 +23,7 @@ TEST (RenderCommandLine, HasTheDocumentedDefaults)
     EXPECT_EQ (options.format, SampleFormat::int24);
     EXPECT_FALSE (options.seed.has_value());
     EXPECT_FALSE (options.plotFile.has_value());
+    EXPECT_FALSE (options.enginePath.has_value()) << "auto: the engine's own choice";
     EXPECT_EQ (options.outputFile.getFileName(), "a.wav");
     EXPECT_EQ (options.totalSamples (1000), 1000 + 88200) << "the last event plus two seconds of tail";
 }
@@ -30,10 +31,10 @@ TEST (RenderCommandLine, HasTheDocumentedDefaults)
 TEST (RenderCommandLine, ReadsValuesInBothFormsAndParametersInOrder)
 {
     RenderOptions options;
-    const auto result =
-        parse ("--events e.txt --out=o.wav --rate 48000 --block=37 --samples 1234 --param 44=0.25 "
-               "--param Resonance=1 --param=44=0.5 --seed -7 --format f32 --plot p.png --quiet --program 9",
-               options);
+    const auto result = parse (
+        "--events e.txt --out=o.wav --rate 48000 --block=37 --samples 1234 --param 44=0.25 "
+        "--param Resonance=1 --param=44=0.5 --seed -7 --format f32 --plot p.png --quiet --program 9 --engine-path=sse2",
+        options);
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
     EXPECT_EQ (options.input, RenderInput::eventList);
     EXPECT_EQ (options.sampleRate, 48000.0);
@@ -48,9 +49,13 @@ TEST (RenderCommandLine, ReadsValuesInBothFormsAndParametersInOrder)
     EXPECT_EQ (options.format, SampleFormat::float32);
     EXPECT_EQ (options.program, 9);
     EXPECT_TRUE (options.quiet);
+    EXPECT_EQ (options.enginePath, RenderPath::sse2);
 
-    ASSERT_TRUE (parse ("--midi m.mid --out o.wav --rate 8000 --length 1.5", options).wasOk());
+    ASSERT_TRUE (
+        parse ("--midi m.mid --out o.wav --rate 8000 --length 1.5 --engine-path avx2 --engine-path auto", options)
+            .wasOk());
     EXPECT_EQ (options.totalSamples (0), 12000);
+    EXPECT_FALSE (options.enginePath.has_value()) << "the last --engine-path counts";
 }
 
 TEST (RenderCommandLine, RefusesWhatItCannotDo)

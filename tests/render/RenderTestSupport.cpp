@@ -23,9 +23,9 @@ juce::StringArray ScratchFolder::fileNames() const
     return names;
 }
 
-CommandResult runQuonRender (const juce::StringArray& arguments)
+CommandResult runQuonRender (const juce::StringArray& arguments, const juce::StringArray& launcher)
 {
-    juce::StringArray command;
+    juce::StringArray command (launcher);
     command.add (QUON_RENDER_EXECUTABLE);
     command.addArray (arguments);
 
@@ -33,7 +33,7 @@ CommandResult runQuonRender (const juce::StringArray& arguments)
     juce::ChildProcess process;
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
-        ADD_FAILURE() << "cannot start " << QUON_RENDER_EXECUTABLE;
+        ADD_FAILURE() << "cannot start " << command.joinIntoString (" ");
         return result;
     }
     result.output = process.readAllProcessOutput();

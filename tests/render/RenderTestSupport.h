@@ -45,8 +45,9 @@ struct CommandResult
     juce::String output;
 };
 
-// Runs the built quon-render with `arguments` and waits for it.
-CommandResult runQuonRender (const juce::StringArray& arguments);
+// Runs the built quon-render with `arguments` and waits for it; a launcher (an emulator and its options) goes
+// before the executable.
+CommandResult runQuonRender (const juce::StringArray& arguments, const juce::StringArray& launcher = {});
 
 // Reads a WAV file into a buffer; fails the test (and returns an empty buffer) when it cannot.
 juce::AudioBuffer<float> readWavFile (const juce::File& file, double* sampleRate = nullptr);

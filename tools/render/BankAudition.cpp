@@ -58,6 +58,8 @@ struct ProgramRender
 {
     AudioStatistics statistics;
     std::unique_ptr<Spectrogram> spectrogram;
+    // The path the engine rendered on.
+    RenderPath enginePath = RenderPath::scalar;
 };
 
 // Renders one part into `target` through a temporary file; the WAV exists only when the render succeeded.
@@ -71,6 +73,7 @@ juce::Result renderProgram (const RenderOptions& options, const RenderPart& part
 
     OfflineRenderer renderer (options.sampleRate, options.blockSize);
     renderer.addPart (part);
+    result.enginePath = renderer.processor (0).getRenderPath();
     result.spectrogram = std::make_unique<Spectrogram> (options.sampleRate, ContactSheet::spectrogramColumns,
                                                         ContactSheet::spectrogramRows, frames);
     const auto rendered = renderer.render (
@@ -172,6 +175,7 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
         part.state = bank;
         part.program = k;
         part.parameters = options.parameters;
+        part.enginePath = options.enginePath;
         part.events = phrase.events;
 
         const auto frames = options.totalSamples (phrase.endFrame);
@@ -191,6 +195,7 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
             leading.set ("program", k);
             leading.set ("name", name);
             leading.set ("file", target.getFullPathName());
+            leading.set ("enginePath", renderPathName (render.enginePath));
             result.summary.add (render.statistics.toJsonLine (leading));
         }
         else if (! options.quiet)

@@ -24,6 +24,9 @@ EventSchedule controlsFirstAtEachSample (EventSchedule events)
 PartPlayer::PartPlayer (const RenderPart& part, double sampleRate, int blockSize)
     : events (controlsFirstAtEachSample (part.events))
 {
+    // The path changes no sample, so it may be set first; the caller has checked that it is available.
+    if (part.enginePath)
+        quon.setRenderPath (*part.enginePath);
     if (part.seed)
     {
         quon.getEngine().seedCharacter (*part.seed);

@@ -44,6 +44,8 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
         if (options.seed)
             for (size_t i = 0; i < parts.size(); ++i)
                 parts[i].seed = *options.seed + demoPartSeedSpacing * static_cast<juce::int64> (i);
+        for (auto& part : parts)
+            part.enginePath = options.enginePath;
         return juce::Result::ok();
     }
 
@@ -65,6 +67,7 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
     part.seed = options.seed;
     part.program = options.program;
     part.parameters = options.parameters;
+    part.enginePath = options.enginePath;
     parts = { part };
     return juce::Result::ok();
 }
@@ -105,6 +108,10 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
         help.summary.addLines (renderUsage().trimEnd());
         return help;
     }
+
+    const auto runnable = checkEnginePath (options);
+    if (runnable.failed())
+        return failure (renderUsageError, runnable.getErrorMessage());
 
     if (options.input == RenderInput::everyProgram)
         return runBankAudition (options, shouldStop);
@@ -199,6 +206,7 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     {
         juce::NamedValueSet leading;
         leading.set ("file", options.outputFile.getFullPathName());
+        leading.set ("enginePath", renderPathName (renderer.processor (0).getRenderPath()));
         result.summary.add (statistics.toJsonLine (leading));
     }
     else if (! options.quiet)

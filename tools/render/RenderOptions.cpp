@@ -55,6 +55,14 @@ juce::Result parseParameterSetting (const juce::String& text, const juce::String
     return juce::Result::ok();
 }
 
+std::optional<RenderPath> renderPathNamed (const juce::String& name)
+{
+    for (auto path : { RenderPath::scalar, RenderPath::sse2, RenderPath::avx2 })
+        if (name == renderPathName (path))
+            return path;
+    return std::nullopt;
+}
+
 juce::Result parseValueOption (const juce::String& name, const juce::String& value,
                                const juce::StringArray& parameterNames, RenderOptions& options)
 {
@@ -145,6 +153,15 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
         else
             return problem ("expected f32, s24 or s16");
     }
+    else if (name == "--engine-path")
+    {
+        if (value == "auto")
+            options.enginePath.reset();
+        else if (const auto path = renderPathNamed (value))
+            options.enginePath = *path;
+        else
+            return problem ("expected scalar, sse2, avx2 or auto");
+    }
     else
         return juce::Result::fail ("unknown option '" + name + "' (see --help)");
 
@@ -155,7 +172,7 @@ const juce::StringArray& valueOptions()
 {
     static const juce::StringArray names { "--midi",  "--events", "--out",     "--plot",    "--state",
                                            "--rate",  "--block",  "--length",  "--samples", "--tail",
-                                           "--param", "--seed",   "--program", "--format" };
+                                           "--param", "--seed",   "--program", "--format",  "--engine-path" };
     return names;
 }
 
@@ -255,6 +272,22 @@ juce::Result parseRenderOptions (const juce::StringArray& arguments, const juce:
     return checkCombination (options);
 }
 
+juce::Result checkEnginePath (const RenderOptions& options)
+{
+    if (! options.enginePath || isRenderPathAvailable (*options.enginePath))
+        return juce::Result::ok();
+
+    const juce::String name = renderPathName (*options.enginePath);
+    juce::StringArray runnable;
+    for (auto p : { RenderPath::scalar, RenderPath::sse2, RenderPath::avx2 })
+        if (isRenderPathAvailable (p))
+            runnable.add (renderPathName (p));
+    // Every x86 processor has SSE2: where it is missing, the build has no lanes at all.
+    const juce::String why =
+        isRenderPathAvailable (RenderPath::sse2) ? "this processor lacks AVX2 or FMA" : "this build has no lane paths";
+    return juce::Result::fail ("--engine-path " + name + ": " + why + "; it runs " + runnable.joinIntoString (", "));
+}
+
 juce::String renderUsage()
 {
     return "usage: quon-render [--midi FILE.mid | --events FILE | --demo] --out FILE.wav\n"
@@ -262,6 +295,7 @@ juce::String renderUsage()
            "                   [--rate HZ (44100)] [--block N (512)] [--length SECONDS | --samples N]\n"
            "                   [--tail SECONDS (2)] [--param INDEX=VALUE]... [--state FILE] [--program N]\n"
            "                   [--seed S] [--format f32|s24|s16 (s24)] [--plot FILE.png] [--stats] [--quiet]\n"
+           "                   [--engine-path scalar|sse2|avx2|auto (auto)]\n"
            "\n"
            "Plays Quon offline, as a host would, and writes a stereo WAV file.\n"
            "  --midi FILE      a Standard MIDI File (type 0 or 1), tempo map honoured\n"
@@ -281,6 +315,9 @@ juce::String renderUsage()
            "  --stats          print peak, RMS, DC offset and non-finite samples as JSON lines (one per\n"
            "                   program with --every-program) instead of the summary\n"
            "  --quiet          no progress bar and no summary\n"
+           "  --engine-path P  how the voices are rendered: one after another (scalar), in SSE2 or AVX2 lanes,\n"
+           "                   or the widest this processor runs (auto); every path gives the same audio bit for\n"
+           "                   bit; --stats names the path used (\"enginePath\")\n"
            "Errors print one line and exit with status 2 (1 when a render fails, 130 when stopped);\n"
            "no output file is left behind.\n";
 }

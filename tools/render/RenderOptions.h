@@ -1,6 +1,8 @@
 // The command line of quon-render: what to play, how to render it and where to write it.
 #pragma once
 
+#include "RenderPath.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -59,6 +61,9 @@ struct RenderOptions
     // --program N: the program selected after --state, before --param.
     std::optional<int> program;
     SampleFormat format = SampleFormat::int24;
+    // --engine-path: how the engine renders its voices; none ("auto") leaves the engine on the widest path the
+    // processor runs, as in a host.
+    std::optional<RenderPath> enginePath;
     bool quiet = false;
     // --stats: the level figures as JSON lines on stdout, instead of the summary.
     bool stats = false;
@@ -72,6 +77,9 @@ struct RenderOptions
 // holds the names of indices 0..70. On failure the message is one line naming the problem.
 juce::Result parseRenderOptions (const juce::StringArray& arguments, const juce::StringArray& parameterNames,
                                  RenderOptions& options);
+
+// Whether this machine runs the --engine-path chosen; on failure the message names the path and what it lacks.
+juce::Result checkEnginePath (const RenderOptions& options);
 
 // The usage text printed by --help.
 juce::String renderUsage();

@@ -18,6 +18,8 @@ struct RenderPart
     std::optional<int> program;
     // Applied after the program, in order.
     std::vector<ParameterSetting> parameters;
+    // How the engine renders; none leaves it on the widest path the processor runs.
+    std::optional<RenderPath> enginePath;
     // What the processor plays.
     EventSchedule events;
 };

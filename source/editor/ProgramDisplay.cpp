@@ -14,9 +14,10 @@ constexpr int arrowWidth = 16;
 constexpr int numberWidth = 30;
 constexpr float textHeight = 14.0f;
 
+// Programs are numbered from 0, as a MIDI program change, quon-render's --program and the factory list count them.
 juce::String numberText (int index)
 {
-    return juce::String (index + 1).paddedLeft ('0', 3);
+    return juce::String (index).paddedLeft ('0', 3);
 }
 } // namespace
 

@@ -18,7 +18,7 @@ public:
     // Called with the new name the user typed for the current program (trimmed, never empty).
     std::function<void (const juce::String&)> onRename;
 
-    // Shows program `index` (0-based; shown from 1) with its name.
+    // Shows program `index` (0-based, and shown so: 000 .. 127) with its name.
     void show (int index, const juce::String& name);
     int getShownProgram() const noexcept { return current; }
     juce::String getShownName() const;

@@ -43,7 +43,7 @@ TEST_F (ProgramDisplayTest, ShowsTheCurrentProgramWhoeverChoseIt)
     deliverMessages();
     EXPECT_EQ (display().getShownProgram(), 5);
     EXPECT_EQ (display().getShownName(), "Glass pad");
-    EXPECT_EQ (display().getDescription(), "006 Glass pad");
+    EXPECT_EQ (display().getDescription(), "005 Glass pad");
 }
 
 TEST_F (ProgramDisplayTest, MenuListsEveryProgramAndChoosingIsTheSameAsTheHostChoosing)
@@ -68,9 +68,9 @@ TEST_F (ProgramDisplayTest, MenuListsEveryProgramAndChoosingIsTheSameAsTheHostCh
         }
     }
     ASSERT_EQ (texts.size(), 128u);
-    EXPECT_EQ (texts[0], "001  Default");
-    EXPECT_EQ (texts[9], "010  Acid");
-    EXPECT_EQ (texts[127], "128  Default");
+    EXPECT_EQ (texts[0], "000  Default");
+    EXPECT_EQ (texts[9], "009  Acid");
+    EXPECT_EQ (texts[127], "127  Default");
     EXPECT_EQ (ticked, 0);
 
     display().menuItemChosen (ProgramDisplay::firstProgramItem + 9);

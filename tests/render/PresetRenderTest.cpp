@@ -53,7 +53,8 @@ TEST (PresetRender, BadPresetFilesAreRefusedWithOneLineAndNoOutput)
     writeFile (scratch.file ("program.fxp"), program);
     writeFile (scratch.file ("fresh.fxb"), bank);
 
-    const auto out = path (scratch.file ("out"));
+    const auto out = path (scratch.file ("out.wav"));
+    const auto folder = path (scratch.file ("out"));
     const auto phrase = path (scratch.file ("phrase.txt"));
     struct Case
     {
@@ -68,12 +69,15 @@ TEST (PresetRender, BadPresetFilesAreRefusedWithOneLineAndNoOutput)
           "the chunk is truncated" },
         { { "--events", phrase, "--out", out, "--state", path (scratch.file ("garbage.fxp")) },
           "no readable state document" },
-        { { "--every-program", "--out", out, "--state", path (scratch.file ("truncated.fxp")) },
+        { { "--every-program", "--out", folder, "--state", path (scratch.file ("truncated.fxp")) },
           "the chunk is truncated" },
-        { { "--every-program", "--out", out, "--state", path (scratch.file ("program.fxp")) }, "needs a bank" },
-        { { "--every-program", "--out", out, "--state", path (scratch.file ("fresh.fxb")) },
+        { { "--every-program", "--out", folder, "--state", path (scratch.file ("program.fxp")) }, "needs a bank" },
+        { { "--every-program", "--out", folder, "--state", path (scratch.file ("fresh.fxb")) },
           "holds no program besides fresh \"Default\" ones" },
-        { { "--every-program", "--out", phrase }, "is a file; give a folder" },
+        { { "--every-program", "--out", phrase }, "that names a file" },
+        // A program file loads into the current program: picking another program would drop it.
+        { { "--events", phrase, "--out", out, "--state", path (scratch.file ("program.fxp")), "--program", "5" },
+          "holds one program" },
         { { "--every-program", "--out", path (scratch.file ("no/such/folder")) }, "its parent does not exist" },
     };
     const auto inputs = scratch.fileNames();

@@ -209,9 +209,6 @@ TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
     EXPECT_TRUE (
         identicalAudio (renderWith ("named.wav", { "--state", path (scratch.file ("sound.xml")) }), byParameters));
     EXPECT_FALSE (identicalAudio (renderWith ("plain.wav", {}), byParameters));
-    // A program file goes into the current program (0); program 5 is still fresh.
-    EXPECT_FALSE (identicalAudio (
-        renderWith ("other.wav", { "--state", path (scratch.file ("sound.fxp")), "--program", "5" }), byParameters));
 }
 
 TEST (RenderCommand, WritesEachSampleFormat)
@@ -239,7 +236,45 @@ TEST (RenderCommand, WritesEachSampleFormat)
         EXPECT_EQ (reader->numChannels, 2u);
         EXPECT_EQ (reader->sampleRate, 22050.0);
         EXPECT_EQ (reader->lengthInSamples, 11025);
+        // Float samples carry the format's extension size (0) and the frame count, as readers expect of every
+        // format but integer PCM; the integer formats keep the plain 16-byte format.
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (out.loadFileAsData (bytes));
+        const auto* header = static_cast<const juce::uint8*> (bytes.getData());
+        const auto chunkAt = [header] (int offset)
+        { return juce::String (reinterpret_cast<const char*> (header + offset), 4); };
+        const int formatAt = c.floating ? 58 : 72;
+        ASSERT_EQ (chunkAt (formatAt), "fmt ");
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (header + formatAt + 4), c.floating ? 18u : 16u);
+        EXPECT_EQ (juce::ByteOrder::littleEndianShort (header + formatAt + 8), c.floating ? 3 : 1);
+        if (c.floating)
+        {
+            EXPECT_EQ (juce::ByteOrder::littleEndianShort (header + formatAt + 24), 0);
+            ASSERT_EQ (chunkAt (84), "fact");
+            EXPECT_EQ (juce::ByteOrder::littleEndianInt (header + 92), 11025u);
+        }
+        EXPECT_EQ (chunkAt (96), "data");
     }
+}
+
+TEST (RenderCommand, MidiFileWithoutNotesRendersSilenceAndWarns)
+{
+    ScratchFolder scratch;
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0.0);
+    track.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 960.0);
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote (480);
+    midiFile.addTrack (track);
+    writeMidiFile (midiFile, scratch.file ("quiet.mid"), 0);
+
+    const auto out = scratch.file ("quiet.wav");
+    const auto result = runQuonRender ({ "--midi", path (scratch.file ("quiet.mid")), "--out", path (out), "--quiet" });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("warning: ") && result.output.contains ("plays no note")) << result.output;
+    const auto audio = readWavFile (out);
+    EXPECT_GT (audio.getNumSamples(), 0);
+    EXPECT_EQ (firstNonZeroFrame (audio), -1);
 }
 
 TEST (RenderCommand, DemoIsFiniteAudibleAndBelowFullScale)

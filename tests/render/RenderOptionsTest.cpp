@@ -98,6 +98,10 @@ TEST (RenderCommandLine, RefusesWhatItCannotDo)
         { "--demo --out a.wav --plot a.wav", "the same file" },
         { "--events a.wav --out a.wav", "overwrite the input" },
         { "--demo --out a.wav --param 44=0.5", "the demo plays its own sounds" },
+        // Only WAV files are written; a folder of them with --every-program.
+        { "--demo --out a.mp3", "writes WAV files only" },
+        { "--events e --out a", "writes WAV files only" },
+        { "--every-program --out a.WAV", "that names a file" },
     };
 
     for (const auto& c : cases)

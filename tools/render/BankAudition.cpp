@@ -134,8 +134,6 @@ RenderJobResult runBankAudition (const RenderOptions& options, const std::functi
         return failure (renderUsageError, bankName + " holds no program besides fresh \"Default\" ones");
 
     const auto& folder = options.outputFile;
-    if (folder.existsAsFile())
-        return failure (renderUsageError, "--out '" + folder.getFullPathName() + "' is a file; give a folder");
     const auto sheetFile = options.plotFile ? *options.plotFile : folder.getChildFile (contactSheetName);
     if (! folder.isDirectory())
     {

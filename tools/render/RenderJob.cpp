@@ -16,6 +16,8 @@
 #include "ParameterIndex.h"
 #include "ParameterTable.h"
 
+#include <algorithm>
+
 namespace
 {
 // Seeds of the demo's parts are spaced apart so that no part shares a generator's seed with another
@@ -35,8 +37,15 @@ juce::String secondsText (juce::int64 frames, double sampleRate)
     return juce::String (static_cast<double> (frames) / sampleRate, 2) + " s";
 }
 
+bool hasNoteOn (const EventSchedule& events)
+{
+    return std::any_of (events.begin(), events.end(),
+                        [] (const RenderEvent& e)
+                        { return e.kind == RenderEvent::Kind::midi && e.message.isNoteOn(); });
+}
+
 // Reads the inputs into parts ready to render; every input problem is found here, before any output exists.
-juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& parts)
+juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& parts, juce::StringArray& warnings)
 {
     if (options.input == RenderInput::demo)
     {
@@ -55,6 +64,8 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
                           : readEventListFile (options.inputFile, renderParameterNames(), part.events);
     if (read.failed())
         return read;
+    if (options.input == RenderInput::midiFile && ! hasNoteOn (part.events))
+        warnings.add ("'" + options.inputFile.getFullPathName() + "' plays no note: the render is silent");
 
     if (options.stateFile)
     {
@@ -62,6 +73,12 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
         const auto loaded = readStateFile (*options.stateFile, state);
         if (loaded.failed())
             return loaded;
+        // A program file goes into the current program; --program would pick another, fresh one and drop it.
+        if (state.kind == StateDocument::Kind::program && options.program)
+            return juce::Result::fail ("--program " + juce::String (*options.program) + ": '"
+                                       + options.stateFile->getFullPathName()
+                                       + "' holds one program, which loads into the current program; --program "
+                                         "picks a program of a bank, leave it out");
         part.state = state;
     }
     part.seed = options.seed;
@@ -117,7 +134,8 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
         return runBankAudition (options, shouldStop);
 
     std::vector<RenderPart> parts;
-    const auto loaded = loadParts (options, parts);
+    juce::StringArray warnings;
+    const auto loaded = loadParts (options, parts, warnings);
     if (loaded.failed())
         return failure (renderUsageError, loaded.getErrorMessage());
 
@@ -202,6 +220,7 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     }
 
     RenderJobResult result;
+    result.warnings = warnings;
     if (options.stats)
     {
         juce::NamedValueSet leading;

@@ -26,6 +26,8 @@ struct RenderJobResult
     juce::String error;
     // The summary lines for stdout on success (empty with --quiet).
     juce::StringArray summary;
+    // Lines for stderr about a render that succeeded but may not be what was meant (a MIDI file without notes).
+    juce::StringArray warnings;
 };
 
 // The names of parameters 0..70, for options and event lists that name parameters.

@@ -43,6 +43,8 @@ int main (int argc, char* argv[])
         std::fprintf (stderr, "quon-render: %s\n", result.error.toRawUTF8());
         return result.exitStatus;
     }
+    for (const auto& line : result.warnings)
+        std::fprintf (stderr, "quon-render: warning: %s\n", line.toRawUTF8());
     for (const auto& line : result.summary)
         std::printf ("%s\n", line.toRawUTF8());
     return renderSucceeded;

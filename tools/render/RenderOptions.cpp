@@ -193,6 +193,17 @@ juce::Result checkCombination (const RenderOptions& options)
                                                                               : "no output: give --out FILE.wav");
     if (options.input == RenderInput::everyProgram && options.program)
         return juce::Result::fail ("--every-program plays every program: leave out --program");
+    // The renderer writes WAV files only: another name would promise a format the file does not have.
+    if (options.input != RenderInput::everyProgram && ! options.outputFile.hasFileExtension ("wav"))
+        return juce::Result::fail ("--out " + options.outputFile.getFileName()
+                                   + ": quon-render writes WAV files only; give a name ending in .wav");
+    // --every-program writes a file per program into a folder: an existing file, or a name like a sound file's,
+    // is not one.
+    if (options.input == RenderInput::everyProgram
+        && (options.outputFile.existsAsFile()
+            || (! options.outputFile.isDirectory() && options.outputFile.hasFileExtension ("wav"))))
+        return juce::Result::fail ("--every-program --out " + options.outputFile.getFileName()
+                                   + ": that names a file; give the folder the programs' WAV files go into");
     if (options.lengthSamples && options.lengthSeconds)
         return juce::Result::fail ("give only one of --length and --samples");
     if (options.lengthSamples

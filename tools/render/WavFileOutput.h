@@ -23,12 +23,22 @@ public:
     // Finishes the header and moves the temporary file onto the target.
     juce::Result commit();
 
+    /** Completes the float format part of a finished WAV file's header: the JUCE writer leaves a stereo float file
+        with the 16-byte format of integer samples, without the extension size that every other format carries and
+        without the frame count ('fact' chunk) that readers expect of it (sox warns "wave header missing extended
+        part of fmt chunk"). Both go into the room of the writer's padding chunk, so the samples stay where they are.
+        A file of another layout (integer samples, RF64) is left as it is; false only when the file cannot be read
+        or written.
+    */
+    static bool completeFloatFormat (const juce::File& file);
+
 private:
     juce::File targetFile;
     std::unique_ptr<juce::TemporaryFile> temporary;
     std::unique_ptr<juce::AudioFormatWriter> writer;
     // The writer's stream, kept to check that the last bytes reached the disk.
     juce::FileOutputStream* fileStream = nullptr;
+    bool floatSamples = false;
 
     JUCE_DECLARE_NON_COPYABLE (WavFileOutput)
 };

@@ -85,3 +85,14 @@ constexpr bool isParameterIndex (int index) noexcept
 {
     return index >= 0 && index < ParameterCount;
 }
+
+/** True when row k of a table of ParameterCount rows names slot k (each row's `index`); tables check it at compile
+    time, so a row added, dropped or moved out of step with the slots does not compile. */
+template <typename Rows>
+constexpr bool rowsFollowParameterIndex (const Rows& rows) noexcept
+{
+    for (int i = 0; i < ParameterCount; ++i)
+        if (rows[static_cast<decltype (rows.size())> (i)].index != i)
+            return false;
+    return true;
+}

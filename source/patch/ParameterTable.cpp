@@ -7,6 +7,7 @@
 namespace
 {
 constexpr const char* voiceCountChoices[] = { "1", "2", "3", "4", "5", "6", "7", "8" };
+constexpr const char* octaveChoices[] = { "-2 octaves", "-1 octave", "0", "+1 octave", "+2 octaves" };
 // How a note played legato treats the envelopes: both keep running, only the filter envelope keeps running, only
 // the amplitude envelope keeps running, or both restart.
 constexpr const char* legatoChoices[] = { "Keep all", "Keep fenv", "Keep aenv", "Retrig" };
@@ -25,7 +26,7 @@ constexpr std::array<ParameterInfo, ParameterCount> parameterTable { {
     { Volume, "Volume", K::continuous, 0.5f },
     { VoiceCount, "VoiceCount", K::stepped, 1.0f, choicesOf (voiceCountChoices) },
     { Tune, "Tune", K::continuous, 0.5f },
-    { Octave, "Octave", K::stepped, 0.5f },
+    { Octave, "Octave", K::stepped, 0.5f, choicesOf (octaveChoices) },
     { BendRange, "BendRange", K::switched, 0.0f },
     { BendOsc2Only, "BendOsc2Only", K::switched, 0.0f },
     { LegatoMode, "LegatoMode", K::stepped, 0.0f, choicesOf (legatoChoices) },
@@ -94,14 +95,7 @@ constexpr std::array<ParameterInfo, ParameterCount> parameterTable { {
 } };
 
 // Each row names its own slot, so a row added, dropped or moved out of step with ParameterIndex fails to compile.
-constexpr bool rowsAreInIndexOrder() noexcept
-{
-    for (int i = 0; i < ParameterCount; ++i)
-        if (parameterTable[static_cast<size_t> (i)].index != i)
-            return false;
-    return true;
-}
-static_assert (rowsAreInIndexOrder(), "row k of the parameter table must be parameter k");
+static_assert (rowsFollowParameterIndex (parameterTable), "row k of the parameter table must be parameter k");
 } // namespace
 
 const ParameterInfo& parameterInfo (int index) noexcept

@@ -18,7 +18,7 @@ enum class ParameterKind
     stored
 };
 
-// The texts of a stepped parameter's positions, lowest first, as the editor's selector lists them.
+// The texts of a stepped parameter's positions, lowest first (as the editor's selectors list them).
 struct ParameterChoices
 {
     const char* const* texts = nullptr;
@@ -42,7 +42,7 @@ struct ParameterInfo
     ParameterKind kind;
     // Value in a fresh program (single precision: 0.6f and 0.4f are the floats nearest those decimals).
     float defaultValue;
-    // Empty for every parameter but the two selectors (VoiceCount and LegatoMode).
+    // One text per position for the stepped parameters (VoiceCount, Octave, LegatoMode); empty for the others.
     ParameterChoices choices;
 };
 

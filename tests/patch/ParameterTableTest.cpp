@@ -31,9 +31,10 @@ TEST (ParameterTable, SelectorsListTheirChoicesOthersNone)
 {
     EXPECT_EQ (parameterChoices (VoiceCount), juce::StringArray ({ "1", "2", "3", "4", "5", "6", "7", "8" }));
     EXPECT_EQ (parameterChoices (LegatoMode), juce::StringArray ({ "Keep all", "Keep fenv", "Keep aenv", "Retrig" }));
+    EXPECT_EQ (parameterChoices (Octave).size(), 5);
     for (int i = -1; i <= ParameterCount; ++i)
     {
-        if (i != VoiceCount && i != LegatoMode)
+        if (i != VoiceCount && i != LegatoMode && i != Octave)
         {
             EXPECT_TRUE (parameterChoices (i).isEmpty()) << i;
         }

@@ -29,36 +29,34 @@ struct Panel
 constexpr float headingBarHeight = 16.0f;
 constexpr float headingInset = 5.0f;
 
-Panel makePanel (float left, float top, float right, float bottom, const char* heading, Section section)
+Panel makePanel (float left, float top, float right, float bottom, Section section)
 {
     return { { left, top, right - left, bottom - top },
-             { heading, top + headingInset },
+             { panelHeading (section), top + headingInset },
              { nullptr, 0.0f },
              { section, section } };
 }
 
-Panel makeDoublePanel (float left, float top, float right, float bottom, const char* upper, Section upperSection,
-                       const char* lower, float lowerBarTop, Section lowerSection)
+Panel makeDoublePanel (float left, float top, float right, float bottom, Section upperSection, float lowerBarTop,
+                       Section lowerSection)
 {
     return { { left, top, right - left, bottom - top },
-             { upper, top + headingInset },
-             { lower, lowerBarTop },
+             { panelHeading (upperSection), top + headingInset },
+             { panelHeading (lowerSection), lowerBarTop },
              { upperSection, lowerSection } };
 }
 
 const Panel panels[] = {
-    makePanel (38, 90, 241, 197, "MASTER", Section::master),
-    makePanel (38, 211, 241, 430, "GLOBAL", Section::global),
-    makePanel (255, 10, 462, 301, "OSCILLATORS", Section::oscillators),
-    makePanel (475, 10, 550, 301, "MIX", Section::mix),
-    makePanel (256, 315, 551, 430, "CONTROL", Section::control),
-    makePanel (564, 10, 763, 165, "FILTER", Section::filter),
-    makePanel (564, 178, 763, 429, "MODULATION", Section::modulation),
+    makePanel (38, 90, 241, 197, Section::master),
+    makePanel (38, 211, 241, 430, Section::global),
+    makePanel (255, 10, 462, 301, Section::oscillators),
+    makePanel (475, 10, 550, 301, Section::mix),
+    makePanel (256, 315, 551, 430, Section::control),
+    makePanel (564, 10, 763, 165, Section::filter),
+    makePanel (564, 178, 763, 429, Section::modulation),
     // The second heading sits between the upper row's captions and the lower row of knobs.
-    makeDoublePanel (776, 10, 1047, 197, "FILTER ENVELOPE", Section::filterEnvelope, "AMPLIFIER ENVELOPE", 107.0f,
-                     Section::amplifierEnvelope),
-    makeDoublePanel (776, 210, 1047, 429, "VOICE VARIATION", Section::voiceVariation, "VOICE PAN", 298.0f,
-                     Section::voicePan),
+    makeDoublePanel (776, 10, 1047, 197, Section::filterEnvelope, 107.0f, Section::amplifierEnvelope),
+    makeDoublePanel (776, 210, 1047, 429, Section::voiceVariation, 298.0f, Section::voicePan),
 };
 
 // The liquid-crystal window under the two selectors.
@@ -94,7 +92,7 @@ juce::Rectangle<float> boundsOf (const EditorLayout::ControlSpec& c)
 // A caption is one line, or two when one line would be much wider than its control; split to balance the lines.
 juce::StringArray captionLines (const juce::Font& font, const EditorLayout::ControlSpec& c)
 {
-    const juce::String text (c.caption);
+    const juce::String text (EditorLayout::captionOf (c));
     const float allowed = static_cast<float> (c.width) + 10.0f;
     if (font.getStringWidthFloat (text) <= allowed || ! text.containsChar (' '))
         return juce::StringArray (text);
@@ -328,7 +326,7 @@ bool checkLayout (const SkinFonts& fonts)
     {
         const auto& c = EditorLayout::controls[static_cast<size_t> (i)];
         const int row = i + 1;
-        const auto* panel = panelOf (c.section);
+        const auto* panel = panelOf (EditorLayout::sectionOf (c));
         const auto bounds = boundsOf (c);
         const auto caption = captionArea (font, c);
         if (panel == nullptr || ! panel->box.reduced (2.0f).contains (bounds.getUnion (caption)))

@@ -144,7 +144,7 @@ int SynthEngine::visitNext()
 
 void SynthEngine::pressKey (int note, float velocity)
 {
-    if (! isNoteIndex (note))
+    if (! isNoteIndex (note) || (note < KeyTuning::keys && ! keyTuning.mapped[static_cast<size_t> (note)]))
         return;
 
     ++stampCounter;
@@ -262,6 +262,14 @@ void SynthEngine::releaseKey (int note)
             v.releaseNote();
         }
     }
+}
+
+void SynthEngine::setKeyTuning (const KeyTuning& tuning, bool retuneSounding) noexcept
+{
+    keyTuning = tuning;
+    if (retuneSounding)
+        for (auto& v : voices)
+            v.retune (keyPitchOffset (v.note));
 }
 
 void SynthEngine::setVoiceCount (int count)

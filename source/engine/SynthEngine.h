@@ -2,6 +2,7 @@
 #pragma once
 
 #include "HalfbandDownsampler.h"
+#include "KeyTuning.h"
 #include "ModLfo.h"
 #include "SmoothedControl.h"
 #include "SynthVoice.h"
@@ -30,9 +31,14 @@ public:
     // calls (where both are one array, each frame's right value is written last).
     void renderBlock (float* left, float* right, int frames);
 
-    // Key events; notes outside 0..128 are ignored.
+    // Key events; notes outside 0..128 are ignored, and so is the press of a key the tuning leaves unmapped.
     void pressKey (int note, float velocity);
     void releaseKey (int note);
+
+    // The tuning of each key, from the next note on; with retuneSounding every voice also moves to its key's new
+    // pitch at once (its glide follows). Note 128, beyond MIDI's keys, keeps its twelve-tone pitch.
+    void setKeyTuning (const KeyTuning& tuning, bool retuneSounding) noexcept;
+    const KeyTuning& getKeyTuning() const noexcept { return keyTuning; }
 
     void setPitchBend (float bend);          // -1..+1
     void setModWheel (float amount);         // 0..1
@@ -107,7 +113,14 @@ private:
     // mix[1], and in warm mode those of their earlier sub-samples into mix[2] and mix[3]; the lane paths do the same
     // in VoiceLanes::render.
     void renderVoicesScalar (float* mix) noexcept;
-    void startNote (SynthVoice& v, int note, float velocity) { v.startNote (note, velocity, voicePatch.legatoMode); }
+    void startNote (SynthVoice& v, int note, float velocity)
+    {
+        v.startNote (note, velocity, voicePatch.legatoMode, keyPitchOffset (note));
+    }
+    double keyPitchOffset (int note) const noexcept
+    {
+        return note < KeyTuning::keys ? keyTuning.semitones[static_cast<size_t> (note)] : 0.0;
+    }
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
     static constexpr int minLaneVoices = 4;
@@ -130,6 +143,8 @@ private:
     SynthVoice voices[maxVoices];
     int voiceCount = maxVoices;
     int ringCursor = 0;
+
+    KeyTuning keyTuning;
 
     // Note bookkeeping.
     bool waitingNotes[noteSlots] = {};

@@ -73,17 +73,22 @@ void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRa
     st->portamentoDetuneRandom[lane] = randomOffset (characterRandom);
 }
 
-void SynthVoice::startNote (int newNote, float newVelocity, int legatoMode)
+void SynthVoice::startNote (int newNote, float newVelocity, int legatoMode, double pitchOffset)
 {
     if (newVelocity != keepVelocity)
         st->velocity[lane] = newVelocity;
     note = newNote;
-    st->noteOffset[lane] = static_cast<float> (note - referenceNote);
+    retune (pitchOffset);
     if (! gate || (legatoMode & 1) != 0)
         ampEnvelope.startAttack();
     if (! gate || (legatoMode & 2) != 0)
         filterEnvelope.startAttack();
     gate = true;
+}
+
+void SynthVoice::retune (double pitchOffset) noexcept
+{
+    st->noteOffset[lane] = static_cast<float> (static_cast<double> (note - referenceNote) + pitchOffset);
 }
 
 void SynthVoice::releaseNote()

@@ -31,8 +31,13 @@ public:
     void useLane (VoiceLaneState& shared, int lane) noexcept;
 
     // Starts a note on a free voice, or moves a gated voice to a new note (legato); keepVelocity keeps the velocity.
-    // legatoMode bit 0 restarts the amplitude envelope of a gated voice, bit 1 the filter envelope.
-    void startNote (int newNote, float newVelocity, int legatoMode);
+    // legatoMode bit 0 restarts the amplitude envelope of a gated voice, bit 1 the filter envelope. pitchOffset
+    // (semitones, from the key's tuning) is added to the note's pitch once, in double precision; at 0 the pitch is
+    // the note's exactly.
+    void startNote (int newNote, float newVelocity, int legatoMode, double pitchOffset = 0.0);
+    // Moves the note being played to a new tuning offset at once (the glide follows, as for a new note); nothing
+    // else of the voice changes.
+    void retune (double pitchOffset) noexcept;
     // Starts the release of both envelopes and frees the voice.
     void releaseNote();
 

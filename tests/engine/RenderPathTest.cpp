@@ -166,6 +166,25 @@ const PathCase cases[] = {
           e.setOversampling (true);
           modulate (e);
       } },
+    // A tuning with fractional offsets (and key 64 unmapped), retuned at once while the phrase sounds.
+    { "microtuned, retuned while sounding", 48000.0, 8,
+      [] (SynthEngine& e)
+      {
+          KeyTuning t;
+          for (int k = 0; k < KeyTuning::keys; ++k)
+              t.semitones[static_cast<size_t> (k)] = 0.013 * (k % 19) - 0.11;
+          t.mapped[64] = false;
+          e.setKeyTuning (t, false);
+      },
+      [] (SynthEngine& e, int frame)
+      {
+          if (frame == 6500)
+          {
+              KeyTuning t = e.getKeyTuning();
+              t.semitones[60] = 0.37;
+              e.setKeyTuning (t, true);
+          }
+      } },
     // Voices left out keep their state untouched, and take up where they stopped when they come back; below
     // four voices the lane paths render voice by voice.
     { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },

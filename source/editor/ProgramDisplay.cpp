@@ -1,6 +1,8 @@
 // The program display: a liquid-crystal style window with arrows, number and name, and the program menu.
 #include "ProgramDisplay.h"
 
+#include "FactoryLibrary.h"
+
 namespace
 {
 // The skin's liquid-crystal colours, so the display matches the selectors' windows.
@@ -61,7 +63,22 @@ juce::PopupMenu ProgramDisplay::createMenu() const
 {
     juce::PopupMenu menu;
     menu.addItem (renameItem, "Rename...");
-    menu.addSeparator();
+
+    // The factory sounds by category, each loaded into the current program.
+    const auto& library = FactoryLibrary::get();
+    if (! library.getSounds().empty())
+    {
+        menu.addSectionHeader ("Factory sounds");
+        for (const auto& category : library.getCategories())
+        {
+            juce::PopupMenu sounds;
+            for (const int index : library.getSoundsIn (category))
+                sounds.addItem (firstFactorySoundItem + index, library.getSounds()[static_cast<size_t> (index)].name);
+            menu.addSubMenu (category, sounds);
+        }
+    }
+
+    menu.addSectionHeader ("Programs");
     for (int k = 0; k < programCount; ++k)
         menu.addItem (firstProgramItem + k, numberText (k) + "  " + programName (k), true, k == current);
     return menu;
@@ -73,6 +90,10 @@ void ProgramDisplay::menuItemChosen (int result)
         startRenaming();
     else if (juce::isPositiveAndBelow (result - firstProgramItem, programCount) && onChoose != nullptr)
         onChoose (result - firstProgramItem);
+    else if (juce::isPositiveAndBelow (result - firstFactorySoundItem,
+                                       static_cast<int> (FactoryLibrary::get().getSounds().size()))
+             && onFactorySound != nullptr)
+        onFactorySound (result - firstFactorySoundItem);
 }
 
 void ProgramDisplay::step (int direction)

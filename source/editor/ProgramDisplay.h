@@ -17,13 +17,17 @@ public:
     std::function<void (int)> onChoose;
     // Called with the new name the user typed for the current program (trimmed, never empty).
     std::function<void (const juce::String&)> onRename;
+    // Called with the index (into FactoryLibrary::get().getSounds()) of the factory sound the user chose for the
+    // current program.
+    std::function<void (int)> onFactorySound;
 
     // Shows program `index` (0-based, and shown so: 000 .. 127) with its name.
     void show (int index, const juce::String& name);
     int getShownProgram() const noexcept { return current; }
     juce::String getShownName() const;
 
-    // The menu: "Rename...", then every program by number and name, the current one ticked.
+    // The menu: "Rename...", the factory sounds in a submenu per category, then every program by number and name,
+    // the current one ticked.
     juce::PopupMenu createMenu() const;
     // Acts on a result of that menu (0: dismissed).
     void menuItemChosen (int result);
@@ -36,9 +40,10 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
 
-    // Menu item ids: renaming, then program k at firstProgramItem + k.
+    // Menu item ids: renaming, program k at firstProgramItem + k, factory sound k at firstFactorySoundItem + k.
     static constexpr int renameItem = 1;
     static constexpr int firstProgramItem = 100;
+    static constexpr int firstFactorySoundItem = 1000;
 
 private:
     juce::Rectangle<int> previousArrowArea() const;

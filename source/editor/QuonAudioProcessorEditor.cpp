@@ -111,6 +111,7 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
         new ProgramDisplay (synth.getNumPrograms(), [this] (int index) { return synth.getProgramName (index); });
     programDisplay->onChoose = [this] (int index) { chooseProgram (index); };
     programDisplay->onRename = [this] (const juce::String& name) { renameProgram (name); };
+    programDisplay->onFactorySound = [this] (int index) { presetFiles.loadFactorySound (index); };
     addAndMakeVisible (programDisplay);
     programDisplay->setBounds (EditorLayout::programDisplayX, EditorLayout::programDisplayY,
                                EditorLayout::programDisplayWidth, EditorLayout::programDisplayHeight);

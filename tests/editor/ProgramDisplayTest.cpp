@@ -2,6 +2,8 @@
 // renaming from the window act on the processor as the host's own program calls do.
 #include "EditorFixture.h"
 
+#include "FactoryLibrary.h"
+
 #include <gtest/gtest.h>
 
 using namespace EditorTestSupport;
@@ -60,7 +62,7 @@ TEST_F (ProgramDisplayTest, MenuListsEveryProgramAndChoosingIsTheSameAsTheHostCh
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         const auto& item = it.getItem();
-        if (item.itemID >= ProgramDisplay::firstProgramItem)
+        if (juce::isPositiveAndBelow (item.itemID - ProgramDisplay::firstProgramItem, 128))
         {
             texts.push_back (item.text);
             if (item.isTicked)
@@ -117,4 +119,39 @@ TEST_F (ProgramDisplayTest, RenamingChangesTheCurrentProgramsNameOnly)
     display().menuItemChosen (ProgramDisplay::renameItem);
     EXPECT_TRUE (nameLabel().isBeingEdited());
     nameLabel().hideEditor (true);
+}
+
+TEST_F (ProgramDisplayTest, MenuOffersTheFactorySoundsByCategoryForTheCurrentProgram)
+{
+    processor.setCurrentProgram (7);
+    open();
+    const auto& library = FactoryLibrary::get();
+    const auto menu = display().createMenu();
+
+    // One submenu per category, in the library's order, holding that category's sounds.
+    juce::StringArray categories;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.subMenu == nullptr)
+            continue;
+        categories.add (item.text);
+        std::vector<int> ids;
+        for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
+            ids.push_back (sub.getItem().itemID - ProgramDisplay::firstFactorySoundItem);
+        EXPECT_EQ (ids, library.getSoundsIn (item.text)) << item.text;
+    }
+    EXPECT_EQ (categories, library.getCategories());
+    ASSERT_GE (categories.size(), 8);
+
+    const int pad = library.getSoundsIn ("Pad").front();
+    display().menuItemChosen (ProgramDisplay::firstFactorySoundItem + pad);
+    EXPECT_EQ (processor.getCurrentProgram(), 7);
+    EXPECT_EQ (processor.getProgramName (7), library.getSounds()[static_cast<size_t> (pad)].name);
+    EXPECT_EQ (processor.getProgramName (6), "Default");
+    deliverMessages();
+    EXPECT_EQ (display().getShownName(), library.getSounds()[static_cast<size_t> (pad)].name);
+
+    display().menuItemChosen (ProgramDisplay::firstFactorySoundItem + static_cast<int> (library.getSounds().size()));
+    EXPECT_EQ (processor.getProgramName (7), library.getSounds()[static_cast<size_t> (pad)].name);
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 // The "enginePath" of every --stats line in a command's output.
@@ -25,8 +24,8 @@ juce::StringArray statedPaths (const juce::String& output)
 // The emulator that runs x86-64 Linux programs as another processor, from Debian's qemu-user.
 juce::File findQemu()
 {
-    for (const auto& dir : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":",
-                                                          ""))
+    for (const auto& dir :
+         juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", ""))
     {
         const auto candidate = juce::File (dir).getChildFile ("qemu-x86_64");
         if (dir.isNotEmpty() && candidate.existsAsFile())
@@ -70,8 +69,8 @@ TEST (EnginePathCommand, WithoutAvxTheRendererPicksTheSse2LanesAndWritesTheSameB
     // Asked for the AVX2 lanes there, the renderer refuses with one line and writes nothing.
     const auto refused = scratch.file ("refused.wav");
     const auto files = scratch.fileNames();
-    const auto refusal = runQuonRender ({ "--demo", "--length", "1", "--engine-path", "avx2", "--out", path (refused) },
-                                        noAvx);
+    const auto refusal =
+        runQuonRender ({ "--demo", "--length", "1", "--engine-path", "avx2", "--out", path (refused) }, noAvx);
     EXPECT_EQ (refusal.exitCode, usageError);
     EXPECT_TRUE (refusal.output.startsWith ("quon-render: --engine-path avx2: this processor lacks AVX2"))
         << refusal.output;

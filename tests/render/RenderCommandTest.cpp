@@ -3,6 +3,7 @@
 // leaves nothing behind.
 #include "RenderTestSupport.h"
 
+#include "FactoryLibrary.h"
 #include "PresetFile.h"
 #include "QuonAudioProcessor.h"
 
@@ -209,6 +210,52 @@ TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
     EXPECT_TRUE (
         identicalAudio (renderWith ("named.wav", { "--state", path (scratch.file ("sound.xml")) }), byParameters));
     EXPECT_FALSE (identicalAudio (renderWith ("plain.wav", {}), byParameters));
+}
+
+TEST (RenderCommand, SoundPlaysAFactorySoundByAUniquePartOfItsName)
+{
+    ScratchFolder scratch;
+    scratch.file ("phrase.txt").replaceWithText (shortPhrase);
+    const auto& library = FactoryLibrary::get();
+    int acid = -1;
+    for (size_t i = 0; i < library.getSounds().size(); ++i)
+        if (library.getSounds()[i].name == "Bass Acid Squelch")
+            acid = static_cast<int> (i);
+    ASSERT_GE (acid, 0);
+    const auto programFile = library.getProgramFile (acid);
+    scratch.file ("acid.fxp").replaceWithData (programFile.getData(), programFile.getSize());
+
+    const auto renderWith = [&] (const juce::String& name, const juce::StringArray& extra)
+    {
+        juce::StringArray arguments { "--events", path (scratch.file ("phrase.txt")),
+                                      "--out",    path (scratch.file (name)),
+                                      "--seed",   "3",
+                                      "--format", "f32",
+                                      "--quiet" };
+        arguments.addArray (extra);
+        const auto result = runQuonRender (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        return readWavFile (scratch.file (name));
+    };
+    const auto fromFile = renderWith ("file.wav", { "--state", path (scratch.file ("acid.fxp")) });
+    EXPECT_TRUE (identicalAudio (renderWith ("full.wav", { "--sound", "Bass Acid Squelch" }), fromFile));
+    EXPECT_TRUE (identicalAudio (renderWith ("part.wav", { "--sound", "acid SQUELCH" }), fromFile));
+    EXPECT_FALSE (identicalAudio (renderWith ("plain.wav", {}), fromFile));
+
+    struct Case
+    {
+        const char* sound;
+        const char* expected;
+    };
+    for (const auto& c : { Case { "Bass", "factory sounds match (Bass Acid Squelch, " },
+                           Case { "Zither", "no factory sound's name holds it" } })
+    {
+        const auto result = runQuonRender ({ "--events", path (scratch.file ("phrase.txt")), "--out",
+                                             path (scratch.file ("x.wav")), "--sound", c.sound });
+        EXPECT_EQ (result.exitCode, usageError);
+        EXPECT_TRUE (result.output.contains (c.expected)) << result.output;
+        EXPECT_FALSE (scratch.file ("x.wav").exists());
+    }
 }
 
 TEST (RenderCommand, WritesEachSampleFormat)

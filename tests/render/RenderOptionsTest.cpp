@@ -102,6 +102,8 @@ TEST (RenderCommandLine, RefusesWhatItCannotDo)
         { "--demo --out a.mp3", "writes WAV files only" },
         { "--events e --out a", "writes WAV files only" },
         { "--every-program --out a.WAV", "that names a file" },
+        { "--events e --out a.wav --sound Acid --program 2", "leave out --state and --program" },
+        { "--demo --out a.wav --sound Acid", "--sound goes with --midi or --events" },
     };
 
     for (const auto& c : cases)

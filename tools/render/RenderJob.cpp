@@ -13,6 +13,7 @@
 #include "RenderPlot.h"
 #include "WavFileOutput.h"
 
+#include "FactoryLibrary.h"
 #include "ParameterIndex.h"
 #include "ParameterTable.h"
 
@@ -35,6 +36,38 @@ RenderJobResult failure (int status, const juce::String& message)
 juce::String secondsText (juce::int64 frames, double sampleRate)
 {
     return juce::String (static_cast<double> (frames) / sampleRate, 2) + " s";
+}
+
+// The factory sound a --sound text names: the sound of that name (any case), or the one sound whose name holds it.
+juce::Result findFactorySound (const juce::String& query, int& index)
+{
+    const auto& sounds = FactoryLibrary::get().getSounds();
+    juce::StringArray matches;
+    for (size_t i = 0; i < sounds.size(); ++i)
+    {
+        if (sounds[i].name.equalsIgnoreCase (query))
+        {
+            index = static_cast<int> (i);
+            return juce::Result::ok();
+        }
+        if (sounds[i].name.containsIgnoreCase (query))
+        {
+            index = static_cast<int> (i);
+            matches.add (sounds[i].name);
+        }
+    }
+    if (matches.size() == 1)
+        return juce::Result::ok();
+    if (matches.isEmpty())
+        return juce::Result::fail ("--sound " + query
+                                   + ": no factory sound's name holds it (presets/Library.md "
+                                     "lists them)");
+    constexpr int shown = 4;
+    auto listed = juce::StringArray (matches.begin(), juce::jmin (shown, matches.size())).joinIntoString (", ");
+    if (matches.size() > shown)
+        listed << ", ...";
+    return juce::Result::fail ("--sound " + query + ": " + juce::String (matches.size()) + " factory sounds match ("
+                               + listed + "); give more of the name");
 }
 
 bool hasNoteOn (const EventSchedule& events)
@@ -79,6 +112,17 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
                                        + options.stateFile->getFullPathName()
                                        + "' holds one program, which loads into the current program; --program "
                                          "picks a program of a bank, leave it out");
+        part.state = state;
+    }
+    if (options.sound)
+    {
+        int sound = 0;
+        const auto found = findFactorySound (*options.sound, sound);
+        if (found.failed())
+            return found;
+        StateDocument state;
+        state.kind = StateDocument::Kind::program;
+        state.chunk = FactoryLibrary::get().getSounds()[static_cast<size_t> (sound)].programChunk;
         part.state = state;
     }
     part.seed = options.seed;

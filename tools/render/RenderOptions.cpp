@@ -142,6 +142,12 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
             return problem ("the program is outside 0.." + juce::String (ProgramBank::size - 1));
         options.program = static_cast<int> (*program);
     }
+    else if (name == "--sound")
+    {
+        if (value.trim().isEmpty())
+            return problem ("expected a factory sound's name");
+        options.sound = value.trim();
+    }
     else if (name == "--format")
     {
         if (value == "f32")
@@ -170,9 +176,9 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
 
 const juce::StringArray& valueOptions()
 {
-    static const juce::StringArray names { "--midi",  "--events", "--out",     "--plot",    "--state",
-                                           "--rate",  "--block",  "--length",  "--samples", "--tail",
-                                           "--param", "--seed",   "--program", "--format",  "--engine-path" };
+    static const juce::StringArray names { "--midi",    "--events", "--out",         "--plot", "--state", "--rate",
+                                           "--block",   "--length", "--samples",     "--tail", "--param", "--seed",
+                                           "--program", "--format", "--engine-path", "--sound" };
     return names;
 }
 
@@ -216,6 +222,11 @@ juce::Result checkCombination (const RenderOptions& options)
     if ((options.input == RenderInput::midiFile || options.input == RenderInput::eventList)
         && options.inputFile == options.outputFile)
         return juce::Result::fail ("--out would overwrite the input file");
+    if (options.sound && (options.stateFile || options.program))
+        return juce::Result::fail ("--sound plays a factory sound in the current program: leave out --state and "
+                                   "--program");
+    if (options.sound && (options.input == RenderInput::demo || options.input == RenderInput::everyProgram))
+        return juce::Result::fail ("--sound goes with --midi or --events");
     if (options.input == RenderInput::demo && (options.stateFile || options.program || ! options.parameters.empty()))
         return juce::Result::fail (
             "the demo plays its own sounds: --state, --program and --param go with --midi or --events");
@@ -305,7 +316,8 @@ juce::String renderUsage()
            "       quon-render --every-program [--state BANK] --out FOLDER\n"
            "                   [--rate HZ (44100)] [--block N (512)] [--length SECONDS | --samples N]\n"
            "                   [--tail SECONDS (2)] [--param INDEX=VALUE]... [--state FILE] [--program N]\n"
-           "                   [--seed S] [--format f32|s24|s16 (s24)] [--plot FILE.png] [--stats] [--quiet]\n"
+           "                   [--sound NAME] [--seed S] [--format f32|s24|s16 (s24)] [--plot FILE.png] [--stats]\n"
+           "                   [--quiet]\n"
            "                   [--engine-path scalar|sse2|avx2|auto (auto)]\n"
            "\n"
            "Plays Quon offline, as a host would, and writes a stereo WAV file.\n"
@@ -321,6 +333,8 @@ juce::String renderUsage()
            "  --state FILE     load a bank or a program: a VST bank (.fxb) or program (.fxp) file, or a\n"
            "                   document (XML text or a saved binary chunk); a program loads into the current one\n"
            "  --program N      select program N (0..127) after --state, before --param\n"
+           "  --sound NAME     play factory sound NAME (or a part of its name that no other sound has, any\n"
+           "                   case), e.g. --sound \"acid squelch\"; --param settings apply on top of it\n"
            "  --seed S         a reproducible voice character: equal inputs and seed give identical audio\n"
            "  --plot FILE.png  draw the waveform and a spectrogram\n"
            "  --stats          print peak, RMS, DC offset and non-finite samples as JSON lines (one per\n"

@@ -60,6 +60,8 @@ struct RenderOptions
     std::optional<juce::int64> seed;
     // --program N: the program selected after --state, before --param.
     std::optional<int> program;
+    // --sound NAME: a factory sound (its name or a part of it that only it has) in the current program.
+    std::optional<juce::String> sound;
     SampleFormat format = SampleFormat::int24;
     // --engine-path: how the engine renders its voices; none ("auto") leaves the engine on the widest path the
     // processor runs, as in a host.

@@ -7,9 +7,12 @@ struct SmoothedControl
     // denormals and is added every sample, also when the value has reached the target.
     float advance() noexcept
     {
-        current = (target - current) * 0.003f * rateFactor + current + 1e-18f;
+        current = (target - current) * stepShare * rateFactor + current + 1e-18f;
         return current;
     }
+
+    // The share of the remaining distance covered per sample at 44 kHz.
+    static constexpr float stepShare = 0.003f;
 
     float target = 0.0f;     // value set by the control's setter
     float current = 0.0f;    // smoothed value, advanced once per output sample

@@ -61,6 +61,13 @@ forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
     vibratoLfo.step();
     next.lfoValue = modLfo.mix();
     next.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
+    next.perNote = perNoteExpression;
+    if (perNoteExpression)
+    {
+        next.vibratoLfo = vibratoEnabled ? vibratoLfo.mix() : 0.0f;
+        next.modWheel = wheelNow;
+        next.expressionStep = SmoothedControl::stepShare * modWheelControl.rateFactor;
+    }
 }
 
 void SynthEngine::renderChunk (float* left, float* right, int frames) noexcept
@@ -142,7 +149,50 @@ int SynthEngine::visitNext()
     return ringCursor;
 }
 
-void SynthEngine::pressKey (int note, float velocity)
+void SynthEngine::startNote (SynthVoice& v, int note, float velocity, int channel)
+{
+    v.startNote (note, velocity, voicePatch.legatoMode, keyPitchOffset (note));
+    v.channel = channel;
+    const NoteExpression e = isChannelIndex (channel) ? channelExpression[channel] : NoteExpression();
+    const int n = v.laneIndex();
+    laneState.noteBend[n] = laneState.noteBendTarget[n] = e.bend;
+    laneState.notePressure[n] = laneState.notePressureTarget[n] = e.pressure;
+    laneState.noteSlide[n] = laneState.noteSlideTarget[n] = e.slide;
+}
+
+void SynthEngine::followChannel (int channel, float (VoiceLaneState::*target)[VoiceLaneState::lanes],
+                                 float value) noexcept
+{
+    for (int i = 0; i < maxVoices; ++i)
+        if (voices[i].gate && voices[i].channel == channel)
+            (laneState.*target)[i] = value;
+}
+
+void SynthEngine::setChannelBend (int channel, float semitones) noexcept
+{
+    if (! isChannelIndex (channel))
+        return;
+    channelExpression[channel].bend = semitones;
+    followChannel (channel, &VoiceLaneState::noteBendTarget, semitones);
+}
+
+void SynthEngine::setChannelPressure (int channel, float amount) noexcept
+{
+    if (! isChannelIndex (channel))
+        return;
+    channelExpression[channel].pressure = amount;
+    followChannel (channel, &VoiceLaneState::notePressureTarget, amount);
+}
+
+void SynthEngine::setChannelSlide (int channel, float semitones) noexcept
+{
+    if (! isChannelIndex (channel))
+        return;
+    channelExpression[channel].slide = semitones;
+    followChannel (channel, &VoiceLaneState::noteSlideTarget, semitones);
+}
+
+void SynthEngine::pressKey (int note, float velocity, int channel)
 {
     if (! isNoteIndex (note) || (note < KeyTuning::keys && ! keyTuning.mapped[static_cast<size_t> (note)]))
         return;
@@ -151,19 +201,19 @@ void SynthEngine::pressKey (int note, float velocity)
     noteStamps[note] = stampCounter;
 
     if (unison)
-        pressKeyUnison (note, velocity);
+        pressKeyUnison (note, velocity, channel);
     else
-        pressKeyPolyphonic (note, velocity);
+        pressKeyPolyphonic (note, velocity, channel);
 }
 
-void SynthEngine::pressKeyPolyphonic (int note, float velocity)
+void SynthEngine::pressKeyPolyphonic (int note, float velocity, int channel)
 {
     for (int visit = 0; visit < voiceCount; ++visit)
     {
         auto& v = voices[visitNext()];
         if (! v.gate)
         {
-            startNote (v, note, velocity);
+            startNote (v, note, velocity, channel);
             return;
         }
     }
@@ -184,13 +234,15 @@ void SynthEngine::pressKeyPolyphonic (int note, float velocity)
     if (! asPlayedAllocation && victim.note < note)
     {
         waitingNotes[note] = true;
+        waitingChannels[note] = channel;
         return;
     }
     waitingNotes[victim.note] = true;
-    startNote (victim, note, keepVelocity);
+    waitingChannels[victim.note] = victim.channel;
+    startNote (victim, note, keepVelocity, channel);
 }
 
-void SynthEngine::pressKeyUnison (int note, float velocity)
+void SynthEngine::pressKeyUnison (int note, float velocity, int channel)
 {
     if (! asPlayedAllocation)
     {
@@ -204,6 +256,7 @@ void SynthEngine::pressKeyUnison (int note, float velocity)
         if (lowest < note)
         {
             waitingNotes[note] = true;
+            waitingChannels[note] = channel;
             return;
         }
     }
@@ -215,11 +268,12 @@ void SynthEngine::pressKeyUnison (int note, float velocity)
         if (v.gate && (asPlayedAllocation || v.note > note))
         {
             waitingNotes[v.note] = true;
-            startNote (v, note, keepVelocity);
+            waitingChannels[v.note] = v.channel;
+            startNote (v, note, keepVelocity, channel);
         }
         else
         {
-            startNote (v, note, velocity);
+            startNote (v, note, velocity, channel);
         }
     }
 }
@@ -239,22 +293,25 @@ int SynthEngine::chooseNoteToHandBack() const
     return chosen;
 }
 
-void SynthEngine::releaseKey (int note)
+void SynthEngine::releaseKey (int note, int channel)
 {
     if (! isNoteIndex (note))
         return;
 
-    waitingNotes[note] = false;
+    // A note told apart by its channel ends only itself: a waiting note of another channel keeps waiting.
+    const bool ownNote = channel == anyChannel || waitingChannels[note] == channel;
+    if (ownNote)
+        waitingNotes[note] = false;
     const int handBack = chooseNoteToHandBack();
 
     for (int visit = 0; visit < voiceCount; ++visit)
     {
         auto& v = voices[visitNext()];
-        if (! v.gate || v.note != note)
+        if (! v.gate || v.note != note || (channel != anyChannel && v.channel != channel))
             continue;
         if (handBack != noNote)
         {
-            startNote (v, handBack, keepVelocity);
+            startNote (v, handBack, keepVelocity, waitingChannels[handBack]);
             waitingNotes[handBack] = false;
         }
         else

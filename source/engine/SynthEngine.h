@@ -31,9 +31,34 @@ public:
     // calls (where both are one array, each frame's right value is written last).
     void renderBlock (float* left, float* right, int frames);
 
-    // Key events; notes outside 0..128 are ignored, and so is the press of a key the tuning leaves unmapped.
-    void pressKey (int note, float velocity);
-    void releaseKey (int note);
+    // Key events; notes outside 0..128 are ignored, and so is the press of a key the tuning leaves unmapped. A key without a channel is one note whatever the channel:
+    // its release ends every voice on it.
+    void pressKey (int note, float velocity) { pressKey (note, velocity, anyChannel); }
+    void releaseKey (int note) { releaseKey (note, anyChannel); }
+
+    // Key events of notes told apart by their channel (0..15): the same key on two channels is two notes, and a
+    // release ends only the voices of its own channel. A voice that takes a note (new, stolen or handed back)
+    // takes its channel and that channel's expression where it stands, without smoothing from where it was.
+    static constexpr int anyChannel = -1;
+    void pressKey (int note, float velocity, int channel);
+    void releaseKey (int note, int channel);
+
+    // Per-note expression. While it is on, every voice adds its own bend (semitones) to the shared bend, its own
+    // pressure (0..1) to the modulation wheel as its vibrato depth, and its own slide (semitones) to its cutoff,
+    // each smoothed as the shared controls are; a channel's values reach the voices that hold a note of it.
+    // Off (as a new engine is), these are not read and the voices sound as without them.
+    void setPerNoteExpression (bool on) noexcept { perNoteExpression = on; }
+    bool isPerNoteExpression() const noexcept { return perNoteExpression; }
+    struct NoteExpression
+    {
+        float bend = 0.0f;
+        float pressure = 0.0f;
+        float slide = 0.0f;
+    };
+    void setChannelBend (int channel, float semitones) noexcept;
+    void setChannelPressure (int channel, float amount) noexcept;
+    void setChannelSlide (int channel, float semitones) noexcept;
+    const NoteExpression& getChannelExpression (int channel) const noexcept { return channelExpression[channel]; }
 
     // The tuning of each key, from the next note on; with retuneSounding every voice also moves to its key's new
     // pitch at once (its glide follows). Note 128, beyond MIDI's keys, keeps its twelve-tone pitch.
@@ -106,21 +131,22 @@ private:
 
     // One visit of the ring: advances the cursor and returns the voice index it now names.
     int visitNext();
-    void pressKeyPolyphonic (int note, float velocity);
-    void pressKeyUnison (int note, float velocity);
+    void pressKeyPolyphonic (int note, float velocity, int channel);
+    void pressKeyUnison (int note, float velocity, int channel);
     int chooseNoteToHandBack() const;
     // Renders the voices in use and mixes them, each at its pan, in voice order: left and right into mix[0] and
     // mix[1], and in warm mode those of their earlier sub-samples into mix[2] and mix[3]; the lane paths do the same
     // in VoiceLanes::render.
     void renderVoicesScalar (float* mix) noexcept;
-    void startNote (SynthVoice& v, int note, float velocity)
-    {
-        v.startNote (note, velocity, voicePatch.legatoMode, keyPitchOffset (note));
-    }
     double keyPitchOffset (int note) const noexcept
     {
         return note < KeyTuning::keys ? keyTuning.semitones[static_cast<size_t> (note)] : 0.0;
     }
+    // Starts the note on the voice, which takes the note's channel and that channel's expression.
+    void startNote (SynthVoice& v, int note, float velocity, int channel);
+    static bool isChannelIndex (int channel) { return channel >= 0 && channel < channels; }
+    // Sets the field of every gated voice on the channel to the channel's value.
+    void followChannel (int channel, float (VoiceLaneState::*target)[VoiceLaneState::lanes], float value) noexcept;
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
     static constexpr int minLaneVoices = 4;
@@ -146,8 +172,9 @@ private:
 
     KeyTuning keyTuning;
 
-    // Note bookkeeping.
+    // Note bookkeeping; a waiting note keeps its channel.
     bool waitingNotes[noteSlots] = {};
+    int waitingChannels[noteSlots] = {};
     int noteStamps[noteSlots] = {};
     int stampCounter = 0;
 
@@ -155,6 +182,10 @@ private:
     bool unison = false;
     bool oversampling = false;
     bool vibratoEnabled = true;
+
+    static constexpr int channels = 16;
+    bool perNoteExpression = false;
+    NoteExpression channelExpression[channels];
 
     float volume = 0.0f;
 

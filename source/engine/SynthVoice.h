@@ -105,6 +105,9 @@ public:
     // Note state.
     int note = 30;     // the MIDI note being played
     bool gate = false; // a key holds this voice
+    int channel = -1;  // the channel 0..15 of the note, -1 for a note whose channel does not matter
+    // The lane of the shared block that holds this voice's filter path and expression.
+    int laneIndex() const noexcept { return lane; }
     // Velocity 0..1 and the glide state in semitones relative to note 81 (lane values).
     float velocity() const noexcept { return st->velocity[lane]; }
     float glidePitch() const noexcept { return st->glidePitch[lane]; }
@@ -144,6 +147,12 @@ private:
     static constexpr float cutoffOffset = 45.0f;
     static constexpr float keyFollowOffset = 40.0f;
 
+    // One smoothing step of a per-note expression value, as SmoothedControl's: the share `step` of the distance to
+    // the target, and 1e-18 against denormals.
+    static float smoothedExpression (float target, float current, float step) noexcept
+    {
+        return (target - current) * step + current + 1e-18f;
+    }
     // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
     static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
 
@@ -184,9 +193,8 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     const float fd = t.filterEnvDelay.process (n, fe);
 
     const float lfoPitch = lfoValue * patch.lfoAmount1;
-    const float semitones = patch.filterDetune * t.filterDetuneRandom[n]
-                            + ((patch.lfoToFilter ? lfoPitch : 0.0f) + cutoff) + fd * patch.filterEnvAmount
-                            - cutoffOffset + (patch.keyFollow ? glided + keyFollowOffset : 0.0f);
+    float semitones = patch.filterDetune * t.filterDetuneRandom[n] + ((patch.lfoToFilter ? lfoPitch : 0.0f) + cutoff)
+                      + fd * patch.filterEnvAmount - cutoffOffset + (patch.keyFollow ? glided + keyFollowOffset : 0.0f);
 
     const float ae = ampEnvelope.nextValue() * velocityScale (t.velocity[n], patch.vAmpFactor);
     const float ad = t.ampEnvDelay.process (n, ae);
@@ -196,9 +204,21 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     oscillators.pw1Mod() = patch.lfoToPw1 ? lfoWidth : 0.0f;
     oscillators.pw2Mod() = patch.lfoToPw2 ? lfoWidth : 0.0f;
 
-    const float bend = pitchBend * patch.bendRange;
-    oscillators.pitch1Mod() = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibratoValue;
-    oscillators.pitch2Mod() = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibratoValue;
+    float bend = pitchBend * patch.bendRange;
+    float vibrato = vibratoValue;
+    if (inputs.perNote)
+    {
+        // The voice's own bend adds to the shared one, its pressure to the wheel, its slide to the cutoff.
+        const float step = inputs.expressionStep;
+        t.noteBend[n] = smoothedExpression (t.noteBendTarget[n], t.noteBend[n], step);
+        t.notePressure[n] = smoothedExpression (t.notePressureTarget[n], t.notePressure[n], step);
+        t.noteSlide[n] = smoothedExpression (t.noteSlideTarget[n], t.noteSlide[n], step);
+        bend = bend + t.noteBend[n];
+        vibrato = inputs.vibratoLfo * (inputs.modWheel + t.notePressure[n]);
+        semitones = semitones + t.noteSlide[n];
+    }
+    oscillators.pitch1Mod() = (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + vibrato;
+    oscillators.pitch2Mod() = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * patch.envToPitch + vibrato;
 
     t.nextSemitones[n] = semitones;
 }

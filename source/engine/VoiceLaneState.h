@@ -81,6 +81,15 @@ struct VoiceLaneState
     alignas (32) float filterDetuneRandom[lanes] {};
     alignas (32) float invSampleRate[lanes] {};
 
+    // Each voice's own expression (when the engine's per-note expression is on): its bend in semitones, its
+    // pressure (added to the modulation wheel as the vibrato depth) and its slide (cutoff semitones), each smoothed
+    // toward the target its channel sets.
+    alignas (32) float noteBend[lanes] {};
+    alignas (32) float noteBendTarget[lanes] {};
+    alignas (32) float notePressure[lanes] {};
+    alignas (32) float notePressureTarget[lanes] {};
+    alignas (32) float noteSlide[lanes] {};
+    alignas (32) float noteSlideTarget[lanes] {};
     // The engine's stereo placement of each voice: its gain to the right (its pan) and to the left (1 - pan).
     alignas (32) float pan[lanes];
     alignas (32) float leftGain[lanes];

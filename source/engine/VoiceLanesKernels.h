@@ -635,6 +635,32 @@ struct VoiceLaneKernels
 
             storeInUse (o.pw1Mod + j, Floats (pw1), use);
             storeInUse (o.pw2Mod + j, Floats (pw2), use);
+            if (inputs.perNote)
+            {
+                // As SynthVoice::routeModulation: each voice's own bend, pressure and slide.
+                const Floats step (inputs.expressionStep), tiny (1e-18f);
+                const auto smoothed = [&] (float* current, const float* target)
+                {
+                    const Floats now = load (current + j);
+                    const Floats next = (load (target + j) - now) * step + now + tiny;
+                    storeInUse (current + j, next, use);
+                    return next;
+                };
+                const Floats noteBend = Floats (bend) + smoothed (st.noteBend, st.noteBendTarget);
+                const Floats pressure = smoothed (st.notePressure, st.notePressureTarget);
+                const Floats slide = smoothed (st.noteSlide, st.noteSlideTarget);
+                const Floats noteVibrato = Floats (inputs.vibratoLfo) * (Floats (inputs.modWheel) + pressure);
+                storeInUse (o.pitch1Mod + j,
+                            Floats (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? Floats (0.0f) : noteBend)
+                                + noteVibrato,
+                            use);
+                storeInUse (o.pitch2Mod + j,
+                            noteBend + Floats (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * Floats (patch.envToPitch)
+                                + noteVibrato,
+                            use);
+                storeInUse (st.nextSemitones + j, semitones + slide, use);
+                continue;
+            }
             storeInUse (o.pitch1Mod + j, Floats (pitch1), use);
             storeInUse (o.pitch2Mod + j, Floats (pitch2Bend) + fe * Floats (patch.envToPitch) + Floats (vibrato), use);
             storeInUse (st.nextSemitones + j, semitones, use);

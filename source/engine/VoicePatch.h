@@ -79,4 +79,11 @@ struct VoiceInputs
     float pitchBend = 0.0f;    // smoothed pitch bend, -1..1
     float lfoValue = 0.0f;     // the modulation LFO's summed waves
     float vibratoValue = 0.0f; // vibrato in semitones
+    // Per-note expression: when on, each voice adds its own bend and slide and takes its vibrato as vibratoLfo x
+    // (modWheel + its pressure); expressionStep is the share of the distance to its targets each smoothed value
+    // covers per sample. Off, these are not read.
+    bool perNote = false;
+    float vibratoLfo = 0.0f; // the vibrato LFO's value, 0 while vibrato is disabled
+    float modWheel = 0.0f;   // the smoothed modulation wheel
+    float expressionStep = 0.0f;
 };

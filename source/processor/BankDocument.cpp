@@ -18,6 +18,16 @@ const char* const currentProgramAttribute = "currentProgram";
 const char* const programNameAttribute = "programName";
 const char* const defaultProgramName = "Default";
 
+// Polyphonic expression: an element after the programs list, each zone's members and bend ranges and the slide range.
+const char* const mpeTag = "mpe";
+const char* const lowerMembersAttribute = "lowerMembers";
+const char* const lowerMemberBendAttribute = "lowerMemberBendRange";
+const char* const lowerMasterBendAttribute = "lowerMasterBendRange";
+const char* const upperMembersAttribute = "upperMembers";
+const char* const upperMemberBendAttribute = "upperMemberBendRange";
+const char* const upperMasterBendAttribute = "upperMasterBendRange";
+const char* const slideRangeAttribute = "slideRange";
+
 // Values and bindings are stored under their plain decimal index: "0", "7", "254". The names are made once: each
 // name made anew would be looked up in JUCE's pool of names, once per value of every program saved.
 const juce::Identifier& indexAttribute (int index)
@@ -129,6 +139,43 @@ void readProgramElement (const juce::XmlElement& element, Program& program)
     program.name = element.getStringAttribute (programNameAttribute, defaultProgramName);
 }
 
+void writeMpe (juce::XmlElement& root, const MpeSetup& mpe)
+{
+    auto* element = root.createNewChildElement (mpeTag);
+    element->setAttribute (lowerMembersAttribute, mpe.lower.members);
+    element->setAttribute (lowerMemberBendAttribute, mpe.lower.memberBendRange);
+    element->setAttribute (lowerMasterBendAttribute, mpe.lower.masterBendRange);
+    element->setAttribute (upperMembersAttribute, mpe.upper.members);
+    element->setAttribute (upperMemberBendAttribute, mpe.upper.memberBendRange);
+    element->setAttribute (upperMasterBendAttribute, mpe.upper.masterBendRange);
+    element->setAttribute (slideRangeAttribute, mpe.slideRange);
+}
+
+// The setup as the zones take it (so clamped, and the zones apart), the lower zone first.
+MpeSetup readMpe (const juce::XmlElement& element)
+{
+    const auto zone = [&element] (const char* members, const char* memberBend, const char* masterBend)
+    {
+        MpeZones::Zone z;
+        z.members = element.getIntAttribute (members, 0);
+        z.memberBendRange = element.getIntAttribute (memberBend, MpeZones::defaultMemberBendRange);
+        z.masterBendRange = element.getIntAttribute (masterBend, MpeZones::defaultMasterBendRange);
+        return z;
+    };
+    MpeZones zones;
+    zones.setZone (MpeZones::Side::lower,
+                   zone (lowerMembersAttribute, lowerMemberBendAttribute, lowerMasterBendAttribute));
+    zones.setZone (MpeZones::Side::upper,
+                   zone (upperMembersAttribute, upperMemberBendAttribute, upperMasterBendAttribute));
+
+    MpeSetup mpe;
+    mpe.lower = zones.get (MpeZones::Side::lower);
+    mpe.upper = zones.get (MpeZones::Side::upper);
+    mpe.slideRange = juce::jlimit (0, MpeSetup::maxSlideRange,
+                                   element.getIntAttribute (slideRangeAttribute, MpeSetup::defaultSlideRange));
+    return mpe;
+}
+
 // The first child that is an element, not text.
 const juce::XmlElement* firstChildElement (const juce::XmlElement& parent)
 {
@@ -154,6 +201,9 @@ void BankDocument::writeBank (const BankContent& bank, juce::MemoryBlock& destDa
         element->setAttribute (programNameAttribute, program.name);
         writeValues (*element, program);
     }
+
+    if (bank.mpe != MpeSetup())
+        writeMpe (root, bank.mpe);
 
     for (int c = 0; c < controllerMapSize; ++c)
         root.setAttribute (indexAttribute (c), bank.controllerMap[static_cast<size_t> (c)]);
@@ -191,6 +241,9 @@ std::unique_ptr<LoadedBank> BankDocument::readBank (const void* data, int sizeIn
         const int binding = bindings[c] != nullptr ? bindings[c]->getIntValue() : 0;
         bank.controllerMap[c] = isParameterIndex (binding) ? binding : 0;
     }
+
+    if (const auto* mpe = root->getChildByName (mpeTag))
+        bank.mpe = readMpe (*mpe);
 
     const int current = root->getIntAttribute (currentProgramAttribute, 0);
     bank.currentProgram = ProgramBank::isProgramIndex (current) ? current : 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ControllerMap.h"
+#include "MpeZones.h"
 #include "Program.h"
 #include "ProgramBank.h"
 
@@ -18,6 +19,8 @@ struct BankContent
     std::array<Program, ProgramBank::size> programs;
     ControllerMap controllerMap {};
     int currentProgram = 0;
+    // Saved only when it is not the default (off), so that a bank without it is written as before.
+    MpeSetup mpe;
 };
 
 // What a bank document held: its first programCount programs fill entries 0, 1, ... of a bank, the entries after
@@ -38,7 +41,8 @@ void writeBank (const BankContent& bank, juce::MemoryBlock& destData);
 
 /** The bank in a host's chunk, or nullptr when the bytes hold no document (too short, no header, not parseable).
     Values that are missing or no finite float read as the fresh program's; a binding that names no parameter slot
-    reads as unbound, a current index outside 0..127 as 0; programs beyond 128 are ignored.
+    reads as unbound, a current index outside 0..127 as 0; programs beyond 128 are ignored. Without a polyphonic
+    expression element the setup is off; its numbers are clamped to their ranges, a missing one reads as its default.
 */
 std::unique_ptr<LoadedBank> readBank (const void* data, int sizeInBytes);
 

@@ -1,8 +1,9 @@
 // What incoming MIDI does: notes, pitch wheel, modulation wheel, MIDI learn and the sustain pedal with the note-offs
-// it holds back.
+// it holds back; with polyphonic expression on, each member channel's bend, pressure and slide for its own notes.
 #pragma once
 
 #include "ControllerMap.h"
+#include "MpeZones.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -32,8 +33,16 @@ public:
 
     MidiInput (SynthEngine& engineToPlay, Parameters& parametersToLearn) noexcept;
 
-    // Applies one message; channels are not told apart, and messages of other kinds do nothing.
+    // Applies one message. Without polyphonic expression channels are not told apart; with it a note is its
+    // channel and key, a member channel's pitch wheel, channel pressure and controller 74 shape its own notes, and
+    // its master channel's pitch wheel bends the whole zone (the other channels act as without it). Messages of
+    // other kinds do nothing.
     void apply (const juce::MidiMessage& message);
+
+    // Polyphonic expression: the zones (off in a new input) and the slide range. A zone configuration message
+    // (RPN 6 on a master channel) changes the zones too.
+    MpeSetup getMpeSetup() const noexcept;
+    void setMpeSetup (const MpeSetup& setup) noexcept;
 
     // Every parameter change passes through here first: outside the changes MIDI learn makes itself (MidiLearn
     // excepted), the index becomes the one the next learned controller is bound to.
@@ -52,9 +61,15 @@ public:
 
 private:
     void applyController (int controller, int value);
+    void applyPitchWheel (int channel, float bend);
+    // Hands the engine every channel's expression as the zones now give it, and whether it is on at all.
+    void applyZones() noexcept;
+    void sendChannelExpression (int channel) noexcept;
+    // The channel a note is told apart by: its own while polyphonic expression is on, else none.
+    int noteChannel (int channel) const noexcept;
     // Sets a parameter on behalf of MIDI learn, which then ends: the learn and touch state start again.
     void setParameterAndEndLearning (int index, float value);
-    void holdNoteOff (int note);
+    void holdNoteOff (int note, int channel);
     void releaseHeldNoteOffs();
 
     SynthEngine& engine;
@@ -67,8 +82,18 @@ private:
     // True only while MIDI learn itself calls setParameter.
     bool midiDrivenChange = false;
 
-    // Note numbers of the note-offs held by the pedal, oldest first; released newest first.
+    // Note numbers of the note-offs held by the pedal and the channels they are told apart by (anyChannel + 1 for
+    // none), oldest first; released newest first.
     std::array<std::uint8_t, heldNoteOffCapacity> heldNoteOffs {};
+    std::array<std::uint8_t, heldNoteOffCapacity> heldNoteOffChannels {};
     int numHeldNoteOffs = 0;
     bool sustainDown = false;
+
+    // Polyphonic expression: the zones, and each channel's last pitch wheel (-1..1), pressure (0..1) and slide
+    // (semitones).
+    MpeZones zones;
+    int slideRange = MpeSetup::defaultSlideRange;
+    std::array<float, MpeZones::channels> channelWheel {};
+    std::array<float, MpeZones::channels> channelPressure {};
+    std::array<float, MpeZones::channels> channelSlide {};
 };

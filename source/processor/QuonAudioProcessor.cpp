@@ -89,6 +89,23 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     }
 }
 
+MpeSetup QuonAudioProcessor::getMpeSetup()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    return midiInput.getMpeSetup();
+}
+
+void QuonAudioProcessor::setMpeSetup (const MpeSetup& setup)
+{
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        if (setup == midiInput.getMpeSetup())
+            return;
+        midiInput.setMpeSetup (setup);
+    }
+    sendChangeMessage();
+}
+
 bool QuonAudioProcessor::fetchNextEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end)
 {
     if (next == end)
@@ -272,6 +289,7 @@ void QuonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
             content->programs[static_cast<size_t> (k)] = bank[k];
         content->controllerMap = midiInput.getControllerMap();
         content->currentProgram = bank.getCurrentProgram();
+        content->mpe = midiInput.getMpeSetup();
     }
 
     BankDocument::writeBank (*content, destData);
@@ -288,6 +306,8 @@ void QuonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     for (int k = 0; k < loaded->programCount; ++k)
         bank[k] = loaded->content.programs[static_cast<size_t> (k)];
     midiInput.setControllerMap (loaded->content.controllerMap);
+    if (loaded->content.mpe != midiInput.getMpeSetup())
+        midiInput.setMpeSetup (loaded->content.mpe);
     setCurrentProgram (loaded->content.currentProgram);
 }
 

@@ -85,6 +85,11 @@ public:
     int getLastTouchedParameter() const noexcept { return midiInput.getLastTouchedParameter(); }
     bool isSustainDown() const noexcept { return midiInput.isSustainDown(); }
 
+    // Polyphonic expression, as the window shows and sets it (saved in the bank document). A zone configuration
+    // message from the host or the controller changes it too.
+    MpeSetup getMpeSetup();
+    void setMpeSetup (const MpeSetup& setup);
+
 private:
     // MidiInput::Parameters: MIDI learn reads the current program and sets parameters through setParameter.
     float getCurrentValue (int index) override;

@@ -81,6 +81,24 @@ void modulate (SynthEngine& e)
     p.lfoToOsc1 = p.lfoToOsc2 = p.lfoToFilter = p.lfoToPw1 = p.lfoToPw2 = true;
 }
 
+// Notes on channels 0..8 between the phrase's own, and every channel's expression moving while they sound; all on
+// multiples of 500 frames, as the phrase's own events.
+void playExpression (SynthEngine& e, int frame)
+{
+    if (frame % 1000 == 500)
+        e.pressKey (50 + frame / 1000, 0.7f, frame / 1000);
+    if (frame % 1000 == 0 && frame > 4000)
+        e.releaseKey (50 + frame / 1000 - 4, frame / 1000 - 4);
+    if (frame % 500 == 0)
+    {
+        const int channel = (frame / 500) % 9;
+        const float step = static_cast<float> (frame % 2000) / 2000.0f;
+        e.setChannelBend (channel, 12.0f * step - 5.0f);
+        e.setChannelPressure (channel, step);
+        e.setChannelSlide (channel, 24.0f - 40.0f * step);
+    }
+}
+
 const PathCase cases[] = {
     { "low-pass", 48000.0, 8, [] (SynthEngine&) {} },
     { "notch", 44100.0, 8, [] (SynthEngine& e) { e.patch().filter.multimode = 0.5f; } },
@@ -197,6 +215,27 @@ const PathCase cases[] = {
           if (frame == 8000)
               e.setVoiceCount (8);
       } },
+    // Each voice's own bend, pressure and slide, over the shared bend and wheel, on notes of their own channels
+    // (one bent before its note starts), in poly and in unison.
+    { "per-note expression", 48000.0, 8,
+      [] (SynthEngine& e)
+      {
+          e.setPerNoteExpression (true);
+          e.setModWheel (0.3f);
+          e.vibratoLfo.setRate (5.0f);
+          e.setChannelBend (3, 7.0f);
+      },
+      playExpression },
+    { "per-note expression, unison, warm", 44100.0, 5,
+      [] (SynthEngine& e)
+      {
+          e.setPerNoteExpression (true);
+          e.setUnison (true);
+          e.setOversampling (true);
+          e.patch().bendOsc2Only = true;
+          e.patch().keyFollow = true;
+      },
+      playExpression },
 };
 
 class RenderPaths : public ::testing::TestWithParam<PathCase>

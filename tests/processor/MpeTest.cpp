@@ -1,0 +1,410 @@
+// Polyphonic expression: the zones and their registered parameters, notes told apart by channel, and each member
+// channel's bend, pressure and slide on its own notes, played through the processor and measured from the audio.
+#include "MpeZones.h"
+#include "ProcessorFixture.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace testing_support;
+
+namespace
+{
+using Side = MpeZones::Side;
+
+// The controller messages of a registered parameter: its number, then the coarse and (optionally, before or after)
+// the fine data byte.
+std::vector<juce::MidiMessage> registered (int channel, int parameter, int coarse, int fineBefore = -1,
+                                           int fineAfter = -1)
+{
+    std::vector<juce::MidiMessage> m { controller (101, 0, channel), controller (100, parameter, channel) };
+    if (fineBefore >= 0)
+        m.push_back (controller (38, fineBefore, channel));
+    m.push_back (controller (6, coarse, channel));
+    if (fineAfter >= 0)
+        m.push_back (controller (38, fineAfter, channel));
+    return m;
+}
+
+void feed (MpeZones& zones, const std::vector<juce::MidiMessage>& messages)
+{
+    for (const auto& m : messages)
+        zones.applyController (m.getChannel() - 1, m.getControllerNumber(), m.getControllerValue());
+}
+
+std::vector<TimedEvent> at0 (const std::vector<juce::MidiMessage>& messages)
+{
+    std::vector<TimedEvent> events;
+    for (const auto& m : messages)
+        events.push_back ({ m, 0 });
+    return events;
+}
+
+juce::MidiMessage bend (int channel, int value)
+{
+    return juce::MidiMessage::pitchWheel (channel, value);
+}
+
+// The bend value for `semitones` over a range of `range`.
+int bendFor (double semitones, double range)
+{
+    return 8192 + static_cast<int> (std::lround (semitones / range * 8192.0));
+}
+
+// A plain triangle (odd harmonics only, so a note four octaves up stands apart from the harmonics of one that is not
+// bent) through an open filter, no vibrato, LFO, glide or envelope movement: its pitch is its note's.
+std::unique_ptr<QuonAudioProcessor> makeToneProcessor()
+{
+    auto p = makeProcessor();
+    for (auto [index, value] : { std::pair { Osc1Saw, 0.0f },
+                                 { Osc1Pulse, 0.0f },
+                                 { Osc1Mix, 1.0f },
+                                 { Osc2Mix, 0.0f },
+                                 { NoiseMix, 0.0f },
+                                 { Cutoff, 1.0f },
+                                 { Resonance, 0.0f },
+                                 { FilterEnvAmount, 0.0f },
+                                 { Attack, 0.0f },
+                                 { Sustain, 1.0f },
+                                 { Release, 0.0f },
+                                 { Portamento, 0.0f },
+                                 { LfoAmount1, 0.0f },
+                                 { VoiceDetune, 0.0f },
+                                 { Volume, 1.0f } })
+        p->setParameter (index, value);
+    return p;
+}
+
+// Renders `frames` samples (the events at the start) and returns the left channel.
+std::vector<float> play (QuonAudioProcessor& p, int frames, const std::vector<TimedEvent>& events = {})
+{
+    const auto block = renderBlock (p, frames, events);
+    return { block.getReadPointer (0), block.getReadPointer (0) + frames };
+}
+
+// The strongest frequency between lo and hi Hz in the last 2^order samples (Hann window, the peak bin refined on a
+// parabola through its neighbours' log magnitudes), and its magnitude.
+struct Peak
+{
+    double hz = 0.0, magnitude = 0.0;
+};
+
+Peak strongestBetween (const std::vector<float>& signal, double lo, double hi, int order = 15)
+{
+    const int size = 1 << order;
+    std::vector<float> data (static_cast<size_t> (size) * 2, 0.0f);
+    const size_t start = signal.size() - static_cast<size_t> (size);
+    for (int n = 0; n < size; ++n)
+        data[static_cast<size_t> (n)] =
+            signal[start + static_cast<size_t> (n)]
+            * static_cast<float> (0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * n / size));
+    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
+
+    const double binHz = testSampleRate / size;
+    int best = static_cast<int> (std::ceil (lo / binHz));
+    for (int k = best; k <= static_cast<int> (hi / binHz); ++k)
+        if (data[static_cast<size_t> (k)] > data[static_cast<size_t> (best)])
+            best = k;
+    const auto mag = [&] (int k)
+    { return std::log (std::max (1e-20, static_cast<double> (data[static_cast<size_t> (k)]))); };
+    const double a = mag (best - 1), b = mag (best), c = mag (best + 1);
+    const double shift = 0.5 * (a - c) / (a - 2.0 * b + c);
+    return { (best + shift) * binHz, static_cast<double> (data[static_cast<size_t> (best)]) };
+}
+
+double semitonesBetween (double fromHz, double toHz)
+{
+    return 12.0 * std::log2 (toHz / fromHz);
+}
+
+constexpr int measureFrames = 1 << 15;
+
+// The pitch of key 60 alone, unbent, as the tone sounds it.
+double unbentHz()
+{
+    auto p = makeToneProcessor();
+    const auto out = play (*p, 4096 + measureFrames, { { noteOn (60, 100, 2), 0 } });
+    return strongestBetween (out, 100.0, 2000.0).hz;
+}
+
+std::unique_ptr<QuonAudioProcessor> makeLowerZoneProcessor()
+{
+    auto p = makeToneProcessor();
+    renderBlock (*p, 1, at0 (registered (1, 6, 15)));
+    return p;
+}
+} // namespace
+
+TEST (MpeZones, ConfigurationMessagesSetAndShrinkZones)
+{
+    MpeZones zones;
+    feed (zones, registered (1, 6, 15));
+    EXPECT_EQ (zones.get (Side::lower).members, 15);
+    EXPECT_EQ (zones.get (Side::lower).memberBendRange, 48);
+    EXPECT_EQ (zones.get (Side::lower).masterBendRange, 2);
+    EXPECT_EQ (zones.roleOf (15).role, MpeZones::Role::member) << "channel 16 is the full zone's last member";
+
+    // An upper zone of 3 takes channels 13..16: the lower keeps 2..12, eleven members. A full upper zone leaves the
+    // lower none (it is off), never a negative count.
+    struct Case
+    {
+        int upperMembers, lowerAfter;
+    };
+    for (const auto c : { Case { 3, 11 }, Case { 1, 13 }, Case { 14, 0 }, Case { 15, 0 } })
+    {
+        MpeZones z;
+        feed (z, registered (1, 6, 15));
+        feed (z, registered (16, 6, c.upperMembers));
+        EXPECT_EQ (z.get (Side::upper).members, c.upperMembers);
+        EXPECT_EQ (z.get (Side::lower).members, c.lowerAfter) << "upper " << c.upperMembers;
+        EXPECT_EQ (z.roleOf (15).role, MpeZones::Role::master);
+        EXPECT_EQ (z.roleOf (16 - 1 - c.upperMembers).role, MpeZones::Role::member);
+        // Channel 1 is the lower master while that zone is on, the upper's member in a full upper zone.
+        const auto first = c.lowerAfter > 0 ? MpeZones::Role::master
+                                            : (c.upperMembers == 15 ? MpeZones::Role::member : MpeZones::Role::none);
+        EXPECT_EQ (z.roleOf (0).role, first) << "upper " << c.upperMembers;
+    }
+
+    // 0 members switch a zone off; the configuration on a channel that is no master, or a number above 15, is read
+    // as the messages allow: ignored, clamped.
+    feed (zones, registered (1, 6, 0));
+    EXPECT_FALSE (zones.isOn());
+    feed (zones, registered (5, 6, 4));
+    EXPECT_FALSE (zones.isOn());
+    feed (zones, registered (16, 6, 127));
+    EXPECT_EQ (zones.get (Side::upper).members, 15);
+}
+
+TEST (MpeZones, BendRangesAreWholeSemitonesClampedAndResetByConfiguration)
+{
+    MpeZones zones;
+    feed (zones, registered (1, 6, 15));
+
+    // On any member: every member's range; the fine byte before or after never scales it.
+    feed (zones, registered (5, 0, 24, 0));
+    EXPECT_EQ (zones.get (Side::lower).memberBendRange, 24);
+    feed (zones, registered (9, 0, 12, -1, 50));
+    EXPECT_EQ (zones.get (Side::lower).memberBendRange, 12);
+    feed (zones, registered (2, 0, 120));
+    EXPECT_EQ (zones.get (Side::lower).memberBendRange, 96) << "clamped";
+    EXPECT_EQ (zones.get (Side::lower).masterBendRange, 2);
+
+    // On the master: the master's alone.
+    feed (zones, registered (1, 0, 7));
+    EXPECT_EQ (zones.get (Side::lower).masterBendRange, 7);
+    EXPECT_EQ (zones.get (Side::lower).memberBendRange, 96);
+
+    // A later configuration resets both.
+    feed (zones, registered (1, 6, 15));
+    EXPECT_EQ (zones.get (Side::lower).memberBendRange, 48);
+    EXPECT_EQ (zones.get (Side::lower).masterBendRange, 2);
+
+    // Data entry after a non-registered number, or after the null number, sets nothing.
+    feed (zones, { controller (99, 0, 3), controller (98, 0, 3), controller (6, 5, 3) });
+    feed (zones, { controller (101, 127, 4), controller (100, 127, 4), controller (6, 5, 4) });
+    EXPECT_EQ (zones.get (Side::lower).memberBendRange, 48);
+
+    // Outside a zone, bend range messages do nothing.
+    MpeZones off;
+    feed (off, registered (2, 0, 24));
+    EXPECT_EQ (off.get (Side::lower), MpeZones::Zone());
+}
+
+TEST (Mpe, AFullMemberBendRaisesOnlyItsOwnNoteAndItsNoteOffFreesOnlyIt)
+{
+    const double f0 = unbentHz();
+    auto p = makeLowerZoneProcessor();
+    const auto out = play (*p, 4096 + measureFrames,
+                           { { noteOn (60, 100, 2), 0 }, { noteOn (60, 100, 3), 0 }, { bend (2, 16383), 0 } });
+
+    const double expectedUp = 48.0 * 8191.0 / 8192.0;
+    const auto low = strongestBetween (out, f0 * 0.97, f0 * 1.03);
+    const auto high = strongestBetween (out, f0 * 15.5, f0 * 16.5);
+    EXPECT_NEAR (semitonesBetween (f0, low.hz), 0.0, 0.02);
+    EXPECT_NEAR (semitonesBetween (f0, high.hz), expectedUp, 0.02);
+    RecordProperty ("bentSemitones", juce::String (semitonesBetween (f0, high.hz), 4).toStdString());
+
+    // The note-off on channel 2 ends the bent voice; the one on channel 3 sounds on.
+    const auto after = play (*p, 8192 + measureFrames, { { noteOff (60, 2), 0 } });
+    EXPECT_GT (strongestBetween (after, f0 * 0.97, f0 * 1.03).magnitude, 0.5 * low.magnitude);
+    EXPECT_LT (strongestBetween (after, f0 * 15.5, f0 * 16.5).magnitude, 1e-2 * high.magnitude);
+}
+
+TEST (Mpe, BendsMeasuredFromTheAudio)
+{
+    const double f0 = unbentHz();
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::MidiMessage> before; // sent, then the note on channel 2
+        double expected;
+    };
+    const std::vector<Case> cases {
+        { "member bend before the note-on", { bend (2, bendFor (12.0, 48.0)) }, 12.0 },
+        { "master bend adds to the member's", { bend (2, bendFor (12.0, 48.0)), bend (1, bendFor (-2.0, 2.0)) }, 10.0 },
+        { "member range 24 from one member",
+          []
+          {
+              auto m = registered (9, 0, 24);
+              m.push_back (bend (2, bendFor (-5.0, 24.0)));
+              return m;
+          }(),
+          -5.0 },
+        { "a bend on another member", { bend (3, bendFor (7.0, 48.0)) }, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        auto p = makeLowerZoneProcessor();
+        auto events = at0 (c.before);
+        events.push_back ({ noteOn (60, 100, 2), 0 });
+        const auto out = play (*p, 4096 + measureFrames, events);
+        const double expectedHz = f0 * std::pow (2.0, c.expected / 12.0);
+        const double measured = semitonesBetween (f0, strongestBetween (out, expectedHz * 0.9, expectedHz * 1.1).hz);
+        EXPECT_NEAR (measured, c.expected, 0.02) << c.name;
+        RecordProperty (c.name, juce::String (measured, 4).toStdString());
+    }
+
+    // A bend before the note is where the note starts: already in its first 2048 samples (a glide from the centre
+    // would spend 7 ms of them below), measured coarsely on the short window.
+    auto p = makeLowerZoneProcessor();
+    const auto start = play (*p, 2048, { { bend (2, bendFor (12.0, 48.0)), 0 }, { noteOn (60, 100, 2), 0 } });
+    const double earlyHz = strongestBetween (start, f0 * 1.8, f0 * 2.2, 11).hz;
+    EXPECT_NEAR (semitonesBetween (f0, earlyHz), 12.0, 0.1);
+}
+
+TEST (Mpe, TheMastersPedalHoldsEveryNoteOfTheZone)
+{
+    auto p = makeLowerZoneProcessor();
+    play (*p, 256, { { noteOn (60, 100, 2), 0 }, { noteOn (64, 100, 5), 0 }, { controller (64, 127, 1), 0 } });
+    const auto held = play (*p, 4096, { { noteOff (60, 2), 0 }, { noteOff (64, 5), 0 } });
+    const auto& engine = p->getEngine();
+    int gated = 0;
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+        gated += engine.voice (i).gate ? 1 : 0;
+    EXPECT_EQ (gated, 2);
+    EXPECT_EQ (p->getEngine().getPitchBendControl().target, 0.0f);
+
+    play (*p, 16, { { controller (64, 0, 1), 0 } });
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+        EXPECT_FALSE (engine.voice (i).gate) << i;
+}
+
+TEST (Mpe, AStolenVoiceTakesTheNewNotesChannelAndExpression)
+{
+    auto p = makeLowerZoneProcessor();
+    p->setParameter (AsPlayedAllocation, 1.0f);
+    std::vector<TimedEvent> events;
+    for (int k = 0; k < 8; ++k)
+        events.push_back ({ noteOn (48 + k, 100, 2 + k), k });
+    events.push_back ({ bend (10, bendFor (5.0, 48.0)), 8 });
+    events.push_back ({ controller (74, 127, 10), 8 });
+    events.push_back ({ juce::MidiMessage::channelPressureChange (10, 127), 8 });
+    events.push_back ({ noteOn (72, 100, 10), 9 });
+    play (*p, 64, events);
+
+    const auto& engine = p->getEngine();
+    int found = 0;
+    for (int i = 0; i < SynthEngine::maxVoices; ++i)
+    {
+        const auto& v = engine.voice (i);
+        if (v.note != 72)
+            continue;
+        ++found;
+        EXPECT_EQ (v.channel, 9);
+        EXPECT_NEAR (v.laneValue (&VoiceLaneState::noteBend), 5.0, 0.01);
+        EXPECT_NEAR (v.laneValue (&VoiceLaneState::noteSlide), 24.0, 0.01);
+        EXPECT_NEAR (v.laneValue (&VoiceLaneState::notePressure), 1.0, 0.01);
+    }
+    EXPECT_EQ (found, 1);
+    EXPECT_TRUE (engine.isWaiting (48)) << "the oldest note gave way";
+
+    // Its release hands nothing back to the stolen note's channel 2 by mistake: the stolen note waits for its own
+    // key, whose note-off on another channel does not end it.
+    play (*p, 16, { { noteOff (48, 3), 0 } });
+    EXPECT_TRUE (engine.isWaiting (48));
+    play (*p, 16, { { noteOff (48, 2), 0 } });
+    EXPECT_FALSE (engine.isWaiting (48));
+}
+
+TEST (Mpe, PressureAndSlideShapeOnlyTheirOwnVoice)
+{
+    auto p = makeLowerZoneProcessor();
+    p->setParameter (VibratoRate, 0.5f);
+    play (*p, 64, { { noteOn (60, 100, 2), 0 }, { noteOn (67, 100, 3), 0 } });
+    const auto& engine = p->getEngine();
+    auto voiceOn = [&engine] (int channel) -> const SynthVoice&
+    {
+        for (int i = 0; i < SynthEngine::maxVoices; ++i)
+            if (engine.voice (i).gate && engine.voice (i).channel == channel)
+                return engine.voice (i);
+        return engine.voice (0);
+    };
+    // The shared cutoff is still settling: the two voices' cutoffs are compared with each other.
+    const auto cutoffApart = [&voiceOn]
+    {
+        return voiceOn (1).laneValue (&VoiceLaneState::cutoffSemitones)
+               - voiceOn (2).laneValue (&VoiceLaneState::cutoffSemitones);
+    };
+    const float apartBefore = cutoffApart();
+
+    // Full pressure and full slide on channel 2 only, then the vibrato depth of each voice over a second, sample by
+    // sample: only channel 2's voice swings, by about the wheel's full depth.
+    play (*p, 1, { { juce::MidiMessage::channelPressureChange (2, 127), 0 }, { controller (74, 127, 2), 0 } });
+    float low[2] = { 1e9f, 1e9f }, high[2] = { -1e9f, -1e9f };
+    for (int i = 0; i < 44100; ++i)
+    {
+        play (*p, 1);
+        for (int k = 0; k < 2; ++k)
+        {
+            const float pitch = const_cast<SynthVoice&> (voiceOn (k + 1)).oscillators.pitch1Mod();
+            low[k] = std::min (low[k], pitch);
+            high[k] = std::max (high[k], pitch);
+        }
+    }
+    EXPECT_GT (high[0] - low[0], 0.2f);
+    EXPECT_LT (high[1] - low[1], 1e-6f);
+    EXPECT_NEAR (cutoffApart() - apartBefore, 24.0f, 0.01f);
+}
+
+TEST (Mpe, MidiLearnIgnoresTheMembersSlideAndLearnsOnTheMaster)
+{
+    auto p = makeLowerZoneProcessor();
+    p->setParameter (MidiLearn, 1.0f);
+    p->setParameter (Resonance, 0.2f);
+    renderBlock (*p, 16, { { controller (74, 100, 3), 0 } });
+    EXPECT_EQ (p->getControllerBinding (74), 0);
+    EXPECT_EQ (p->getParameter (MidiLearn), 1.0f) << "still learning";
+    renderBlock (*p, 16, { { controller (74, 127, 1), 0 } });
+    EXPECT_EQ (p->getControllerBinding (74), Resonance);
+    EXPECT_EQ (p->getParameter (Resonance), 1.0f);
+}
+
+TEST (Mpe, TheSetupIsSavedOnlyWhenOnAndOffWithoutIt)
+{
+    auto p = makeProcessor();
+    juce::MemoryBlock plain;
+    p->getStateInformation (plain);
+    EXPECT_FALSE (documentText (plain).contains ("<mpe")) << "off writes the document as before";
+
+    renderBlock (*p, 1, at0 (registered (16, 6, 7)));
+    renderBlock (*p, 1, at0 (registered (10, 0, 30)));
+    auto setup = p->getMpeSetup();
+    EXPECT_EQ (setup.upper.members, 7);
+    EXPECT_EQ (setup.upper.memberBendRange, 30);
+    setup.slideRange = 12;
+    p->setMpeSetup (setup);
+
+    juce::MemoryBlock saved;
+    p->getStateInformation (saved);
+    auto q = makeProcessor();
+    q->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (q->getMpeSetup(), setup);
+
+    // A bank without the element switches it off.
+    q->setStateInformation (plain.getData(), static_cast<int> (plain.getSize()));
+    EXPECT_EQ (q->getMpeSetup(), MpeSetup());
+}

@@ -51,6 +51,9 @@ public:
     void applyZoom (int percent);
     // The user's choice: applies the zoom, asks the host to resize and remembers it for the next window.
     void chooseZoom (int percent) override;
+    // Polyphonic expression: the processor's, saved with the instance.
+    MpeSetup getMpeSetup() const override { return synth.getMpeSetup(); }
+    void chooseMpeSetup (const MpeSetup& setup) override { synth.setMpeSetup (setup); }
 
     WindowMenu& getContextMenu() noexcept { return contextMenu; }
     PresetFileCommands& getPresetFileCommands() noexcept { return presetFiles; }

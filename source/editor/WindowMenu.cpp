@@ -10,6 +10,11 @@ juce::String withEllipsis (const char* text)
 {
     return juce::String (text) + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
 }
+
+juce::String plusMinusSemitones (int semitones)
+{
+    return juce::String (juce::CharPointer_UTF8 ("\xc2\xb1")) + juce::String (semitones) + " semitones";
+}
 } // namespace
 
 WindowMenu::WindowMenu (Actions& a, PresetFileCommands& p)
@@ -48,11 +53,86 @@ juce::PopupMenu WindowMenu::create() const
     factory.addSeparator();
     factory.addItem (factoryBankItem, "Whole factory bank (replaces all programs)", ! library.getSounds().empty());
     menu.addSubMenu ("Factory sounds", factory, ! library.getSounds().empty());
+
+    menu.addSeparator();
+    menu.addSubMenu ("MPE", createMpeMenu());
     return menu;
+}
+
+juce::PopupMenu WindowMenu::createMpeMenu() const
+{
+    const auto setup = actions.getMpeSetup();
+    juce::PopupMenu mpe;
+    mpe.addItem (mpeOffItem, "Off", true, ! setup.isOn());
+    mpe.addItem (mpeLowerItem, "Lower zone (master channel 1)", true, setup.lower.isOn());
+    mpe.addItem (mpeUpperItem, "Upper zone (master channel 16)", true, setup.upper.isOn());
+
+    const int memberRange = setup.lower.isOn() ? setup.lower.memberBendRange : setup.upper.memberBendRange;
+    juce::PopupMenu bendRanges;
+    for (size_t i = 0; i < memberBendRanges.size(); ++i)
+        bendRanges.addItem (firstMemberBendItem + static_cast<int> (i), plusMinusSemitones (memberBendRanges[i]),
+                            setup.isOn(), setup.isOn() && memberRange == memberBendRanges[i]);
+    mpe.addSubMenu ("Member bend range", bendRanges, setup.isOn());
+
+    juce::PopupMenu slides;
+    for (size_t i = 0; i < slideRanges.size(); ++i)
+        slides.addItem (firstSlideItem + static_cast<int> (i), plusMinusSemitones (slideRanges[i]), true,
+                        setup.slideRange == slideRanges[i]);
+    mpe.addSubMenu ("Slide range (cutoff)", slides);
+    return mpe;
+}
+
+MpeSetup WindowMenu::mpeSetupAfter (int item, const MpeSetup& current)
+{
+    auto setup = current;
+    // A zone chosen here takes every channel but its master and keeps the member range already chosen.
+    const auto fullZone = [&current]
+    {
+        MpeZones::Zone z;
+        z.members = MpeZones::maxMembers;
+        if (current.lower.isOn())
+            z.memberBendRange = current.lower.memberBendRange;
+        else if (current.upper.isOn())
+            z.memberBendRange = current.upper.memberBendRange;
+        return z;
+    };
+
+    const int bendIndex = item - firstMemberBendItem;
+    const int slideIndex = item - firstSlideItem;
+    if (item == mpeOffItem)
+    {
+        setup.lower = setup.upper = MpeZones::Zone();
+    }
+    else if (item == mpeLowerItem)
+    {
+        setup.lower = fullZone();
+        setup.upper = MpeZones::Zone();
+    }
+    else if (item == mpeUpperItem)
+    {
+        setup.upper = fullZone();
+        setup.lower = MpeZones::Zone();
+    }
+    else if (juce::isPositiveAndBelow (bendIndex, static_cast<int> (memberBendRanges.size())))
+    {
+        for (auto* zone : { &setup.lower, &setup.upper })
+            if (zone->isOn())
+                zone->memberBendRange = memberBendRanges[static_cast<size_t> (bendIndex)];
+    }
+    else if (juce::isPositiveAndBelow (slideIndex, static_cast<int> (slideRanges.size())))
+    {
+        setup.slideRange = slideRanges[static_cast<size_t> (slideIndex)];
+    }
+    return setup;
 }
 
 void WindowMenu::perform (int result)
 {
+    const auto current = actions.getMpeSetup();
+    const auto mpe = mpeSetupAfter (result, current);
+    if (mpe != current)
+        actions.chooseMpeSetup (mpe);
+
     const int zoomIndex = result - zoomItem;
     if (juce::isPositiveAndBelow (zoomIndex, static_cast<int> (WindowSettings::zoomLevels.size())))
         actions.chooseZoom (WindowSettings::zoomLevels[static_cast<size_t> (zoomIndex)]);

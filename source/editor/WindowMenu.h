@@ -1,8 +1,12 @@
 // The window's context menu (a right click on the background): the one place its commands are listed and carried
-// out. It offers the zoom levels, loading and saving preset and bank files, and the factory sounds.
+// out. It offers the zoom levels, loading and saving preset and bank files, the factory sounds and polyphonic
+// expression (MPE).
 #pragma once
 
+#include "MpeZones.h"
 #include "PresetFileCommands.h"
+
+#include <array>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,6 +20,9 @@ public:
         // The zoom in percent, and choosing another (one of WindowSettings::zoomLevels).
         virtual int getZoom() const = 0;
         virtual void chooseZoom (int percent) = 0;
+        // Polyphonic expression as it stands, and the user's choice of another.
+        virtual MpeSetup getMpeSetup() const = 0;
+        virtual void chooseMpeSetup (const MpeSetup& setup) = 0;
     };
 
     WindowMenu (Actions& actions, PresetFileCommands& presetFiles);
@@ -36,8 +43,23 @@ public:
     static constexpr int saveBankItem = 103;
     static constexpr int factoryBankItem = 104;
     static constexpr int firstFactorySoundItem = 1000;
+    // "MPE": off, a full lower or upper zone (15 members, the member bend range kept), the member bend range of the
+    // zones that are on (from firstMemberBendItem, in the order of memberBendRanges) and the slide range (from
+    // firstSlideItem, in the order of slideRanges), in semitones either way.
+    static constexpr int mpeOffItem = 110;
+    static constexpr int mpeLowerItem = 111;
+    static constexpr int mpeUpperItem = 112;
+    static constexpr int firstMemberBendItem = 120;
+    static constexpr int firstSlideItem = 130;
+    static constexpr std::array<int, 4> memberBendRanges { 12, 24, 48, 96 };
+    static constexpr std::array<int, 4> slideRanges { 12, 24, 48, 96 };
+
+    // The setup after choosing one of the MPE items on `current`; other items leave it as it is.
+    static MpeSetup mpeSetupAfter (int item, const MpeSetup& current);
 
 private:
+    juce::PopupMenu createMpeMenu() const;
+
     Actions& actions;
     PresetFileCommands& presetFiles;
 

@@ -1,6 +1,7 @@
 // Preset files from the window: the dialogs, the checks before a file is loaded, and the messages the user sees.
 #include "PresetFileCommands.h"
 
+#include "EditHistory.h"
 #include "FactoryLibrary.h"
 #include "PresetFile.h"
 #include "QuonAudioProcessor.h"
@@ -70,9 +71,10 @@ std::unique_ptr<PresetFileCommands::Feedback> PresetFileCommands::makeAlertFeedb
     return std::make_unique<AlertFeedback> (window);
 }
 
-PresetFileCommands::PresetFileCommands (QuonAudioProcessor& processor, std::unique_ptr<Feedback> f)
+PresetFileCommands::PresetFileCommands (QuonAudioProcessor& processor, std::unique_ptr<Feedback> f, EditHistory* h)
     : synth (processor),
-      feedback (std::move (f))
+      feedback (std::move (f)),
+      history (h)
 {
 }
 
@@ -91,7 +93,7 @@ juce::String PresetFileCommands::report (const juce::String& title, const juce::
     return problem;
 }
 
-juce::String PresetFileCommands::load (Kind kind, const juce::MemoryBlock& bytes)
+juce::String PresetFileCommands::load (Kind kind, const juce::MemoryBlock& bytes, const juce::String& stepName)
 {
     // Checked first, so that a bank chosen as a program never replaces the other 127 programs, nor the reverse.
     PresetFileContent content;
@@ -101,7 +103,15 @@ juce::String PresetFileCommands::load (Kind kind, const juce::MemoryBlock& bytes
                   + (kind == Kind::bank ? "program" : "bank") + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6\""))
                   + " for it";
     if (problem.isEmpty())
-        problem = loadPresetFile (synth, bytes.getData(), bytes.getSize());
+    {
+        const auto loadIt = [&] { return loadPresetFile (synth, bytes.getData(), bytes.getSize()); };
+        if (history == nullptr)
+            problem = loadIt();
+        else if (kind == Kind::bank)
+            problem = history->changeBank (stepName, loadIt);
+        else
+            problem = history->changeProgram (stepName, loadIt);
+    }
     if (problem.isNotEmpty())
         return problem;
 
@@ -126,7 +136,7 @@ juce::String PresetFileCommands::loadFile (Kind kind, const juce::File& file)
     if (! file.loadFileAsData (bytes))
         return failed ("it cannot be read");
 
-    const auto problem = load (kind, bytes);
+    const auto problem = load (kind, bytes, "Load " + file.getFileNameWithoutExtension());
     return problem.isEmpty() ? problem : failed (problem.trimCharactersAtEnd ("."));
 }
 
@@ -149,13 +159,14 @@ juce::String PresetFileCommands::loadFactorySound (int index)
     if (! juce::isPositiveAndBelow (index, static_cast<int> (library.getSounds().size())))
         return report ("Factory sounds", "There is no such factory sound.");
 
-    const auto problem = load (Kind::program, library.getProgramFile (index));
+    const auto problem =
+        load (Kind::program, library.getProgramFile (index), library.getSounds()[static_cast<size_t> (index)].name);
     return report ("Factory sounds", problem.isEmpty() ? problem : "The factory sound was not loaded: " + problem);
 }
 
 juce::String PresetFileCommands::loadFactoryBank()
 {
-    const auto problem = load (Kind::bank, FactoryLibrary::get().getBankFile());
+    const auto problem = load (Kind::bank, FactoryLibrary::get().getBankFile(), "Factory bank");
     return report ("Factory sounds", problem.isEmpty() ? problem : "The factory bank was not loaded: " + problem);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class EditHistory;
 class QuonAudioProcessor;
 
 class PresetFileCommands
@@ -32,7 +33,9 @@ public:
     // Alert windows over `window`.
     static std::unique_ptr<Feedback> makeAlertFeedback (juce::Component& window);
 
-    PresetFileCommands (QuonAudioProcessor& processor, std::unique_ptr<Feedback> feedback);
+    // With a history, each load that changes something is one step of it.
+    PresetFileCommands (QuonAudioProcessor& processor, std::unique_ptr<Feedback> feedback,
+                        EditHistory* history = nullptr);
     ~PresetFileCommands();
 
     // Tells the user another way from now on (tests record what would be shown).
@@ -60,7 +63,8 @@ public:
     static juce::String extensionOf (Kind kind);
 
 private:
-    juce::String load (Kind kind, const juce::MemoryBlock& bytes);
+    // Loads the file's bytes; `stepName` names the step in the history.
+    juce::String load (Kind kind, const juce::MemoryBlock& bytes, const juce::String& stepName);
     juce::String report (const juce::String& title, const juce::String& problem);
     void choose (Kind kind, bool saving);
     void offerOwnBrowser (Kind kind, bool saving, const juce::String& why);
@@ -70,6 +74,7 @@ private:
 
     QuonAudioProcessor& synth;
     std::unique_ptr<Feedback> feedback;
+    EditHistory* history;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetFileCommands)

@@ -7,6 +7,7 @@
 #include "SkinGeometry.h"
 #include "WindowSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -124,6 +125,8 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
         getChildComponent (row)->addMouseListener (readoutFollower.get(), true);
 
     synth.addChangeListener (this);
+    // Keys reach the window (undo and redo) once the player has clicked in it.
+    setWantsKeyboardFocus (true);
     applyZoom (WindowSettings().getZoom());
 }
 
@@ -152,6 +155,26 @@ Knob* QuonAudioProcessorEditor::makeKnob (juce::Image strip, int frameSize, int 
     knob->textFromValueFunction = [parameter] (double v)
     { return ParameterReadout::valueText (parameter, static_cast<float> (v)); };
     knob->addListener (this);
+    // A drag (and a double click) is one step of the history: the value before it and the value it ended on.
+    knob->onDragStart = [this, knob, parameter]
+    {
+        for (const auto& start : dragStarts)
+            if (start.first == knob)
+                return;
+        dragStarts.emplace_back (knob, synth.getParameter (parameter));
+    };
+    knob->onDragEnd = [this, knob, parameter]
+    {
+        for (auto it = dragStarts.begin(); it != dragStarts.end(); ++it)
+        {
+            if (it->first == knob)
+            {
+                history.parameterChanged (parameter, it->second, synth.getParameter (parameter), false);
+                dragStarts.erase (it);
+                return;
+            }
+        }
+    };
     knobs.push_back ({ knob, parameter });
     return knob;
 }
@@ -275,7 +298,14 @@ void QuonAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
     {
         if (binding.knob == slider)
         {
-            sendToHost (binding.parameter, static_cast<float> (slider->getValue()));
+            const float before = synth.getParameter (binding.parameter);
+            const float after = static_cast<float> (slider->getValue());
+            sendToHost (binding.parameter, after);
+            // Outside a drag (the wheel): one step, joined with the wheel turns just before it.
+            const bool dragged = std::any_of (dragStarts.begin(), dragStarts.end(),
+                                              [slider] (const auto& start) { return start.first == slider; });
+            if (! dragged)
+                history.parameterChanged (binding.parameter, before, after, true);
             if (readoutControl == slider)
                 refreshReadout();
             return;
@@ -290,7 +320,11 @@ void QuonAudioProcessorEditor::buttonClicked (juce::Button* button)
         if (binding.button == button)
         {
             const float value = binding.button->isToggled() ? 1.0f : 0.0f;
+            const float before = synth.getParameter (binding.parameter);
             sendToHost (binding.parameter, value);
+            // Learning and clearing MIDI controllers are commands, not part of the sound: no steps.
+            if (binding.parameter != MidiLearn && binding.parameter != MidiUnlearn)
+                history.parameterChanged (binding.parameter, before, value, false);
             setButtonTitle (*binding.button, binding.parameter, value);
             if (readoutControl == button)
                 refreshReadout();
@@ -310,8 +344,15 @@ void QuonAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
         return;
 
     const auto* selector = static_cast<ButtonList*> (box);
-    sendToHost (index,
-                static_cast<float> (selector->getSelectedId() - 1) / static_cast<float> (selector->getCount() - 1));
+    const float before = synth.getParameter (index);
+    const float after =
+        static_cast<float> (selector->getSelectedId() - 1) / static_cast<float> (selector->getCount() - 1);
+    sendToHost (index, after);
+    // A refresh from the processor selects the item its value stands for and reaches here too: only a choice of
+    // another item than that is the player's step.
+    const int shownBefore = static_cast<int> (static_cast<float> (selector->getCount() - 1) * before + 1.0f);
+    if (shownBefore != selector->getSelectedId())
+        history.parameterChanged (index, before, after, false);
     if (readoutControl == box)
         refreshReadout();
 }
@@ -394,17 +435,37 @@ void QuonAudioProcessorEditor::showProgram()
 void QuonAudioProcessorEditor::chooseProgram (int index)
 {
     // The same as the host choosing; the host is told that the program changed.
+    const int before = synth.getCurrentProgram();
     synth.setCurrentProgram (index);
     synth.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    history.programChosen (before, index);
     showProgram();
 }
 
 void QuonAudioProcessorEditor::renameProgram (const juce::String& name)
 {
-    {
-        const juce::ScopedLock renaming (synth.getCallbackLock());
-        synth.changeProgramName (synth.getCurrentProgram(), name);
-    }
+    history.changeProgram ("Rename",
+                           [this, &name]
+                           {
+                               const juce::ScopedLock renaming (synth.getCallbackLock());
+                               synth.changeProgramName (synth.getCurrentProgram(), name);
+                               return juce::String();
+                           });
     synth.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
     showProgram();
+}
+
+bool QuonAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! mods.isCommandDown() || mods.isAltDown())
+        return false;
+    const int code = juce::CharacterFunctions::toLowerCase (static_cast<juce::juce_wchar> (key.getKeyCode()));
+    if (code == 'z' && ! mods.isShiftDown())
+        history.undo();
+    else if ((code == 'z' && mods.isShiftDown()) || (code == 'y' && ! mods.isShiftDown()))
+        history.redo();
+    else
+        return false;
+    return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ButtonList.h"
+#include "EditHistory.h"
 #include "EditorLayout.h"
 #include "Knob.h"
 #include "PresetFileCommands.h"
@@ -37,6 +38,8 @@ public:
     void paint (juce::Graphics& g) override;
     // A right click on the background opens the context menu.
     void mouseDown (const juce::MouseEvent& e) override;
+    // Ctrl+Z undoes the last step of the window's history, Ctrl+Shift+Z (or Ctrl+Y) redoes it (Cmd on macOS).
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // Re-reads the current program's 71 values and shows them, with the program's number and name.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -56,6 +59,7 @@ public:
     void chooseMpeSetup (const MpeSetup& setup) override { synth.setMpeSetup (setup); }
 
     WindowMenu& getContextMenu() noexcept { return contextMenu; }
+    EditHistory& getHistory() noexcept override { return history; }
     PresetFileCommands& getPresetFileCommands() noexcept { return presetFiles; }
     ProgramDisplay& getProgramDisplay() noexcept { return *programDisplay; }
     ValueReadout& getValueReadout() noexcept { return *readout; }
@@ -108,7 +112,11 @@ private:
 
     int zoom = 100;
     int skinScale = 1;
-    PresetFileCommands presetFiles { synth, PresetFileCommands::makeAlertFeedback (*this) };
+    // The player's steps in this window, to undo and redo; before the commands that record into it.
+    EditHistory history { synth };
+    // The value each knob had when its drag began, while it is dragged (a drag is one step of the history).
+    std::vector<std::pair<const juce::Slider*, float>> dragStarts;
+    PresetFileCommands presetFiles { synth, PresetFileCommands::makeAlertFeedback (*this), &history };
     WindowMenu contextMenu { *this, presetFiles };
     std::unique_ptr<ReadoutFollower> readoutFollower;
     juce::Component* readoutControl = nullptr;

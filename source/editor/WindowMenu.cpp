@@ -4,6 +4,8 @@
 #include "FactoryLibrary.h"
 #include "WindowSettings.h"
 
+#include <tuple>
+
 namespace
 {
 juce::String withEllipsis (const char* text)
@@ -56,6 +58,18 @@ juce::PopupMenu WindowMenu::create() const
 
     menu.addSeparator();
     menu.addSubMenu ("MPE", createMpeMenu());
+
+    menu.addSeparator();
+    const auto& history = actions.getHistory();
+    for (const auto& [id, verb, step, possible, keys] :
+         { std::tuple { undoItem, "Undo ", history.getUndoDescription(), history.canUndo(), "Ctrl+Z" },
+           std::tuple { redoItem, "Redo ", history.getRedoDescription(), history.canRedo(), "Ctrl+Shift+Z" } })
+    {
+        juce::PopupMenu::Item item ((verb + step).trimEnd());
+        item.setID (id).setEnabled (possible);
+        item.shortcutKeyDescription = keys;
+        menu.addItem (std::move (item));
+    }
     return menu;
 }
 
@@ -140,6 +154,12 @@ void WindowMenu::perform (int result)
     using Kind = PresetFileCommands::Kind;
     switch (result)
     {
+        case undoItem:
+            actions.getHistory().undo();
+            return;
+        case redoItem:
+            actions.getHistory().redo();
+            return;
         case loadProgramItem:
             presetFiles.chooseFileToLoad (Kind::program);
             return;

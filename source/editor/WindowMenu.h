@@ -1,8 +1,9 @@
 // The window's context menu (a right click on the background): the one place its commands are listed and carried
-// out. It offers the zoom levels, loading and saving preset and bank files, the factory sounds and polyphonic
-// expression (MPE).
+// out. It offers the zoom levels, loading and saving preset and bank files, the factory sounds, polyphonic
+// expression (MPE), and undo and redo.
 #pragma once
 
+#include "EditHistory.h"
 #include "MpeZones.h"
 #include "PresetFileCommands.h"
 
@@ -23,6 +24,8 @@ public:
         // Polyphonic expression as it stands, and the user's choice of another.
         virtual MpeSetup getMpeSetup() const = 0;
         virtual void chooseMpeSetup (const MpeSetup& setup) = 0;
+        // The window's undo history.
+        virtual EditHistory& getHistory() = 0;
     };
 
     WindowMenu (Actions& actions, PresetFileCommands& presetFiles);
@@ -37,6 +40,8 @@ public:
     // Item ids: the zoom levels from zoomItem on, in the order of WindowSettings::zoomLevels; the file commands;
     // the factory sounds from firstFactorySoundItem on, in the order of FactoryLibrary::getSounds().
     static constexpr int zoomItem = 1;
+    static constexpr int undoItem = 50;
+    static constexpr int redoItem = 51;
     static constexpr int loadProgramItem = 100;
     static constexpr int saveProgramItem = 101;
     static constexpr int loadBankItem = 102;

@@ -4,6 +4,7 @@
 
 #include "StateChunk.h"
 #include "StateValueText.h"
+#include "TuningDocument.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -207,6 +208,7 @@ void BankDocument::writeBank (const BankContent& bank, juce::MemoryBlock& destDa
 
     for (int c = 0; c < controllerMapSize; ++c)
         root.setAttribute (indexAttribute (c), bank.controllerMap[static_cast<size_t> (c)]);
+    TuningDocument::write (root, bank.tuning);
 
     juce::AudioProcessor::copyXmlToBinary (root, destData);
 }
@@ -247,6 +249,7 @@ std::unique_ptr<LoadedBank> BankDocument::readBank (const void* data, int sizeIn
 
     const int current = root->getIntAttribute (currentProgramAttribute, 0);
     bank.currentProgram = ProgramBank::isProgramIndex (current) ? current : 0;
+    bank.tuning = TuningDocument::read (*root, loaded->tuningProblem);
 
     return loaded;
 }

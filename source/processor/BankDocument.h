@@ -6,6 +6,7 @@
 #include "MpeZones.h"
 #include "Program.h"
 #include "ProgramBank.h"
+#include "TuningSetting.h"
 
 #include <juce_core/juce_core.h>
 
@@ -21,6 +22,8 @@ struct BankContent
     int currentProgram = 0;
     // Saved only when it is not the default (off), so that a bank without it is written as before.
     MpeSetup mpe;
+    // The instance's tuning; standard tuning is not written, and a document without one loads as standard.
+    Tuning::Setting tuning;
 };
 
 // What a bank document held: its first programCount programs fill entries 0, 1, ... of a bank, the entries after
@@ -29,6 +32,9 @@ struct LoadedBank
 {
     BankContent content;
     int programCount = 0;
+    // Why a tuning element the document holds did not read (the bank then loads with standard tuning); empty when
+    // it read or there was none.
+    std::string tuningProblem;
 };
 
 namespace BankDocument

@@ -65,11 +65,7 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     for (int i = 0; i < numSamples;)
     {
         while (hasMoreEvents && nextEventPosition <= i)
-        {
-            currentMessage = pendingMessage;
-            hasMoreEvents = fetchNextEvent (next, end);
-            midiInput.apply (currentMessage);
-        }
+            applyPendingEvent (next, end);
 
         int until = hasMoreEvents ? std::min (nextEventPosition, numSamples) : numSamples;
         if (left == nullptr || right == nullptr)
@@ -82,11 +78,17 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     // Events stamped at or after the block's end still count (a lost note-off would leave a note hanging): they take
     // effect after the last sample, in buffer order.
     while (hasMoreEvents)
-    {
-        currentMessage = pendingMessage;
-        hasMoreEvents = fetchNextEvent (next, end);
-        midiInput.apply (currentMessage);
-    }
+        applyPendingEvent (next, end);
+}
+
+void QuonAudioProcessor::applyPendingEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end)
+{
+    currentMessage = pendingMessage;
+    const auto* sysex = pendingSysex;
+    const int sysexSize = pendingSysexSize;
+    hasMoreEvents = fetchNextEvent (next, end);
+    midiInput.apply (currentMessage);
+    applyTuningMessage (sysex, sysexSize);
 }
 
 MpeSetup QuonAudioProcessor::getMpeSetup()
@@ -115,12 +117,20 @@ bool QuonAudioProcessor::fetchNextEvent (juce::MidiBufferIterator& next, const j
     ++next;
     nextEventPosition = event.samplePosition;
 
-    // Only channel messages (at most three bytes) do anything; longer ones (system exclusive) are ignored anyway and
-    // are not copied, so the audio thread never allocates for them.
+    // Channel messages (at most three bytes) go to the MIDI input; longer ones (system exclusive) are read in place
+    // by the tuning, never copied, so the audio thread does not allocate for them.
+    pendingSysex = nullptr;
+    pendingSysexSize = 0;
     if (event.numBytes <= 3)
+    {
         pendingMessage = juce::MidiMessage (event.data, event.numBytes, event.samplePosition);
+    }
     else
+    {
         pendingMessage = juce::MidiMessage();
+        pendingSysex = event.data;
+        pendingSysexSize = event.numBytes;
+    }
 
     return true;
 }
@@ -290,6 +300,7 @@ void QuonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         content->controllerMap = midiInput.getControllerMap();
         content->currentProgram = bank.getCurrentProgram();
         content->mpe = midiInput.getMpeSetup();
+        content->tuning = tuning;
     }
 
     BankDocument::writeBank (*content, destData);
@@ -308,6 +319,7 @@ void QuonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     midiInput.setControllerMap (loaded->content.controllerMap);
     if (loaded->content.mpe != midiInput.getMpeSetup())
         midiInput.setMpeSetup (loaded->content.mpe);
+    setTuning (loaded->content.tuning);
     setCurrentProgram (loaded->content.currentProgram);
 }
 
@@ -332,4 +344,136 @@ void QuonAudioProcessor::setCurrentProgramStateInformation (const void* data, in
     const juce::ScopedLock lock (getCallbackLock());
     bank.current() = *loaded;
     setCurrentProgram (bank.getCurrentProgram());
+}
+
+//==============================================================================
+void QuonAudioProcessor::applyTuningMessage (const std::uint8_t* data, int size) noexcept
+{
+    if (data == nullptr)
+        return;
+    auto table = tuning.table;
+    auto name = tuning.source == Tuning::Setting::Source::midi ? tuning.midiName : Tuning::TuningName {};
+    const auto result = Tuning::applyMidiTuningMessage (data, size, table, name);
+    if (result != Tuning::MidiTuningResult::nextNote && result != Tuning::MidiTuningResult::realTime)
+        return;
+    if (tuning.source == Tuning::Setting::Source::midi && table == tuning.table && name == tuning.midiName)
+        return;
+    // The scale's texts stay as they were (clearing them could free memory here); the source says they are unused.
+    tuning.source = Tuning::Setting::Source::midi;
+    tuning.table = table;
+    tuning.midiName = name;
+    engine.setKeyTuning (table, result == Tuning::MidiTuningResult::realTime);
+    tuningChanges.fetch_add (1, std::memory_order_relaxed);
+}
+
+std::optional<Tuning::Problem> QuonAudioProcessor::installTuning (const Tuning::Parsed<Tuning::Setting>& parsed)
+{
+    if (! parsed.value.has_value())
+        return parsed.problem;
+    setTuning (*parsed.value);
+    return std::nullopt;
+}
+
+std::optional<Tuning::Problem> QuonAudioProcessor::loadScale (const std::string& text, const std::string& fileName)
+{
+    const auto current = getTuning();
+    const bool files = current.source == Tuning::Setting::Source::files;
+    return installTuning (Tuning::settingFromFiles (text, fileName, files ? current.mapText : std::string(),
+                                                    files ? current.mapFileName : std::string()));
+}
+
+std::optional<Tuning::Problem> QuonAudioProcessor::loadKeyboardMap (const std::string& text,
+                                                                    const std::string& fileName)
+{
+    const auto current = getTuning();
+    const bool files = current.source == Tuning::Setting::Source::files;
+    return installTuning (Tuning::settingFromFiles (files ? current.scaleText : std::string(),
+                                                    files ? current.scaleFileName : std::string(), text, fileName));
+}
+
+namespace
+{
+// A scale or map file's text as UTF-8 (a file in another 8-bit encoding is read as Latin-1), or why it is refused.
+std::optional<std::string> readTuningFile (const juce::File& file, Tuning::Problem& problem)
+{
+    problem.fileName = file.getFileName().toStdString();
+    if (! file.existsAsFile())
+    {
+        problem.reason = "the file does not exist";
+        return std::nullopt;
+    }
+    if (file.getSize() > static_cast<juce::int64> (Tuning::maxFileBytes))
+    {
+        problem.reason = "the file is larger than 64 kB";
+        return std::nullopt;
+    }
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+    {
+        problem.reason = "the file cannot be read";
+        return std::nullopt;
+    }
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    for (size_t i = 0; i < size; ++i)
+        if (data[i] == 0)
+        {
+            problem.reason = "the file is not text (it holds a zero byte)";
+            return std::nullopt;
+        }
+    if (juce::CharPointer_UTF8::isValidString (data, static_cast<int> (size)))
+        return std::string (data, size);
+    std::string utf8;
+    for (size_t i = 0; i < size; ++i)
+    {
+        const auto c = static_cast<unsigned char> (data[i]);
+        if (c < 0x80)
+        {
+            utf8 += static_cast<char> (c);
+        }
+        else
+        {
+            utf8 += static_cast<char> (0xC0 | (c >> 6));
+            utf8 += static_cast<char> (0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+} // namespace
+
+std::optional<Tuning::Problem> QuonAudioProcessor::loadScaleFile (const juce::File& file)
+{
+    Tuning::Problem problem;
+    const auto text = readTuningFile (file, problem);
+    return text.has_value() ? loadScale (*text, problem.fileName) : std::optional<Tuning::Problem> (problem);
+}
+
+std::optional<Tuning::Problem> QuonAudioProcessor::loadKeyboardMapFile (const juce::File& file)
+{
+    Tuning::Problem problem;
+    const auto text = readTuningFile (file, problem);
+    return text.has_value() ? loadKeyboardMap (*text, problem.fileName) : std::optional<Tuning::Problem> (problem);
+}
+
+void QuonAudioProcessor::useStandardTuning()
+{
+    setTuning (Tuning::Setting());
+}
+
+Tuning::Setting QuonAudioProcessor::getTuning() const
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    return tuning;
+}
+
+void QuonAudioProcessor::setTuning (const Tuning::Setting& newTuning)
+{
+    // The strings are copied before the lock is taken, and handed over within it without allocating.
+    auto copy = newTuning;
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+        std::swap (tuning, copy);
+        engine.setKeyTuning (tuning.table, false);
+    }
+    tuningChanges.fetch_add (1, std::memory_order_relaxed);
 }

@@ -7,8 +7,13 @@
 #include "ProgramBank.h"
 
 #include "SynthEngine.h"
+#include "TuningSetting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
 
 class QuonAudioProcessor : public juce::AudioProcessor, public juce::ChangeBroadcaster, private MidiInput::Parameters
 {
@@ -89,19 +94,45 @@ public:
     // message from the host or the controller changes it too.
     MpeSetup getMpeSetup();
     void setMpeSetup (const MpeSetup& setup);
+    // Microtuning, the instance's (saved in the bank document, not in programs). A scale or keyboard map that is
+    // refused leaves the tuning as it was and says why; a scale keeps the map loaded with it, and a map the scale.
+    // Each takes effect from the next note. MIDI tuning messages (system exclusive) change it on the audio thread.
+    std::optional<Tuning::Problem> loadScale (const std::string& text, const std::string& fileName);
+    std::optional<Tuning::Problem> loadKeyboardMap (const std::string& text, const std::string& fileName);
+    // The same from a file (at most 64 kB of text), named by its file name in the messages.
+    std::optional<Tuning::Problem> loadScaleFile (const juce::File& file);
+    std::optional<Tuning::Problem> loadKeyboardMapFile (const juce::File& file);
+    void useStandardTuning();
+    Tuning::Setting getTuning() const;
+    void setTuning (const Tuning::Setting& newTuning);
+    // Counts the tuning's changes (a window shows the tuning's name anew when it moves); any thread may read it.
+    int getTuningChangeCount() const noexcept { return tuningChanges.load (std::memory_order_relaxed); }
 
 private:
     // MidiInput::Parameters: MIDI learn reads the current program and sets parameters through setParameter.
     float getCurrentValue (int index) override;
 
-    // Moves the next event of the block into pendingMessage; false when there is none.
+    // Moves the next event of the block into pendingMessage (a system exclusive message into pendingSysex);
+    // false when there is none.
     bool fetchNextEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end);
+    // Applies the fetched event and fetches the next.
+    void applyPendingEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end);
+    // A MIDI tuning message, on the audio thread: no allocation.
+    void applyTuningMessage (const std::uint8_t* data, int size) noexcept;
+    std::optional<Tuning::Problem> installTuning (const Tuning::Parsed<Tuning::Setting>& parsed);
 
     // The block's next event, fetched but not yet applied, and the event being applied.
     juce::MidiMessage pendingMessage;
     juce::MidiMessage currentMessage;
     bool hasMoreEvents = false;
     int nextEventPosition = 0;
+    // A system exclusive event is read where the block's buffer holds it, which lasts for the whole block.
+    const std::uint8_t* pendingSysex = nullptr;
+    int pendingSysexSize = 0;
+
+    // Written under the callback lock.
+    Tuning::Setting tuning;
+    std::atomic<int> tuningChanges { 0 };
 
     ProgramBank bank;
     SynthEngine engine;

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     // sample costs microseconds, and long renders of one input would cost the fuzzer the many short ones it learns
     // from. Long blocks and long sessions are the soak's and the validator's.
     int samplesLeft = maxSamplesPerInput;
+    bool soundTuningInBlock = false;
 
     for (const auto& command : decodeStream (data, size))
     {
@@ -27,8 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 const int length = juce::jmin (maxBlock, command.a + 256 * command.b, samplesLeft);
                 samplesLeft -= length;
                 buffer.setSize (2, length, false, false, true);
+                const auto tuningBefore = processor.getEngine().getKeyTuning();
                 processor.processBlock (buffer, midi);
                 midi.clear();
+                // Damaged tuning messages change nothing.
+                require (soundTuningInBlock || processor.getEngine().getKeyTuning() == tuningBefore,
+                         "a damaged tuning message changes nothing");
+                soundTuningInBlock = false;
                 for (int channel = 0; channel < 2; ++channel)
                     for (int i = 0; i < length; ++i)
                         require (std::isfinite (buffer.getSample (channel, i)), "output finite");
@@ -41,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 const int length = juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]);
                 if (bytes[0] < 0xf0)
                     midi.addEvent (bytes, length, command.a);
+                if (bytes[0] == 0xf0)
+                {
+                    bool damaged = false;
+                    const auto message = tuningMessage (command.b, command.c, damaged);
+                    midi.addEvent (message.data(), static_cast<int> (message.size()), command.a);
+                    soundTuningInBlock = soundTuningInBlock || ! damaged;
+                }
                 break;
             }
             case 2:

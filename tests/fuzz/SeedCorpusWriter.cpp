@@ -80,6 +80,9 @@ std::vector<std::uint8_t> session (int variant)
             message (1, 0xb0, 64, 127);
         if (variant == 2)
             message (9, 0xe0, step * 20, 127 - step * 20);
+        // MIDI tuning messages of each form, sound and damaged.
+        if (variant == 4)
+            message (2 + step, 0xf0, step % 4 + 4 * (step / 4) + 8 * (step % 3), 17 * step);
         block (variant == 3 ? 1 : 300 + 97 * step);
         encodeCommand (out, { 2, static_cast<std::uint8_t> (44 + step), static_cast<std::uint8_t> (40 * step), 0, 0 });
         message (5, 0x80, root, 0);
@@ -129,7 +132,14 @@ int main (int argc, char** argv)
     edited.processBlock (buffer, midi);
     writeChunks (corpus, "edited", edited);
 
-    for (int variant = 0; variant < 4; ++variant)
+    QuonAudioProcessor tuned;
+    if (tuned.loadScale ("! seed\nJust major\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n", "just.scl").has_value()
+        || tuned.loadKeyboardMap ("12\n0\n127\n60\n69\n440\n7\n0\nx\n1\nx\n2\n3\nx\n4\nx\n5\nx\n6\n", "white.kbm")
+               .has_value())
+        return 1;
+    writeChunks (corpus, "tuned", tuned);
+
+    for (int variant = 0; variant < 5; ++variant)
     {
         const auto bytes = session (variant);
         writeFile (corpus.getChildFile ("midi"), "session" + juce::String (variant), bytes.data(), bytes.size());

@@ -64,6 +64,21 @@ void operator delete[] (void* p, std::size_t) noexcept
 
 using namespace testing_support;
 
+#if QUON_COUNTS_ALLOCATIONS
+namespace
+{
+// The allocations one block makes.
+long allocationsOfBlock (QuonAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    allocationCount = 0;
+    countingAllocations = true;
+    p.processBlock (buffer, midi);
+    countingAllocations = false;
+    return allocationCount.load();
+}
+} // namespace
+#endif
+
 TEST (AudioThread, BlocksWithHeldNoteOffsAndLearningAllocateNothing)
 {
 #if ! QUON_COUNTS_ALLOCATIONS
@@ -89,12 +104,7 @@ TEST (AudioThread, BlocksWithHeldNoteOffsAndLearningAllocateNothing)
     auto midi = makeMidi (events);
     juce::AudioBuffer<float> buffer (2, 512);
 
-    allocationCount = 0;
-    countingAllocations = true;
-    p->processBlock (buffer, midi);
-    countingAllocations = false;
-
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (allocationsOfBlock (*p, buffer, midi), 0);
     EXPECT_EQ (p->getControllerBinding (74), Cutoff);
     EXPECT_FALSE (p->isSustainDown());
     EXPECT_TRUE (gatedVoices (*p).empty());
@@ -146,5 +156,32 @@ TEST (AudioThread, BarsOfTypicalPlayingInWarmModeAllocateNothing)
 
     std::cout << "heap allocations in " << bars.size() << " blocks of 512 samples: " << allocationCount.load() << "\n";
     EXPECT_EQ (allocationCount.load(), 0);
+#endif
+}
+
+TEST (AudioThread, MidiTuningMessagesAllocateNothing)
+{
+#if ! QUON_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+#else
+    auto p = makeProcessor();
+    ASSERT_FALSE (p->loadScale ("quarter tones\n1\n50.\n", "quarter.scl").has_value());
+    // A real-time single-note change, a truncated one, a 2-byte scale/octave tuning, around a held note.
+    const juce::uint8 change[] = { 0xF0, 0x7F, 0x7F, 0x08, 0x02, 0x00, 0x01, 60, 60, 0x20, 0x00, 0xF7 };
+    const juce::uint8 truncated[] = { 0xF0, 0x7F, 0x7F, 0x08, 0x02, 0x00, 0x02, 60, 60, 0x20, 0x00, 0xF7 };
+    juce::uint8 octave[33] = { 0xF0, 0x7F, 0x00, 0x08, 0x09, 0x03, 0x7F, 0x7F };
+    for (int i = 8; i < 32; ++i)
+        octave[i] = i % 2 == 0 ? 0x41 : 0x00;
+    octave[32] = 0xF7;
+    juce::MidiBuffer midi;
+    midi.addEvent (noteOn (60, 100), 0);
+    midi.addEvent (change, sizeof (change), 10);
+    midi.addEvent (truncated, sizeof (truncated), 20);
+    midi.addEvent (octave, sizeof (octave), 30);
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    EXPECT_EQ (allocationsOfBlock (*p, buffer, midi), 0);
+    EXPECT_EQ (p->getTuning().source, Tuning::Setting::Source::midi);
+    EXPECT_EQ (p->getTuning().table.semitones[61], 1.0 / 64.0);
 #endif
 }

@@ -541,6 +541,8 @@ struct VoiceLaneKernels
         const Floats sustain (static_cast<float> (EnvelopeState::Sustain));
         const Floats release (static_cast<float> (EnvelopeState::Release));
         const Floats ceiling (Envelope::sustainCeiling);
+        // 1 where a lane's stage ends in this sample: every vector in use writes its lanes, the held ones zeros, since
+        // the lanes are read whole once any vector has an end.
         alignas (32) float ends[lanes];
         bool anyEnds = false;
         const int used = usedLanes (count);
@@ -560,6 +562,7 @@ struct VoiceLaneKernels
                     xsimd::select (stage == release, fallingStep, xsimd::select (stage == sustain, held, zero));
                 storeInUse (e.value + j, next, use);
                 store (out + j, next);
+                store (ends + j, zero);
                 continue;
             }
             const Mask ended = use

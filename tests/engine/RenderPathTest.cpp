@@ -203,6 +203,77 @@ const PathCase cases[] = {
               e.setKeyTuning (t, true);
           }
       } },
+    // Events in the middle of the phrase, while notes sound (each on a multiple of 500, as the phrase's own).
+    // Long attacks and decays spread by the envelope detune, a sustain change and releases in the middle of decays:
+    // stages end on neighbouring samples in either vector of the SSE2 path while the other vector's voices hold or
+    // release, each vector's end flags written every sample.
+    { "stage ends in both halves on neighbouring samples", 48000.0, 8,
+      [] (SynthEngine& e)
+      {
+          e.setEnvelopeDetune (0.28f);
+          e.setAmpEnvelope (SynthEngine::EnvelopeStage::attack, 28.0f);
+          e.setAmpEnvelope (SynthEngine::EnvelopeStage::decay, 126.0f);
+          e.setAmpEnvelope (SynthEngine::EnvelopeStage::sustain, 0.09f);
+          e.setAmpEnvelope (SynthEngine::EnvelopeStage::release, 384.0f);
+          e.setFilterEnvelope (SynthEngine::EnvelopeStage::attack, 7.3f);
+          e.setFilterEnvelope (SynthEngine::EnvelopeStage::decay, 2.3f);
+          e.setFilterEnvelope (SynthEngine::EnvelopeStage::sustain, 0.31f);
+          e.setFilterEnvelope (SynthEngine::EnvelopeStage::release, 180.0f);
+          e.patch().filterEnvAmount = 31.0f;
+      },
+      [] (SynthEngine& e, int frame)
+      {
+          if (frame == 1000)
+              e.setFilterEnvelope (SynthEngine::EnvelopeStage::sustain, 0.2f);
+          if (frame == 1500)
+              e.releaseKey (48);
+          if (frame == 3500)
+              e.releaseKey (55);
+      } },
+    { "waveform, four-pole, warm and rate switches while notes sound", 48000.0, 8, modulate,
+      [] (SynthEngine& e, int frame)
+      {
+          auto& p = e.patch();
+          if (frame == 2500)
+          {
+              p.oscillators.osc1Pulse = true;
+              p.oscillators.osc2Saw = false;
+          }
+          if (frame == 3500)
+              p.fourPole = true;
+          if (frame == 4500)
+              e.setOversampling (true);
+          if (frame == 5000)
+              e.prepare (96000.0);
+          if (frame == 6500)
+              p.fourPole = false;
+          if (frame == 7500)
+              e.prepare (44100.0);
+          if (frame == 8500)
+              e.setOversampling (false);
+          if (frame == 10000)
+              p.oscillators.hardSync = true;
+      } },
+    { "voice count changes with warm on", 44100.0, 8,
+      [] (SynthEngine& e)
+      {
+          e.setOversampling (true);
+          e.patch().fourPole = true;
+          modulate (e);
+      },
+      [] (SynthEngine& e, int frame)
+      {
+          if (frame == 2500)
+              e.setVoiceCount (6);
+          if (frame == 4000)
+              e.setVoiceCount (3);
+          if (frame == 5000)
+              e.setVoiceCount (7);
+          if (frame == 8500)
+              e.setVoiceCount (4);
+          if (frame == 10000)
+              e.setVoiceCount (8);
+      } },
     // Voices left out keep their state untouched, and take up where they stopped when they come back; below
     // four voices the lane paths render voice by voice.
     { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },

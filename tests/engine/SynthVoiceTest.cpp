@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace
 {
@@ -76,6 +77,12 @@ struct CutoffCase
     bool keyFollow;
     float expectedSemitones; // relative to 440 Hz; above the limit the filter runs at its limit
 };
+
+// The case's fields by name (Google Test would otherwise print its bytes, padding among them).
+void PrintTo (const CutoffCase& c, std::ostream* os)
+{
+    *os << "cutoff " << c.cutoff << ", note " << c.note << (c.keyFollow ? ", key follow" : "");
+}
 
 class VoiceCutoff : public ::testing::TestWithParam<CutoffCase>
 {

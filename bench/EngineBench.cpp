@@ -154,6 +154,7 @@ int main (int argc, char** argv)
     double audioSeconds = 10.0;
     int rounds = 5;
     int onlyWorkload = -1;          // --workload N runs only row N (from 0), e.g. for a profiler
+    bool countsOnly = false;        // --workload counts runs only the table of voice counts
     const char* onlyPath = nullptr; // --path NAME (scalar, sse2, avx2) runs only that path, e.g. for a profiler
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -161,6 +162,8 @@ int main (int argc, char** argv)
             audioSeconds = std::atof (argv[i + 1]);
         else if (std::strcmp (argv[i], "--rounds") == 0)
             rounds = std::max (1, std::atoi (argv[i + 1]));
+        else if (std::strcmp (argv[i], "--workload") == 0 && std::strcmp (argv[i + 1], "counts") == 0)
+            countsOnly = true;
         else if (std::strcmp (argv[i], "--workload") == 0)
             onlyWorkload = std::atoi (argv[i + 1]);
         else if (std::strcmp (argv[i], "--path") == 0)
@@ -205,6 +208,8 @@ int main (int argc, char** argv)
         std::printf (", %s lanes", renderPathName (paths[i]));
     std::printf ("; the widest is %s\n\n", renderPathName (fastest));
 
+    if (countsOnly)
+        onlyWorkload = static_cast<int> (std::size (scenarios));
     std::printf ("%-46s", "workload (x realtime)");
     for (auto p : paths)
         std::printf (" %8s", renderPathName (p));
@@ -250,7 +255,45 @@ int main (int argc, char** argv)
                      best * 1e9 / (static_cast<double> (frames) * s.voicesInUse),
                      static_cast<unsigned long long> (checksums[first]), allEqual ? "" : "  PATHS DIFFER");
     }
-    if (onlyWorkload >= 0 || onlyPath != nullptr)
+    if (onlyWorkload >= 0 && ! countsOnly)
+        return 0;
+
+    // Every voice count, each with a note on every voice, on every path, all in turn in each round. No count may
+    // cost more than eight on its path: the engine renders on the lanes wherever they are not slower.
+    std::vector<Cell> counts;
+    for (int voices = 1; voices <= SynthEngine::maxVoices; ++voices)
+        for (size_t p = 0; p < paths.size(); ++p)
+            counts.push_back ({ voices, p });
+    std::vector<std::uint64_t> countChecksums;
+    const auto countTimes = alternate<Cell> (
+        counts, rounds,
+        [&] (const Cell& c)
+        {
+            const Scenario held { "", Variant::plain, c.row, c.row };
+            return run (held, frames, paths[c.path], characterSeed);
+        },
+        &countChecksums);
+    std::printf ("\nvoice counts, a note on every voice: x realtime, and in brackets the cost relative to eight voices "
+                 "on the same path (medians of the ratios within each round)\n%-10s",
+                 "voices");
+    for (auto p : paths)
+        std::printf (" %17s", renderPathName (p));
+    std::printf ("\n");
+    const size_t eight = counts.size() - paths.size();
+    for (size_t first = 0; first < counts.size(); first += paths.size())
+    {
+        std::printf ("%-10d", counts[first].row);
+        for (size_t p = 0; p < paths.size(); ++p)
+            std::printf (" %9.1f (%5.2f)", audioSeconds / median (countTimes[first + p]),
+                         medianRatio (countTimes[first + p], countTimes[eight + p]));
+        const bool allEqual = std::all_of (countChecksums.begin() + static_cast<std::ptrdiff_t> (first),
+                                           countChecksums.begin() + static_cast<std::ptrdiff_t> (first + paths.size()),
+                                           [&] (std::uint64_t c) { return c == countChecksums[first]; });
+        std::printf ("  %016llx%s\n", static_cast<unsigned long long> (countChecksums[first]),
+                     allEqual ? "" : "  PATHS DIFFER");
+    }
+
+    if (countsOnly || onlyPath != nullptr)
         return 0;
 
     // Costs relative to the plain row, per path: the median of the ratios within each round.

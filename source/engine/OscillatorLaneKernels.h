@@ -242,7 +242,7 @@ struct OscillatorLaneKernels
         const int count = n.count;
         const OscillatorPatch& p = patch.oscillators;
         OscillatorLaneState& s = vs.oscillators;
-        const int used = K::usedLanes (count);
+        const int used = K::usedLanes (n);
 
         // Values handed from one vector step to the next, one vector per `width` voices, kept in registers
         // where one vector holds them all; they pass through memory only to and from the voice-by-voice

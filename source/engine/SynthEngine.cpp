@@ -23,6 +23,7 @@ void SynthEngine::setRenderPath (RenderPath path) noexcept
         return;
     renderPath = path;
     lanes = path == RenderPath::scalar ? nullptr : &VoiceLanes::forPath (path);
+    minLaneVoices = path == RenderPath::sse2 ? 2 : 1;
 }
 
 void SynthEngine::prepare (double sampleRate)

@@ -79,9 +79,10 @@ public:
 
     // How the voices are rendered. Every path gives the same output bit for bit, so the path may change at any
     // time; a path this build or processor lacks is ignored. The engine starts on the widest path the processor
-    // has (fastestRenderPath()). A lane path renders fewer than minLaneVoices voices in use voice by voice, as
-    // the scalar path does: so few fill too little of a vector to repay the lane stages' fixed cost per sample
-    // (scripts/bench measures both: from four voices on, the lanes are faster).
+    // has (fastestRenderPath()). The lanes render any number of voices in use wherever they are not slower than
+    // voice by voice, which scripts/bench measures for every count on every path: the AVX2 lanes from one voice
+    // on, the SSE2 lanes from two (one voice alone fills a quarter of an SSE2 vector and renders faster voice by
+    // voice).
     void setRenderPath (RenderPath path) noexcept;
     RenderPath getRenderPath() const noexcept { return renderPath; }
 
@@ -149,7 +150,8 @@ private:
     void followChannel (int channel, float (VoiceLaneState::*target)[VoiceLaneState::lanes], float value) noexcept;
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
-    static constexpr int minLaneVoices = 4;
+    // The fewest voices in use a lane path renders in lanes; fewer render voice by voice, as on the scalar path.
+    int minLaneVoices = 1;
     // The frames rendered in one pass over the voices.
     static constexpr int maxChunkFrames = 64;
     // The inputs of the next frame into `next`: the smoothed controls and the LFOs, each stepped once.

@@ -67,19 +67,28 @@ struct VoiceLaneKernels
     forcedinline static Floats load (const float* p) noexcept { return Floats::load_aligned (p); }
     forcedinline static void store (float* p, Floats v) noexcept { v.store_aligned (p); }
 
-    // The lanes holding voices in use, in whole vectors.
-    static int usedLanes (int count) noexcept { return (count + width - 1) / width * width; }
-
-    // The voices in use: a count known at run time, or all eight, where every lane's mask is true at compile time
-    // and the stages store without keeping anything.
+    // The voices in use: a count known at run time in the first Vectors vectors, or all eight, where every lane's
+    // mask is true at compile time and the stages store without keeping anything. Either way the number of vectors
+    // the stages run through is known at compile time, so that their loops unroll and their values stay in
+    // registers.
+    template <int Vectors>
     struct SomeInUse
     {
+        static constexpr int used = Vectors * width;
         int count;
     };
     struct AllInUse
     {
+        static constexpr int used = lanes;
         static constexpr int count = lanes;
     };
+
+    // The lanes holding voices in use, in whole vectors.
+    template <class InUse>
+    static constexpr int usedLanes (InUse) noexcept
+    {
+        return InUse::used;
+    }
 
     // The mask of a vector whose lanes all hold a voice in use.
     struct AllLanes
@@ -88,18 +97,22 @@ struct VoiceLaneKernels
         friend Mask operator&& (Mask m, AllLanes) noexcept { return m; }
     };
 
-    // Runs body with the voices in use as a SomeInUse, or as AllInUse where all eight are.
+    // Runs body with the voices in use as AllInUse where all eight are, else as a SomeInUse of the fewest vectors
+    // that hold them.
     template <class Body>
     forcedinline static void forVoicesInUse (int count, Body&& body) noexcept
     {
         if (count == lanes)
             body (AllInUse {});
+        else if (count <= width)
+            body (SomeInUse<1> { count });
         else
-            body (SomeInUse { count });
+            body (SomeInUse<lanes / width> { count });
     }
 
     // Lanes j .. j + width - 1 that hold a voice in use.
-    forcedinline static Mask inUse (SomeInUse n, int j) noexcept
+    template <int Vectors>
+    forcedinline static Mask inUse (SomeInUse<Vectors> n, int j) noexcept
     {
         alignas (32) static constexpr float index[lanes] = { 0, 1, 2, 3, 4, 5, 6, 7 };
         return load (index + j) < Floats (static_cast<float> (n.count));
@@ -208,7 +221,7 @@ struct VoiceLaneKernels
                                                 bool fourPole) noexcept
     {
         const Floats zero (0.0f), one (1.0f);
-        const int used = usedLanes (n.count);
+        const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
             const auto use = inUse (n, j);
@@ -377,8 +390,7 @@ struct VoiceLaneKernels
     forcedinline static void finishSample (VoiceLaneState& st, InUse n, const VoicePatch& patch, bool warm,
                                            float* out) noexcept
     {
-        const int count = n.count;
-        const int used = usedLanes (count);
+        const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
             const auto use = inUse (n, j);
@@ -413,14 +425,14 @@ struct VoiceLaneKernels
         template <class InUse>
         forcedinline void filter (VoiceLaneState& st, InUse n, const float* input, const VoicePatch& patch) noexcept
         {
-            for (int j = 0; j < usedLanes (n.count); j += width)
+            for (int j = 0; j < usedLanes (n); j += width)
                 y[j / width] = K::filter (st, j, inUse (n, j), load (input + j), patch, pending[j / width]);
         }
 
         template <class InUse>
         forcedinline void limit (VoiceLaneState& st, InUse n) noexcept
         {
-            for (int j = 0; j < usedLanes (n.count); j += width)
+            for (int j = 0; j < usedLanes (n); j += width)
                 K::limit (st, j, inUse (n, j), pending[j / width]);
         }
 
@@ -439,7 +451,7 @@ struct VoiceLaneKernels
     {
         // The earlier sample's cutoff is the mean of this sample's and the previous one's.
         alignas (32) float meanCutoff[lanes];
-        for (int j = 0; j < usedLanes (n.count); j += width)
+        for (int j = 0; j < usedLanes (n); j += width)
             store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
         updateCutoffTerms (st, n, meanCutoff, patch.fourPole);
         pass.filter (st, n, st.prevOsc, patch);
@@ -447,7 +459,7 @@ struct VoiceLaneKernels
     template <class InUse>
     forcedinline static void finishEarlierPass (VoiceLaneState& st, InUse n, SplitPass& pass) noexcept
     {
-        for (int j = 0; j < usedLanes (n.count); j += width)
+        for (int j = 0; j < usedLanes (n); j += width)
         {
             const auto use = inUse (n, j);
             const Floats bright = pass.brighten (st, j, use);
@@ -467,7 +479,7 @@ struct VoiceLaneKernels
         template <class InUse>
         forcedinline void keep (const VoiceLaneState& st, InUse n) noexcept
         {
-            for (int j = 0; j < usedLanes (n.count); j += width)
+            for (int j = 0; j < usedLanes (n); j += width)
             {
                 store (amp + j, load (st.delayedAmp + j));
                 store (cutoffHz + j, load (st.currentCutoffHz + j));
@@ -478,7 +490,7 @@ struct VoiceLaneKernels
         template <class InUse>
         forcedinline void finish (VoiceLaneState& st, InUse n, float* out) noexcept
         {
-            for (int j = 0; j < usedLanes (n.count); j += width)
+            for (int j = 0; j < usedLanes (n); j += width)
             {
                 const auto use = inUse (n, j);
                 const Floats a = load (amp + j);
@@ -522,7 +534,9 @@ struct VoiceLaneKernels
         _mm_storel_pi (reinterpret_cast<__m64*> (mix), sums);
     }
 
-    forcedinline static void mixPanned (const VoiceLaneState& st, SomeInUse n, const float* out, float* mix) noexcept
+    template <int Vectors>
+    forcedinline static void mixPanned (const VoiceLaneState& st, SomeInUse<Vectors> n, const float* out,
+                                        float* mix) noexcept
     {
         st.mixPanned (out, n.count, mix);
     }
@@ -545,7 +559,7 @@ struct VoiceLaneKernels
         // the lanes are read whole once any vector has an end.
         alignas (32) float ends[lanes];
         bool anyEnds = false;
-        const int used = usedLanes (count);
+        const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
             const auto use = inUse (n, j);
@@ -609,7 +623,7 @@ struct VoiceLaneKernels
         RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
         OscillatorLaneState& o = st.oscillators;
 
-        const int used = usedLanes (count);
+        const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
             const auto use = inUse (n, j);
@@ -675,8 +689,7 @@ struct VoiceLaneKernels
     template <class InUse>
     forcedinline static void updateCutoffs (VoiceLaneState& st, InUse n) noexcept
     {
-        const int count = n.count;
-        const int used = usedLanes (count);
+        const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
             const auto use = inUse (n, j);

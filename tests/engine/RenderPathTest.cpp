@@ -170,7 +170,16 @@ const PathCase cases[] = {
           for (int i = 0; i < SynthEngine::maxVoices; ++i)
               e.voice (i).oscillators.setNoiseSeed (76518726186285);
       } },
-    // The fewest voices the lane paths render in lanes: one whole SSE2 vector, half an AVX2 one.
+    // Vectors in part in use: two voices (the fewest the SSE2 lanes take), three with the warm four-pole filter;
+    // four, one whole SSE2 vector and half an AVX2 one. ("one voice" above is the fewest the AVX2 lanes take.)
+    { "two voices, modulated", 44100.0, 2, modulate },
+    { "three voices, warm four-pole", 96000.0, 3,
+      [] (SynthEngine& e)
+      {
+          e.setOversampling (true);
+          e.patch().fourPole = true;
+          e.patch().filter.setResonance (0.9f);
+      } },
     { "four voices, sync and noise", 48000.0, 4,
       [] (SynthEngine& e)
       {
@@ -274,14 +283,16 @@ const PathCase cases[] = {
           if (frame == 10000)
               e.setVoiceCount (8);
       } },
-    // Voices left out keep their state untouched, and take up where they stopped when they come back; below
-    // four voices the lane paths render voice by voice.
+    // Voices left out keep their state untouched, and take up where they stopped when they come back: through
+    // two vectors in part in use, one voice (voice by voice on the SSE2 path) and two.
     { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },
       [] (SynthEngine& e, int frame)
       {
           if (frame == 4500)
               e.setVoiceCount (5);
           if (frame == 6500)
+              e.setVoiceCount (1);
+          if (frame == 7000)
               e.setVoiceCount (2);
           if (frame == 8000)
               e.setVoiceCount (8);

@@ -40,7 +40,9 @@ enum class Variant
     plain,
     warm,
     fourPolePulsesSync,
-    modulated
+    modulated,
+    perNote,
+    sharedExpression
 };
 
 struct Scenario
@@ -84,8 +86,13 @@ Result run (const Scenario& s, int frames, RenderPath path, juce::int64 seed)
         v.lfoAmount1 = 1.0f;
         v.lfoToOsc1 = v.lfoToOsc2 = v.lfoToFilter = true;
     }
+    if (s.variant == Variant::perNote)
+        engine.setPerNoteExpression (true);
     for (int n = 0; n < s.notes; ++n)
-        engine.pressKey (chordNotes[n], chordVelocity);
+        if (s.variant == Variant::perNote)
+            engine.pressKey (chordNotes[n], chordVelocity, n);
+        else
+            engine.pressKey (chordNotes[n], chordVelocity);
 
     // Rendered in blocks of a host's usual size, as the plug-in renders between events.
     constexpr int blockFrames = 256;
@@ -95,6 +102,23 @@ Result run (const Scenario& s, int frames, RenderPath path, juce::int64 seed)
     for (int done = 0; done < frames; done += blockFrames)
     {
         const int n = std::min (blockFrames, frames - done);
+        // Each note bends (up to a semitone either way) and presses on its own channel, a new value every block,
+        // as an expressive controller sends them.
+        if (s.variant == Variant::perNote)
+            for (int c = 0; c < s.notes; ++c)
+            {
+                const float phase = static_cast<float> (done) * 1.0e-4f + static_cast<float> (c);
+                engine.setChannelBend (c, std::sin (phase));
+                engine.setChannelPressure (c, 0.5f + 0.5f * std::cos (phase));
+            }
+        // The same movement on the shared wheel and bend (the bend's range is the fresh program's): what the voices'
+        // pitches cost when they move, without per-note expression.
+        if (s.variant == Variant::sharedExpression)
+        {
+            const float phase = static_cast<float> (done) * 1.0e-4f;
+            engine.setPitchBend (0.5f * std::sin (phase));
+            engine.setModWheel (0.5f + 0.5f * std::cos (phase));
+        }
         engine.renderBlock (left, right, n);
         for (int i = 0; i < n; ++i)
         {
@@ -180,7 +204,10 @@ int main (int argc, char** argv)
         { "plain, 2 notes on 2 voices", Variant::plain, 2, 2 },
         { "plain, 4 notes on 4 voices", Variant::plain, 4, 4 },
         { "plain, 1 note, 8 voices in use", Variant::plain, 1, 8 },
+        { "MPE, 8 notes bending and pressing, own channels", Variant::perNote, 8, 8 },
+        { "plain, 8 notes, shared bend and wheel moving", Variant::sharedExpression, 8, 8 },
     };
+    constexpr int perNoteRow = 8, sharedExpressionRow = 9;
 
     // The paths this processor has, the scalar reference first.
     std::vector<RenderPath> paths { RenderPath::scalar };
@@ -301,9 +328,13 @@ int main (int argc, char** argv)
     for (size_t p = 0; p < paths.size(); ++p)
     {
         const auto& plainTimes = times[cellOf (0, p)];
-        std::printf ("  %-7s warm %.2f, modulated %.2f, four-pole + pulses + sync %.2f\n", renderPathName (paths[p]),
-                     medianRatio (times[cellOf (1, p)], plainTimes), medianRatio (times[cellOf (3, p)], plainTimes),
-                     medianRatio (times[cellOf (2, p)], plainTimes));
+        std::printf (
+            "  %-7s warm %.2f, modulated %.2f, four-pole + pulses + sync %.2f, MPE %.2f (shared bend and wheel "
+            "moving %.2f)\n",
+            renderPathName (paths[p]), medianRatio (times[cellOf (1, p)], plainTimes),
+            medianRatio (times[cellOf (3, p)], plainTimes), medianRatio (times[cellOf (2, p)], plainTimes),
+            medianRatio (times[cellOf (perNoteRow, p)], plainTimes),
+            medianRatio (times[cellOf (sharedExpressionRow, p)], plainTimes));
     }
 
     // The same workload with ten random voice characters, on the scalar and the widest path, all measured in turn.

@@ -101,6 +101,56 @@ std::vector<std::uint8_t> session (int variant)
 }
 } // namespace
 
+// A session with polyphonic expression: zone configurations (a full lower zone, then an upper zone that shrinks
+// it), bend ranges set with the fine byte before and after and beyond 96, the same key on two members, member and
+// master bends, pressure, slides, the master's pedal, and the zones switched off with notes still held.
+std::vector<std::uint8_t> mpeSession()
+{
+    using namespace quon::fuzz;
+    std::vector<std::uint8_t> out;
+    const auto message = [&] (int position, int status, int d1, int d2)
+    {
+        encodeCommand (out, { 1, static_cast<std::uint8_t> (position), static_cast<std::uint8_t> (d1),
+                              static_cast<std::uint8_t> (d2), static_cast<std::uint8_t> (status & 0x7f) });
+    };
+    const auto registered = [&] (int channel, int parameter, int coarse, int fineBefore, int fineAfter)
+    {
+        message (0, 0xb0 | channel, 101, 0);
+        message (0, 0xb0 | channel, 100, parameter);
+        if (fineBefore >= 0)
+            message (0, 0xb0 | channel, 38, fineBefore);
+        message (0, 0xb0 | channel, 6, coarse);
+        if (fineAfter >= 0)
+            message (0, 0xb0 | channel, 38, fineAfter);
+    };
+    const auto block = [&] (int length) { encodeCommand (out, { 0, static_cast<std::uint8_t> (length), 0, 0, 0 }); };
+
+    registered (0, 6, 15, -1, -1);
+    registered (4, 0, 24, 0, -1);
+    registered (0, 0, 127, -1, 50);
+    message (0, 0xe1, 0, 0x60);
+    message (1, 0x91, 60, 100);
+    message (2, 0x92, 60, 90);
+    message (3, 0xd1, 100, 0);
+    message (4, 0xb2, 74, 127);
+    message (5, 0xe0, 0x7f, 0x7f);
+    message (6, 0xb0, 64, 127);
+    block (32);
+    registered (15, 6, 7, -1, -1);
+    message (0, 0x81, 60, 0);
+    message (1, 0x9e, 72, 100);
+    message (2, 0xee, 0, 0);
+    message (3, 0xb0, 64, 0);
+    block (32);
+    registered (15, 6, 15, -1, -1);
+    message (0, 0x93, 64, 80);
+    registered (0, 6, 0, -1, -1);
+    registered (15, 6, 0, -1, -1);
+    message (1, 0x82, 60, 0);
+    block (64);
+    return out;
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -144,6 +194,8 @@ int main (int argc, char** argv)
         const auto bytes = session (variant);
         writeFile (corpus.getChildFile ("midi"), "session" + juce::String (variant), bytes.data(), bytes.size());
     }
+    const auto mpe = mpeSession();
+    writeFile (corpus.getChildFile ("midi"), "session-mpe", mpe.data(), mpe.size());
     std::cout << "seeds written to " << corpus.getFullPathName() << "\n";
     return 0;
 }

@@ -408,3 +408,42 @@ TEST (Mpe, TheSetupIsSavedOnlyWhenOnAndOffWithoutIt)
     q->setStateInformation (plain.getData(), static_cast<int> (plain.getSize()));
     EXPECT_EQ (q->getMpeSetup(), MpeSetup());
 }
+
+TEST (Mpe, UnisonVoicesShareTheirNotesChannelAndMonoLegatoTakesEachNotesOwn)
+{
+    // Unison: every voice plays the note and follows its channel; a note-off of the key on another channel ends
+    // nothing.
+    auto unison = makeLowerZoneProcessor();
+    unison->setParameter (Unison, 1.0f);
+    unison->setParameter (VoiceCount, 3.0f / 7.0f);
+    play (*unison, 16, { { bend (4, bendFor (3.0, 48.0)), 0 }, { noteOn (62, 100, 4), 0 } });
+    play (*unison, 16, { { noteOff (62, 5), 0 } });
+    const auto& engine = unison->getEngine();
+    ASSERT_EQ (engine.getVoiceCount(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE (engine.voice (i).gate) << i;
+        EXPECT_EQ (engine.voice (i).channel, 3) << i;
+        EXPECT_NEAR (engine.voice (i).laneValue (&VoiceLaneState::noteBendTarget), 3.0f, 0.01f) << i;
+    }
+
+    // One voice, newest first: the second note takes the voice with its own channel's bend at once (the glide
+    // moves the note as before), and its release hands the voice back to the first note with that one's bend.
+    auto mono = makeLowerZoneProcessor();
+    mono->setParameter (VoiceCount, 0.0f);
+    mono->setParameter (AsPlayedAllocation, 1.0f);
+    const auto& v = mono->getEngine().voice (0);
+    play (*mono, 16,
+          { { bend (2, bendFor (5.0, 48.0)), 0 },
+            { bend (3, bendFor (-2.0, 48.0)), 0 },
+            { noteOn (60, 100, 2), 0 },
+            { noteOn (64, 100, 3), 8 } });
+    EXPECT_EQ (v.note, 64);
+    EXPECT_EQ (v.channel, 2);
+    EXPECT_NEAR (v.laneValue (&VoiceLaneState::noteBend), -2.0f, 0.01f);
+    play (*mono, 16, { { noteOff (64, 3), 0 } });
+    EXPECT_TRUE (v.gate);
+    EXPECT_EQ (v.note, 60);
+    EXPECT_EQ (v.channel, 1);
+    EXPECT_NEAR (v.laneValue (&VoiceLaneState::noteBend), 5.0f, 0.01f);
+}

@@ -163,6 +163,68 @@ TEST (RenderCommand, MidiFileWithTempoChangeSoundsLikeItsEventList)
     EXPECT_EQ (readWavFile (scratch.file ("default.wav")).getNumSamples(), sampleOf (1400) + 1 + 96000);
 }
 
+TEST (RenderCommand, AnMpePerformanceInAMidiFilePlaysAsAHostSendsIt)
+{
+    ScratchFolder scratch;
+
+    // Track 1 sets up a full lower zone; tracks 2 and 3 play key 60 on members 2 and 3, channel 2 bent up an octave
+    // (of its 48 semitones) before its note-on at the same tick, then sliding and pressing.
+    juce::MidiMessageSequence setup, bent, plain;
+    for (const auto& m :
+         { juce::MidiMessage::controllerEvent (1, 101, 0), juce::MidiMessage::controllerEvent (1, 100, 6),
+           juce::MidiMessage::controllerEvent (1, 6, 15) })
+        setup.addEvent (m, 0);
+    bent.addEvent (juce::MidiMessage::pitchWheel (2, 8192 + 2048), 0);
+    bent.addEvent (juce::MidiMessage::noteOn (2, 60, static_cast<juce::uint8> (100)), 0);
+    bent.addEvent (juce::MidiMessage::controllerEvent (2, 74, 100), 240);
+    bent.addEvent (juce::MidiMessage::channelPressureChange (2, 90), 300);
+    bent.addEvent (juce::MidiMessage::noteOff (2, 60), 960);
+    plain.addEvent (juce::MidiMessage::noteOn (3, 60, static_cast<juce::uint8> (100)), 0);
+    plain.addEvent (juce::MidiMessage::noteOff (3, 60), 1200);
+
+    const auto write =
+        [&scratch] (const juce::String& name, std::initializer_list<const juce::MidiMessageSequence*> tracks)
+    {
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (480);
+        for (const auto* t : tracks)
+            midi.addTrack (*t);
+        writeMidiFile (midi, scratch.file (name));
+    };
+    write ("mpe.mid", { &setup, &bent, &plain });
+    write ("no-zone.mid", { &bent, &plain });
+
+    // The same events as a list, in the order a host sends them (tracks merged, each track's order kept).
+    juce::String list;
+    for (const auto* t : { &setup, &bent, &plain })
+        for (int i = 0; i < t->getNumEvents(); ++i)
+            if (t->getEventPointer (i)->message.getTimeStamp() == 0)
+                list << eventLine (0, t->getEventPointer (i)->message);
+    for (const auto& [tick, message] : { std::pair { 240, juce::MidiMessage::controllerEvent (2, 74, 100) },
+                                         { 300, juce::MidiMessage::channelPressureChange (2, 90) },
+                                         { 960, juce::MidiMessage::noteOff (2, 60) },
+                                         { 1200, juce::MidiMessage::noteOff (3, 60) } })
+        list << eventLine (tick * 50, message);
+    scratch.file ("mpe.txt").replaceWithText (list);
+
+    const auto render = [&scratch] (const char* option, const char* input, const char* output)
+    {
+        const juce::StringArray arguments { option,      path (scratch.file (input)),
+                                            "--out",     path (scratch.file (output)),
+                                            "--rate",    "48000",
+                                            "--seed",    "3",
+                                            "--format",  "f32",
+                                            "--samples", "72000",
+                                            "--quiet" };
+        EXPECT_EQ (runQuonRender (arguments).exitCode, 0) << input;
+        return readWavFile (scratch.file (output));
+    };
+    const auto mpe = render ("--midi", "mpe.mid", "mpe.wav");
+    EXPECT_TRUE (identicalAudio (mpe, render ("--events", "mpe.txt", "list.wav")));
+    EXPECT_FALSE (identicalAudio (mpe, render ("--midi", "no-zone.mid", "no-zone.wav")))
+        << "without the zone the channels act alike";
+}
+
 TEST (RenderCommand, StateFilesLoadLikeTheParametersTheyHold)
 {
     ScratchFolder scratch;

@@ -49,6 +49,9 @@ PartPlayer::PartPlayer (const RenderPart& part, double sampleRate, int blockSize
     for (const auto& setting : part.parameters)
         quon.setParameter (setting.index, setting.value);
 
+    if (part.tuning)
+        quon.setTuning (*part.tuning);
+
     quon.setNonRealtime (true);
     quon.setRateAndBufferSizeDetails (sampleRate, blockSize);
     quon.prepareToPlay (sampleRate, blockSize);

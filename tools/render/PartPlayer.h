@@ -10,7 +10,7 @@ class PartPlayer
 {
 public:
     // Constructs the processor and sets it up in this order: seedCharacter and re-applying the current program
-    // (when seeded), the state, the program, the parameters; then prepareToPlay.
+    // (when seeded), the state, the program, the parameters, the tuning; then prepareToPlay.
     PartPlayer (const RenderPart& part, double sampleRate, int blockSize);
 
     // Renders numSamples frames starting at frame blockStart into `output` (stereo, overwritten); numSamples is

@@ -16,6 +16,7 @@
 #include "FactoryLibrary.h"
 #include "ParameterIndex.h"
 #include "ParameterTable.h"
+#include "TuningFile.h"
 
 #include <algorithm>
 
@@ -77,6 +78,41 @@ bool hasNoteOn (const EventSchedule& events)
                         { return e.kind == RenderEvent::Kind::midi && e.message.isNoteOn(); });
 }
 
+// The --scale and --keyboard-map tuning, none without either; a file that is refused gives one line with its path,
+// the line and the reason.
+juce::Result loadTuning (const RenderOptions& options, std::optional<Tuning::Setting>& tuning)
+{
+    if (! options.scaleFile && ! options.keyboardMapFile)
+        return juce::Result::ok();
+    std::string texts[2], names[2];
+    const std::optional<juce::File>* files[2] = { &options.scaleFile, &options.keyboardMapFile };
+    for (int i = 0; i < 2; ++i)
+    {
+        if (! *files[i])
+            continue;
+        Tuning::Problem problem;
+        const auto text = readTuningFile (**files[i], problem);
+        if (! text)
+        {
+            problem.fileName = (*files[i])->getFullPathName().toStdString();
+            return juce::Result::fail (juce::String (problem.message()));
+        }
+        texts[i] = *text;
+        names[i] = (*files[i])->getFileName().toStdString();
+    }
+    auto setting = Tuning::settingFromFiles (texts[0], names[0], texts[1], names[1]);
+    if (! setting.value)
+    {
+        // The message names the file by the path given.
+        auto problem = setting.problem;
+        const bool isScale = options.scaleFile && problem.fileName == names[0];
+        problem.fileName = (isScale ? *options.scaleFile : *options.keyboardMapFile).getFullPathName().toStdString();
+        return juce::Result::fail (juce::String (problem.message()));
+    }
+    tuning = std::move (setting.value);
+    return juce::Result::ok();
+}
+
 // Reads the inputs into parts ready to render; every input problem is found here, before any output exists.
 juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& parts, juce::StringArray& warnings)
 {
@@ -86,8 +122,15 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
         if (options.seed)
             for (size_t i = 0; i < parts.size(); ++i)
                 parts[i].seed = *options.seed + demoPartSeedSpacing * static_cast<juce::int64> (i);
+        std::optional<Tuning::Setting> tuning;
+        const auto tuned = loadTuning (options, tuning);
+        if (tuned.failed())
+            return tuned;
         for (auto& part : parts)
+        {
             part.enginePath = options.enginePath;
+            part.tuning = tuning;
+        }
         return juce::Result::ok();
     }
 
@@ -125,6 +168,9 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
         state.chunk = FactoryLibrary::get().getSounds()[static_cast<size_t> (sound)].programChunk;
         part.state = state;
     }
+    const auto tuned = loadTuning (options, part.tuning);
+    if (tuned.failed())
+        return tuned;
     part.seed = options.seed;
     part.program = options.program;
     part.parameters = options.parameters;

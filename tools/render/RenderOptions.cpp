@@ -82,6 +82,10 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
         options.plotFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
     else if (name == "--state")
         options.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+    else if (name == "--scale")
+        options.scaleFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+    else if (name == "--keyboard-map")
+        options.keyboardMapFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
     else if (name == "--rate")
     {
         const auto rate = parseWholeNumber (value);
@@ -176,9 +180,10 @@ juce::Result parseValueOption (const juce::String& name, const juce::String& val
 
 const juce::StringArray& valueOptions()
 {
-    static const juce::StringArray names { "--midi",    "--events", "--out",         "--plot", "--state", "--rate",
-                                           "--block",   "--length", "--samples",     "--tail", "--param", "--seed",
-                                           "--program", "--format", "--engine-path", "--sound" };
+    static const juce::StringArray names { "--midi",  "--events", "--out",         "--plot",    "--state",
+                                           "--rate",  "--block",  "--length",      "--samples", "--tail",
+                                           "--param", "--seed",   "--program",     "--format",  "--engine-path",
+                                           "--sound", "--scale",  "--keyboard-map" };
     return names;
 }
 
@@ -227,6 +232,8 @@ juce::Result checkCombination (const RenderOptions& options)
                                    "--program");
     if (options.sound && (options.input == RenderInput::demo || options.input == RenderInput::everyProgram))
         return juce::Result::fail ("--sound goes with --midi or --events");
+    if (options.input == RenderInput::everyProgram && (options.scaleFile || options.keyboardMapFile))
+        return juce::Result::fail ("--scale and --keyboard-map go with --midi, --events or --demo");
     if (options.input == RenderInput::demo && (options.stateFile || options.program || ! options.parameters.empty()))
         return juce::Result::fail (
             "the demo plays its own sounds: --state, --program and --param go with --midi or --events");
@@ -317,6 +324,7 @@ juce::String renderUsage()
            "                   [--rate HZ (44100)] [--block N (512)] [--length SECONDS | --samples N]\n"
            "                   [--tail SECONDS (2)] [--param INDEX=VALUE]... [--state FILE] [--program N]\n"
            "                   [--sound NAME] [--seed S] [--format f32|s24|s16 (s24)] [--plot FILE.png] [--stats]\n"
+           "                   [--scale FILE.scl] [--keyboard-map FILE.kbm]\n"
            "                   [--quiet]\n"
            "                   [--engine-path scalar|sse2|avx2|auto (auto)]\n"
            "\n"
@@ -335,6 +343,8 @@ juce::String renderUsage()
            "  --program N      select program N (0..127) after --state, before --param\n"
            "  --sound NAME     play factory sound NAME (or a part of its name that no other sound has, any\n"
            "                   case), e.g. --sound \"acid squelch\"; --param settings apply on top of it\n"
+           "  --scale FILE     a Scala scale (.scl) to play in, on the standard map (degree 0 at key 60,\n"
+           "                   key 69 at 440 Hz in twelve-tone) or on --keyboard-map FILE (.kbm)\n"
            "  --seed S         a reproducible voice character: equal inputs and seed give identical audio\n"
            "  --plot FILE.png  draw the waveform and a spectrogram\n"
            "  --stats          print peak, RMS, DC offset and non-finite samples as JSON lines (one per\n"

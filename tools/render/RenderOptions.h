@@ -62,6 +62,9 @@ struct RenderOptions
     std::optional<int> program;
     // --sound NAME: a factory sound (its name or a part of it that only it has) in the current program.
     std::optional<juce::String> sound;
+    // --scale FILE.scl and --keyboard-map FILE.kbm: the tuning, set after the state, program and parameters.
+    std::optional<juce::File> scaleFile;
+    std::optional<juce::File> keyboardMapFile;
     SampleFormat format = SampleFormat::int24;
     // --engine-path: how the engine renders its voices; none ("auto") leaves the engine on the widest path the
     // processor runs, as in a host.

@@ -5,6 +5,8 @@
 #include "RenderOptions.h"
 #include "StateDocument.h"
 
+#include "TuningSetting.h"
+
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct RenderPart
     std::optional<int> program;
     // Applied after the program, in order.
     std::vector<ParameterSetting> parameters;
+    // Set after the parameters; none keeps the state's tuning (standard without one).
+    std::optional<Tuning::Setting> tuning;
     // How the engine renders; none leaves it on the widest path the processor runs.
     std::optional<RenderPath> enginePath;
     // What the processor plays.

@@ -14,6 +14,7 @@ constexpr int noteOnStatus = 0x90;
 constexpr int controllerStatus = 0xB0;
 constexpr int pitchWheelStatus = 0xE0;
 constexpr int channelPressureStatus = 0xD0;
+constexpr int programChangeStatus = 0xC0;
 
 constexpr int modulationWheelController = 1;
 constexpr int sustainPedalController = 64;
@@ -84,6 +85,9 @@ void MidiInput::apply (const juce::MidiMessage& message)
         channelPressure[static_cast<size_t> (bytes.channel)] = static_cast<float> (bytes.first * (1.0 / 127.0));
         sendChannelExpression (bytes.channel);
     }
+
+    if (status == programChangeStatus && zones.roleOf (bytes.channel).role == MpeZones::Role::master)
+        parameters.selectProgram (bytes.first);
 
     if (status == controllerStatus)
     {

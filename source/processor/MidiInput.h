@@ -26,6 +26,8 @@ public:
     public:
         virtual float getCurrentValue (int index) = 0;
         virtual void setParameter (int index, float value) = 0;
+        // A program change on a zone's master channel: makes the program current, as the host's choice does.
+        virtual void selectProgram (int index) = 0;
 
     protected:
         ~Parameters() = default;
@@ -35,8 +37,8 @@ public:
 
     // Applies one message. Without polyphonic expression channels are not told apart; with it a note is its
     // channel and key, a member channel's pitch wheel, channel pressure and controller 74 shape its own notes, and
-    // its master channel's pitch wheel bends the whole zone (the other channels act as without it). Messages of
-    // other kinds do nothing.
+    // its master channel's pitch wheel bends the whole zone and its program change selects the program (the other
+    // channels act as without it). Messages of other kinds do nothing.
     void apply (const juce::MidiMessage& message);
 
     // Polyphonic expression: the zones (off in a new input) and the slide range. A zone configuration message

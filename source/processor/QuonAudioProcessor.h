@@ -111,6 +111,7 @@ public:
 private:
     // MidiInput::Parameters: MIDI learn reads the current program and sets parameters through setParameter.
     float getCurrentValue (int index) override;
+    void selectProgram (int index) override { setCurrentProgram (index); }
 
     // Moves the next event of the block into pendingMessage (a system exclusive message into pendingSysex);
     // false when there is none.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <tuple>
 
 // ThreadSanitizer's runtime brings its own allocation operators; under it the count is not taken.
 #if defined(__SANITIZE_THREAD__)
@@ -183,5 +184,41 @@ TEST (AudioThread, MidiTuningMessagesAllocateNothing)
     EXPECT_EQ (allocationsOfBlock (*p, buffer, midi), 0);
     EXPECT_EQ (p->getTuning().source, Tuning::Setting::Source::midi);
     EXPECT_EQ (p->getTuning().table.semitones[61], 1.0 / 64.0);
+#endif
+}
+
+TEST (AudioThread, PolyphonicExpressionAllocatesNothing)
+{
+#if ! QUON_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
+#else
+    auto p = makeProcessor();
+    // A zone configured, a bend range set, notes on members bending, pressing and sliding, the master's pedal and
+    // program change, and the zone switched off with notes held, all in one block.
+    std::vector<TimedEvent> events;
+    for (const auto& [channel, parameter, value] : { std::tuple { 1, 6, 15 }, { 3, 0, 24 } })
+        for (const auto& m :
+             { controller (101, 0, channel), controller (100, parameter, channel), controller (6, value, channel) })
+            events.push_back ({ m, 0 });
+    for (int k = 0; k < 12; ++k)
+    {
+        events.push_back ({ juce::MidiMessage::pitchWheel (2 + k, 9000 + 300 * k), 1 + k });
+        events.push_back ({ noteOn (48 + k, 100, 2 + k), 1 + k });
+        events.push_back ({ juce::MidiMessage::channelPressureChange (2 + k, 10 * k), 20 + k });
+        events.push_back ({ controller (74, 10 * k, 2 + k), 40 + k });
+    }
+    events.push_back ({ controller (64, 127, 1), 60 });
+    events.push_back ({ noteOff (48, 2), 61 });
+    events.push_back ({ juce::MidiMessage::programChange (1, 3), 62 });
+    events.push_back ({ juce::MidiMessage::pitchWheel (1, 0), 63 });
+    events.push_back ({ controller (64, 0, 1), 64 });
+    for (const auto& m : { controller (101, 0, 1), controller (100, 6, 1), controller (6, 0, 1) })
+        events.push_back ({ m, 300 });
+    auto midi = makeMidi (events);
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    EXPECT_EQ (allocationsOfBlock (*p, buffer, midi), 0);
+    EXPECT_EQ (p->getCurrentProgram(), 3);
+    EXPECT_FALSE (p->getMpeSetup().isOn());
 #endif
 }

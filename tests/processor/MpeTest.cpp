@@ -370,6 +370,21 @@ TEST (Mpe, PressureAndSlideShapeOnlyTheirOwnVoice)
     EXPECT_NEAR (cutoffApart() - apartBefore, 24.0f, 0.01f);
 }
 
+TEST (Mpe, TheMastersProgramChangeSelectsTheProgramAndOthersAreIgnored)
+{
+    // Without a zone program changes do nothing, on any channel, as before.
+    auto off = makeToneProcessor();
+    renderBlock (*off, 1, { { juce::MidiMessage::programChange (1, 5), 0 } });
+    EXPECT_EQ (off->getCurrentProgram(), 0);
+
+    auto p = makeLowerZoneProcessor();
+    renderBlock (*p, 1, { { juce::MidiMessage::programChange (2, 9), 0 } });
+    EXPECT_EQ (p->getCurrentProgram(), 0) << "a member's program change";
+    renderBlock (*p, 1, { { juce::MidiMessage::programChange (1, 5), 0 } });
+    EXPECT_EQ (p->getCurrentProgram(), 5);
+    EXPECT_TRUE (p->getMpeSetup().isOn()) << "the zone is the instance's, not the program's";
+}
+
 TEST (Mpe, MidiLearnIgnoresTheMembersSlideAndLearnsOnTheMaster)
 {
     auto p = makeLowerZoneProcessor();

@@ -299,8 +299,11 @@ void SynthEngine::releaseKey (int note, int channel)
     if (! isNoteIndex (note))
         return;
 
-    // A note told apart by its channel ends only itself: a waiting note of another channel keeps waiting.
-    const bool ownNote = channel == anyChannel || waitingChannels[note] == channel;
+    // A note told apart by its channel ends only itself: a waiting note of another channel keeps waiting. A note
+    // started without a channel (before the channels were told apart) ends on its key's release on any channel.
+    const auto sameNote = [channel] (int other)
+    { return channel == anyChannel || other == anyChannel || other == channel; };
+    const bool ownNote = sameNote (waitingChannels[note]);
     if (ownNote)
         waitingNotes[note] = false;
     const int handBack = chooseNoteToHandBack();
@@ -308,7 +311,7 @@ void SynthEngine::releaseKey (int note, int channel)
     for (int visit = 0; visit < voiceCount; ++visit)
     {
         auto& v = voices[visitNext()];
-        if (! v.gate || v.note != note || (channel != anyChannel && v.channel != channel))
+        if (! v.gate || v.note != note || ! sameNote (v.channel))
             continue;
         if (handBack != noNote)
         {

@@ -276,6 +276,21 @@ TEST (Mpe, BendsMeasuredFromTheAudio)
     EXPECT_NEAR (semitonesBetween (f0, earlyHz), 12.0, 0.1);
 }
 
+TEST (Mpe, NotesHeldWhileTheZoneChangesEndOnTheirNoteOffs)
+{
+    // A note struck before the zone is set up ends on its note-off after; one struck in the zone ends after the zone
+    // is switched off.
+    auto p = makeToneProcessor();
+    play (*p, 16, { { noteOn (60, 100, 2), 0 } });
+    play (*p, 16, at0 (registered (1, 6, 15)));
+    play (*p, 16, { { noteOn (64, 100, 3), 0 } });
+    play (*p, 16, { { noteOff (60, 2), 0 } });
+    EXPECT_EQ (gatedVoices (*p).size(), 1u);
+    play (*p, 16, at0 (registered (1, 6, 0)));
+    play (*p, 16, { { noteOff (64, 3), 0 } });
+    EXPECT_TRUE (gatedVoices (*p).empty());
+}
+
 TEST (Mpe, TheMastersPedalHoldsEveryNoteOfTheZone)
 {
     auto p = makeLowerZoneProcessor();

@@ -10,9 +10,11 @@ set_target_properties(Quon_VST PROPERTIES PREFIX "")
 
 # The GCC, C++ and winpthread runtimes linked in, so the DLL imports system DLLs only
 # (-static-libgcc -static-libstdc++ alone still import libwinpthread-1.dll).
-target_link_options(Quon_VST PRIVATE -static)
 # Shipped without symbols or the debug sections the static MinGW runtime brings along (11 MB down to 6-7 MB).
-target_link_options(Quon_VST PRIVATE -s)
+# The CLAP library Quon.clap (platform/CMakeLists.txt) is built the same way.
+foreach(library Quon_VST Quon_CLAP)
+    target_link_options(${library} PRIVATE -static -s)
+endforeach()
 
 # The version resource carries the names the plug-in reports to hosts. JUCE writes one only for applications.
 get_target_property(QUON_RC_COMPANY Quon JUCE_COMPANY_NAME)
@@ -22,6 +24,7 @@ set(QUON_RC_VERSION ${PROJECT_VERSION})
 set(QUON_RC_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
 configure_file(${quon_windows_dir}/QuonVersion.rc.in ${CMAKE_BINARY_DIR}/QuonVersion.rc @ONLY)
 target_sources(Quon_VST PRIVATE ${CMAKE_BINARY_DIR}/QuonVersion.rc)
+target_sources(Quon_CLAP PRIVATE ${CMAKE_BINARY_DIR}/QuonVersion.rc)
 
 # 32-bit hosts also look for "main"; the .def file exports the entry point under both names, undecorated.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)

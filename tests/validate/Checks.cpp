@@ -245,8 +245,14 @@ public:
         std::printf ("%d parameters, %d programs, seed %u\n", plugin->numParameters(), plugin->numPrograms(),
                      options.seed);
 
-        checkProgramNames (*plugin);
-        checkProgramChanges (*plugin);
+        // A format without programs (CLAP: its presets are files) skips the program checks.
+        if (plugin->numPrograms() > 0)
+        {
+            checkProgramNames (*plugin);
+            checkProgramChanges (*plugin);
+        }
+        else
+            report.skip ("program checks", "the format has no programs");
         checkParameterTexts (*plugin);
         checkStateRoundTrip (*plugin);
         checkAudioGrid (*plugin);
@@ -388,7 +394,8 @@ private:
             buffer.render (plugin, 64, {}, check);
             plugin.runGuiFor (5);
         };
-        plugin.setCurrentProgram (pick (1, plugin.numPrograms() - 1));
+        if (plugin.numPrograms() > 1)
+            plugin.setCurrentProgram (pick (1, plugin.numPrograms() - 1));
         randomiseParameters (plugin);
         block();
         const auto values = parameterValues (plugin);

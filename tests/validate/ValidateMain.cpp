@@ -3,10 +3,12 @@
 //   quon-validate vst2 <VST 2.4 library> [options]
 //   quon-validate vst3 <bundle.vst3> [options]               (not in the Windows build)
 //   quon-validate lv2 <bundle.lv2> <plug-in URI> [options]   (not in the Windows build)
+//   quon-validate clap <Quon.clap> [options]                  (the common checks, programs aside, then CLAP's own)
 // options: --seed N (the random values, blocks and events; default 1), --seconds S (each render of the audio
 // grids, default 0.25), --no-editor (leave out the editor checks; they are also left out without a display).
 // Exits 0 when every check passed, 1 when any failed, 2 on wrong arguments or when nothing could be loaded.
 #include "Checks.h"
+#include "ClapChecks.h"
 #include "PluginLibrary.h"
 #include "Vst2PluginUnderTest.h"
 
@@ -29,8 +31,9 @@ namespace
 {
 int usage()
 {
-    std::fprintf (stderr, "usage: quon-validate vst2 <library> | vst3 <bundle.vst3> | lv2 <bundle.lv2> <uri>"
-                          " [--seed N] [--seconds S] [--no-editor]\n");
+    std::fprintf (stderr,
+                  "usage: quon-validate vst2 <library> | clap <Quon.clap> | vst3 <bundle.vst3> | lv2 <bundle.lv2> <uri>"
+                  " [--seed N] [--seconds S] [--no-editor]\n");
     return 2;
 }
 
@@ -100,6 +103,23 @@ int main (int argc, char** argv)
         }
         ValidationReport report ("vst2");
         runAllChecks (vst2PluginFactory (entryPoint), report, options);
+        return report.finish();
+    }
+    if (format == "clap" && positional.size() == 2)
+    {
+        PluginLibrary library (positional[1]);
+        std::string problem = library.error();
+        const auto* entry =
+            library.isOpen() ? openClapEntry (library.find ("clap_entry"), positional[1], problem) : nullptr;
+        if (entry == nullptr)
+        {
+            std::fprintf (stderr, "%s: %s\n", positional[1].c_str(), problem.c_str());
+            return 2;
+        }
+        ValidationReport report ("clap");
+        runAllChecks (clapPluginFactory (entry), report, options);
+        runClapChecks (entry, report, options);
+        entry->deinit();
         return report.finish();
     }
 #if QUON_VALIDATE_JUCE_FORMATS

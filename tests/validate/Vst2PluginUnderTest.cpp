@@ -2,6 +2,7 @@
 // host makes, with the editor embedded in a host window of its own (X11 on Linux, a Win32 window on Windows).
 #include "Vst2PluginUnderTest.h"
 
+#include "HostWindow.h"
 #include "Vst2TestHost.h"
 
 #include <algorithm>
@@ -10,121 +11,10 @@
 #include <cstring>
 #include <thread>
 
-#if defined(_WIN32)
- #include <windows.h>
-#else
- #include <X11/Xlib.h>
-#endif
-
 namespace quon::validate
 {
 namespace
 {
-#if defined(_WIN32)
-// A top-level window the editor opens inside, and the host's message loop.
-class HostWindow
-{
-public:
-    bool create (int width, int height)
-    {
-        static const char* className = []
-        {
-            WNDCLASSA windowClass {};
-            windowClass.lpfnWndProc = DefWindowProcA;
-            windowClass.hInstance = GetModuleHandleA (nullptr);
-            windowClass.lpszClassName = "QuonValidateHost";
-            RegisterClassA (&windowClass);
-            return "QuonValidateHost";
-        }();
-        window = CreateWindowA (className, "Quon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width + 16, height + 40,
-                                nullptr, nullptr, GetModuleHandleA (nullptr), nullptr);
-        return window != nullptr;
-    }
-
-    void* handle() const { return window; }
-
-    void pump()
-    {
-        MSG message;
-        while (PeekMessageA (&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage (&message);
-            DispatchMessageA (&message);
-        }
-    }
-
-    void destroy()
-    {
-        if (window != nullptr)
-            DestroyWindow (window);
-        window = nullptr;
-        pump();
-    }
-
-private:
-    HWND window = nullptr;
-};
-#else
-// X errors are survived, as hosts' toolkits do (Xlib's default handler would end the process).
-int ignoreXError (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-// A top-level X11 window the editor opens inside, and the host's event loop.
-class HostWindow
-{
-public:
-    bool create (int width, int height)
-    {
-        if (display == nullptr)
-        {
-            XSetErrorHandler (ignoreXError);
-            display = XOpenDisplay (nullptr);
-        }
-        if (display == nullptr)
-            return false;
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, static_cast<unsigned> (width),
-                                      static_cast<unsigned> (height), 0, 0, 0);
-        XMapWindow (display, window);
-        XSync (display, False);
-        return true;
-    }
-
-    void* handle() const { return reinterpret_cast<void*> (window); }
-
-    void pump()
-    {
-        while (display != nullptr && XPending (display) > 0)
-        {
-            XEvent event;
-            XNextEvent (display, &event);
-        }
-    }
-
-    void destroy()
-    {
-        if (display != nullptr && window != 0)
-        {
-            XDestroyWindow (display, window);
-            XSync (display, False);
-        }
-        window = 0;
-    }
-
-    ~HostWindow()
-    {
-        destroy();
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-private:
-    Display* display = nullptr;
-    Window window = 0;
-};
-#endif
-
 class Vst2PluginUnderTest final : public PluginUnderTest
 {
 public:

@@ -17,11 +17,14 @@ add_executable(quon_vst2_host_test
 add_executable(quon_vst2_editor_screenshot
     ${quon_windows_tests_dir}/Vst2EditorScreenshot.cpp ${quon_hosts_dir}/Vst2TestHost.cpp ${quon_hosts_dir}/PluginLibrary.cpp)
 target_link_libraries(quon_vst2_editor_screenshot PRIVATE PkgConfig::QUON_IMAGE_LIBS)
-# The validation program's VST 2.4 checks (tests/validate), without the JUCE-hosted formats.
 set(quon_validate_dir ${CMAKE_SOURCE_DIR}/tests/validate)
+# The validation program's VST 2.4 and CLAP checks (tests/validate), without the JUCE-hosted formats.
 add_executable(quon_validate
     ${quon_validate_dir}/ValidateMain.cpp ${quon_validate_dir}/Checks.cpp ${quon_validate_dir}/Vst2PluginUnderTest.cpp
+    ${quon_validate_dir}/ClapPluginUnderTest.cpp ${quon_validate_dir}/ClapChecks.cpp
     ${quon_validate_dir}/AllocationCounter.cpp ${quon_hosts_dir}/Vst2TestHost.cpp ${quon_hosts_dir}/PluginLibrary.cpp)
+target_include_directories(quon_validate PRIVATE ${CMAKE_SOURCE_DIR}/platform/clap)
+add_dependencies(quon_validate Quon_CLAP)
 foreach(program quon_vst2_host_test quon_vst2_editor_screenshot quon_validate)
     target_include_directories(${program} PRIVATE ${quon_hosts_dir} ${CMAKE_SOURCE_DIR}/platform/vst2)
     target_link_libraries(${program} PRIVATE quon_warnings)
@@ -33,7 +36,7 @@ endforeach()
 
 # Everything `scripts/build --windows` builds.
 add_custom_target(quon_windows)
-add_dependencies(quon_windows Quon_VST quon_vst2_host_test quon_vst2_editor_screenshot quon_validate)
+add_dependencies(quon_windows Quon_VST Quon_CLAP quon_vst2_host_test quon_vst2_editor_screenshot quon_validate)
 
 # The offline renderer for this target, whose seeded renders must equal the Linux build's byte for byte: the
 # engine's math is its own, so the Windows C runtime cannot change the sound. QUON_LINUX_RENDER is the Linux
@@ -60,9 +63,12 @@ add_test(NAME vst2_host_wine COMMAND quon_vst2_host_test $<TARGET_FILE:Quon_VST>
 add_test(NAME vst2_editor_wine
     COMMAND quon_vst2_editor_screenshot $<TARGET_FILE:Quon_VST> ${CMAKE_BINARY_DIR}/editor-win${quon_windows_bits}.png)
 add_test(NAME validate_vst2_wine COMMAND quon_validate vst2 $<TARGET_FILE:Quon_VST>)
-set_tests_properties(vst2_host_wine vst2_editor_wine validate_vst2_wine PROPERTIES
+add_test(NAME clap_exports_and_version
+    COMMAND ${quon_windows_tests_dir}/check-dll $<TARGET_FILE:Quon_CLAP> ${quon_windows_bits} clap)
+add_test(NAME validate_clap_wine COMMAND quon_validate clap $<TARGET_FILE:Quon_CLAP>)
+set_tests_properties(vst2_host_wine vst2_editor_wine validate_vst2_wine validate_clap_wine PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
-set_tests_properties(validate_vst2_wine PROPERTIES FAIL_REGULAR_EXPRESSION "^FAIL ")
+set_tests_properties(validate_vst2_wine validate_clap_wine PROPERTIES FAIL_REGULAR_EXPRESSION "^FAIL ")
 
 # The VST 2.4 peer benchmark, built only when asked for (scripts/bench --peer times the DLLs under wine with it).
 add_executable(quon_vst2_peer_bench EXCLUDE_FROM_ALL

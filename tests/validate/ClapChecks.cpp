@@ -1,0 +1,443 @@
+// The checks CLAP adds to the validator's: the descriptor and ports, parameter texts and values both ways for
+// every parameter, state through streams that move one byte at a time and refusals of bad state, blocks of 1 to
+// 8192 frames at every rate with events at every frame, sample-accurate parameter events, activation cycles and
+// the threads the plug-in calls the host on.
+#include "ClapChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace quon::validate
+{
+namespace
+{
+std::string text (double value)
+{
+    char buffer[64];
+    std::snprintf (buffer, sizeof (buffer), "%.9g", value);
+    return buffer;
+}
+
+// A stream that moves at most one byte per call, as a host's network or archive streams may.
+struct TrickleOut
+{
+    clap_ostream_t stream {};
+    std::vector<char> bytes;
+    int failAfter = -1; // a write error after this many bytes; -1 never
+    TrickleOut()
+    {
+        stream.ctx = this;
+        stream.write = [] (const clap_ostream_t* s, const void* buffer, uint64_t size) -> int64_t
+        {
+            auto& self = *static_cast<TrickleOut*> (s->ctx);
+            if (self.failAfter >= 0 && static_cast<int> (self.bytes.size()) >= self.failAfter)
+                return -1;
+            if (size == 0)
+                return 0;
+            self.bytes.push_back (*static_cast<const char*> (buffer));
+            return 1;
+        };
+    }
+};
+
+struct TrickleIn
+{
+    clap_istream_t stream {};
+    std::vector<char> bytes;
+    size_t position = 0;
+    int failAfter = -1;
+    explicit TrickleIn (std::vector<char> source)
+        : bytes (std::move (source))
+    {
+        stream.ctx = this;
+        stream.read = [] (const clap_istream_t* s, void* buffer, uint64_t size) -> int64_t
+        {
+            auto& self = *static_cast<TrickleIn*> (s->ctx);
+            if (self.failAfter >= 0 && static_cast<int> (self.position) >= self.failAfter)
+                return -1;
+            if (size == 0 || self.position >= self.bytes.size())
+                return 0;
+            *static_cast<char*> (buffer) = self.bytes[self.position++];
+            return 1;
+        };
+    }
+};
+
+class ClapChecks
+{
+public:
+    ClapChecks (const clap_plugin_entry_t* entryIn, ValidationReport& output, const ValidationOptions& chosen)
+        : entry (entryIn),
+          report (output),
+          options (chosen),
+          random (chosen.seed + 100)
+    {
+    }
+
+    void run()
+    {
+        auto plugin = makeClapPlugin (entry);
+        report.check (plugin != nullptr, "an instance is created and initialised");
+        if (plugin == nullptr)
+            return;
+        checkDescriptorAndPorts (*plugin);
+        checkParameters (*plugin);
+        checkState (*plugin);
+        checkBlocksWithEventsEverywhere (*plugin);
+        checkSampleAccurateParameters();
+        checkActivationCycles (*plugin);
+        checkThreads (*plugin);
+    }
+
+private:
+    void checkDescriptorAndPorts (ClapPluginUnderTest& plugin)
+    {
+        const auto* d = plugin.plugin().desc;
+        std::string problem;
+        std::set<std::string> features;
+        for (auto* const* f = d != nullptr ? d->features : nullptr; f != nullptr && *f != nullptr; ++f)
+            features.insert (*f);
+        if (d == nullptr || std::strcmp (d->name, "Quon") != 0 || std::strcmp (d->vendor, "Fellworth") != 0
+            || std::strcmp (d->version, "1.0.0") != 0 || features.count ("instrument") == 0)
+            problem = "descriptor: name, vendor, version or the instrument feature differ";
+        report.check (problem.empty(), "descriptor Quon by Fellworth, 1.0.0, an instrument", problem);
+
+        const auto* audio = plugin.extension<clap_plugin_audio_ports_t> (CLAP_EXT_AUDIO_PORTS);
+        const auto* notes = plugin.extension<clap_plugin_note_ports_t> (CLAP_EXT_NOTE_PORTS);
+        clap_audio_port_info_t out {};
+        clap_note_port_info_t in {};
+        const bool audioOk = audio != nullptr && audio->count (&plugin.plugin(), true) == 0
+                             && audio->count (&plugin.plugin(), false) == 1 && audio->get (&plugin.plugin(), 0, false, &out)
+                             && out.channel_count == 2 && (out.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0
+                             && std::strcmp (out.port_type, CLAP_PORT_STEREO) == 0;
+        const bool notesOk = notes != nullptr && notes->count (&plugin.plugin(), true) == 1
+                             && notes->count (&plugin.plugin(), false) == 0 && notes->get (&plugin.plugin(), 0, true, &in)
+                             && in.supported_dialects == (CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI)
+                             && in.preferred_dialect == CLAP_NOTE_DIALECT_CLAP;
+        report.check (audioOk && notesOk,
+                      "no audio input, one stereo main output; one note input (CLAP and MIDI, CLAP preferred)");
+
+        const auto* latency = plugin.extension<clap_plugin_latency_t> (CLAP_EXT_LATENCY);
+        const auto* tail = plugin.extension<clap_plugin_tail_t> (CLAP_EXT_TAIL);
+        const auto* voices = plugin.extension<clap_plugin_voice_info_t> (CLAP_EXT_VOICE_INFO);
+        const auto* render = plugin.extension<clap_plugin_render_t> (CLAP_EXT_RENDER);
+        clap_voice_info_t voiceInfo {};
+        report.check (latency != nullptr && latency->get (&plugin.plugin()) == 0 && tail != nullptr
+                          && tail->get (&plugin.plugin()) == 0 && voices != nullptr
+                          && voices->get (&plugin.plugin(), &voiceInfo) && voiceInfo.voice_count == 8
+                          && voiceInfo.voice_capacity == 8 && render != nullptr
+                          && render->set (&plugin.plugin(), CLAP_RENDER_OFFLINE)
+                          && render->set (&plugin.plugin(), CLAP_RENDER_REALTIME),
+                      "latency 0, tail 0, 8 voices, offline and real-time renders");
+    }
+
+    void checkParameters (ClapPluginUnderTest& plugin)
+    {
+        const auto* params = plugin.extension<clap_plugin_params_t> (CLAP_EXT_PARAMS);
+        const auto& p = plugin.plugin();
+        std::string infoProblem, tripProblem, refusalProblem;
+        std::set<std::string> names;
+        const uint32_t count = params->count (&p);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            clap_param_info_t info {};
+            if (! params->get_info (&p, i, &info))
+            {
+                infoProblem = "no info for parameter " + std::to_string (i);
+                break;
+            }
+            const bool stepped = (info.flags & CLAP_PARAM_IS_STEPPED) != 0;
+            double value = -1.0;
+            if (infoProblem.empty()
+                && (info.id != i || info.name[0] == 0 || ! names.insert (info.name).second
+                    || (info.flags & CLAP_PARAM_IS_AUTOMATABLE) == 0 || ! (info.min_value < info.max_value)
+                    || info.default_value < info.min_value || info.default_value > info.max_value
+                    || (stepped && (info.min_value != std::floor (info.min_value) || info.max_value != std::floor (info.max_value)))
+                    || ! params->get_value (&p, info.id, &value) || value < info.min_value || value > info.max_value))
+                infoProblem = "parameter " + std::to_string (i) + " (" + info.name + "): id " + std::to_string (info.id)
+                              + ", range " + text (info.min_value) + ".." + text (info.max_value) + ", default "
+                              + text (info.default_value) + ", value " + text (value);
+
+            // value -> text -> value -> the same text, over the range (every position of a stepped parameter).
+            std::vector<double> values;
+            if (stepped)
+                for (double v = info.min_value; v <= info.max_value; v += 1.0)
+                    values.push_back (v);
+            else
+                for (int k = 0; k <= 20; ++k)
+                    values.push_back (info.min_value + (info.max_value - info.min_value) * k / 20.0);
+            values.push_back (info.default_value);
+            for (const double v : values)
+            {
+                char first[256] {}, second[256] {};
+                double back = -1.0;
+                if (! params->value_to_text (&p, info.id, v, first, sizeof (first))
+                    || ! params->text_to_value (&p, info.id, first, &back)
+                    || ! params->value_to_text (&p, info.id, back, second, sizeof (second))
+                    || std::strcmp (first, second) != 0 || (stepped && back != v))
+                {
+                    if (tripProblem.empty())
+                        tripProblem = "parameter " + std::to_string (i) + " at " + text (v) + ": \"" + first
+                                      + "\" reads back as " + text (back) + ", \"" + second + "\"";
+                }
+            }
+            for (const char* bad : { "", "abc", "0.5x", "-0.5", "1.5", "nan" })
+            {
+                double ignored = 0.0;
+                if (params->text_to_value (&p, info.id, bad, &ignored) && refusalProblem.empty())
+                    refusalProblem = "parameter " + std::to_string (i) + " takes the text \"" + bad + "\"";
+            }
+            char tiny[2] {};
+            if (params->value_to_text (&p, info.id, info.default_value, tiny, sizeof (tiny)) && refusalProblem.empty())
+                refusalProblem = "a 2-byte text buffer was written";
+        }
+        double ignored = 0.0;
+        if (params->get_value (&p, count, &ignored) && infoProblem.empty())
+            infoProblem = "an id past the parameters has a value";
+        report.check (count == 71 && infoProblem.empty(),
+                      "71 parameters, ids = indices, distinct names, ranges, defaults and values in range",
+                      count != 71 ? std::to_string (count) + " parameters" : infoProblem);
+        report.check (tripProblem.empty(), "value -> text -> value -> the same text, for every parameter",
+                      tripProblem);
+        report.check (refusalProblem.empty(), "texts that are no value and buffers too small are refused",
+                      refusalProblem);
+    }
+
+    void checkState (ClapPluginUnderTest& plugin)
+    {
+        const auto* state = plugin.extension<clap_plugin_state_t> (CLAP_EXT_STATE);
+        const auto& p = plugin.plugin();
+        for (int i = 0; i < plugin.numParameters(); ++i)
+            plugin.setParameter (i, std::uniform_real_distribution<float> (0.0f, 1.0f) (random));
+        const auto before = plugin.getState();
+
+        TrickleOut out;
+        const bool saved = state->save (&p, &out.stream);
+        report.check (saved && out.bytes == before, "state saved one byte per write is the same document",
+                      std::to_string (out.bytes.size()) + " bytes, " + std::to_string (before.size()) + " in one go");
+
+        // Loaded one byte per read into a fresh instance: the same state.
+        auto fresh = makeClapPlugin (entry);
+        TrickleIn in (before);
+        const bool loaded = fresh != nullptr && fresh->extension<clap_plugin_state_t> (CLAP_EXT_STATE)->load (&fresh->plugin(), &in.stream);
+        report.check (loaded && fresh->getState() == before,
+                      "state loaded one byte per read gives the same document back");
+
+        // Bad bytes are refused and change nothing.
+        std::vector<std::pair<std::string, std::vector<char>>> bad;
+        bad.push_back ({ "empty", {} });
+        std::vector<char> noise (4096);
+        for (auto& b : noise)
+            b = static_cast<char> (random() & 0xff);
+        bad.push_back ({ "4096 random bytes", noise });
+        bad.push_back ({ "the document cut in half", std::vector<char> (before.begin(), before.begin() + static_cast<long> (before.size() / 2)) });
+        auto damaged = before;
+        damaged[damaged.size() / 3] = '\x01';
+        damaged[damaged.size() / 3 + 1] = '<';
+        bad.push_back ({ "the document with a broken element", damaged });
+        std::string problem;
+        for (auto& [what, bytes] : bad)
+        {
+            TrickleIn badIn (bytes);
+            if (state->load (&p, &badIn.stream))
+                problem += (problem.empty() ? "" : ", ") + what + " loaded";
+        }
+        TrickleIn failing (before);
+        failing.failAfter = static_cast<int> (before.size() / 2);
+        if (state->load (&p, &failing.stream))
+            problem += (problem.empty() ? "" : ", ") + std::string ("a stream failing halfway loaded");
+        TrickleOut failingOut;
+        failingOut.failAfter = 100;
+        if (state->save (&p, &failingOut.stream))
+            problem += (problem.empty() ? "" : ", ") + std::string ("a save to a failing stream reported success");
+        const bool unchanged = plugin.getState() == before;
+        report.check (problem.empty() && unchanged,
+                      "empty, random, cut and broken state and failing streams refused, nothing changed",
+                      problem + (unchanged ? "" : " (the state changed)"));
+    }
+
+    void checkBlocksWithEventsEverywhere (ClapPluginUnderTest& plugin)
+    {
+        // Per block size, a block with an event at every frame: notes, MIDI and parameter changes in turn.
+        constexpr double rates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
+        constexpr int blocks[] = { 1, 2, 3, 31, 64, 1000, 4096, 8192 };
+        std::vector<float> left (8192), right (8192);
+        std::vector<clap_event_note_t> notes (8192);
+        std::vector<clap_event_param_value_t> changes (8192);
+        std::vector<clap_event_midi_t> midi (8192);
+        std::string problem;
+        std::uint64_t frames = 0;
+        for (const double rate : rates)
+            for (const int block : blocks)
+            {
+                plugin.activate (rate, block);
+                for (int round = 0; round < 3; ++round)
+                {
+                    std::vector<const clap_event_header_t*> events;
+                    for (int t = 0; t < block; ++t)
+                    {
+                        const auto time = static_cast<uint32_t> (t);
+                        switch ((t + round) % 4)
+                        {
+                            case 0:
+                            case 1:
+                            {
+                                auto& note = notes[static_cast<size_t> (t)];
+                                const bool on = (t + round) % 4 == 0;
+                                note = {};
+                                note.header = { sizeof (note), time, CLAP_CORE_EVENT_SPACE_ID,
+                                                static_cast<uint16_t> (on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF), 0 };
+                                note.note_id = -1;
+                                note.channel = static_cast<int16_t> (t % 16);
+                                note.key = static_cast<int16_t> (36 + (t * 7) % 60);
+                                note.velocity = on ? 0.2 + 0.8 * ((t % 5) / 4.0) : 0.0;
+                                events.push_back (&note.header);
+                                break;
+                            }
+                            case 2:
+                            {
+                                auto& change = changes[static_cast<size_t> (t)];
+                                change = {};
+                                change.header = { sizeof (change), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+                                change.param_id = 44; // Cutoff
+                                change.note_id = -1;
+                                change.port_index = change.channel = change.key = -1;
+                                change.value = (t % 11) / 10.0;
+                                events.push_back (&change.header);
+                                break;
+                            }
+                            default:
+                            {
+                                auto& event = midi[static_cast<size_t> (t)];
+                                event = {};
+                                event.header = { sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0 };
+                                const std::uint8_t kinds[][3] = { { 0xe0, 0, 96 }, { 0xb0, 1, 90 }, { 0xd0, 70, 0 }, { 0xb0, 64, 0 } };
+                                std::memcpy (event.data, kinds[(t / 4) % 4], 3);
+                                events.push_back (&event.header);
+                                break;
+                            }
+                        }
+                    }
+                    const auto status = plugin.processEvents (left.data(), right.data(), block, events);
+                    frames += static_cast<std::uint64_t> (block);
+                    for (int i = 0; i < block && problem.empty(); ++i)
+                        if (! std::isfinite (left[static_cast<size_t> (i)]) || ! std::isfinite (right[static_cast<size_t> (i)])
+                            || std::abs (left[static_cast<size_t> (i)]) > 16.0f)
+                            problem = "a sample out of bounds at " + text (rate) + " Hz, blocks of " + std::to_string (block);
+                    if (status != CLAP_PROCESS_CONTINUE && problem.empty())
+                        problem = "process answered " + std::to_string (status);
+                }
+                const std::vector<const clap_event_header_t*> none;
+                plugin.processEvents (left.data(), right.data(), 0, none);
+                plugin.release();
+            }
+        report.check (problem.empty(),
+                      "blocks of 1 to 8192 frames at 22.05 to 192 kHz with an event at every frame",
+                      problem.empty() ? std::to_string (frames) + " frames" : problem);
+    }
+
+    // Volume is applied to the output as it is, without smoothing: a change at frame k shows at frame k.
+    void checkSampleAccurateParameters()
+    {
+        std::string problem;
+        for (const int k : { 1, 17, 64, 255, 300, 511 })
+        {
+            auto plugin = makeClapPlugin (entry);
+            if (plugin == nullptr)
+                return;
+            plugin->activate (48000.0, 512);
+            std::vector<float> left (512), right (512);
+            clap_event_note_t note {};
+            note.header = { sizeof (note), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_NOTE_ON, 0 };
+            note.note_id = -1;
+            note.key = 60;
+            note.velocity = 1.0;
+            const std::vector<const clap_event_header_t*> start { &note.header };
+            plugin->processEvents (left.data(), right.data(), 512, start);
+
+            clap_event_param_value_t mute {}, back {};
+            mute.header = { sizeof (mute), static_cast<uint32_t> (k), CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+            mute.param_id = 2; // Volume
+            mute.note_id = -1;
+            mute.port_index = mute.channel = mute.key = -1;
+            mute.value = 0.0;
+            back = mute;
+            back.header.time = static_cast<uint32_t> (std::min (511, k + 100));
+            back.value = 0.5;
+            const std::vector<const clap_event_header_t*> changes { &mute.header, &back.header };
+            plugin->processEvents (left.data(), right.data(), 512, changes);
+            const auto muted = [&] (int i) { return left[static_cast<size_t> (i)] == 0.0f && right[static_cast<size_t> (i)] == 0.0f; };
+            bool ok = ! muted (k - 1);
+            for (int i = k; i < static_cast<int> (back.header.time); ++i)
+                ok = ok && muted (i);
+            ok = ok && (back.header.time == 511 || ! muted (static_cast<int> (back.header.time)));
+            if (! ok && problem.empty())
+                problem = "Volume 0 at frame " + std::to_string (k) + " and 0.5 at frame " + std::to_string (back.header.time)
+                          + " were not heard from those frames";
+            plugin->release();
+        }
+        report.check (problem.empty(), "a parameter change at frame k is heard from frame k (Volume at 6 frames)",
+                      problem);
+    }
+
+    void checkActivationCycles (ClapPluginUnderTest& plugin)
+    {
+        std::vector<float> left (512), right (512);
+        const auto before = plugin.getState();
+        std::string problem;
+        constexpr double rates[] = { 44100.0, 48000.0, 22050.0, 192000.0, 96000.0 };
+        for (int cycle = 0; cycle < 20 && problem.empty(); ++cycle)
+        {
+            if (! plugin.activate (rates[cycle % 5], 64 << (cycle % 4)))
+                problem = "activation " + std::to_string (cycle) + " failed";
+            plugin.process (left.data(), right.data(), 64, { { 0, { 0x90, 64, 100 } } });
+            for (int i = 0; i < 64 && problem.empty(); ++i)
+                if (! std::isfinite (left[static_cast<size_t> (i)]))
+                    problem = "not finite after activation " + std::to_string (cycle);
+            plugin.release();
+            plugin.release(); // a second deactivation does nothing
+        }
+        plugin.process (left.data(), right.data(), 0, { { 0, { 0xb0, 123, 0 } } });
+        const bool same = plugin.getState() == before;
+        report.check (problem.empty() && same, "20 activate/deactivate cycles at changing rates and sizes",
+                      problem + (same ? "" : " the state changed"));
+    }
+
+    void checkThreads (ClapPluginUnderTest& plugin)
+    {
+        // Main-thread calls made on another thread are refused, and nothing changes.
+        const auto* state = plugin.extension<clap_plugin_state_t> (CLAP_EXT_STATE);
+        const auto before = plugin.getState();
+        bool savedOffMain = true, loadedOffMain = true, activatedOffMain = true;
+        std::thread other (
+            [&]
+            {
+                TrickleOut out;
+                savedOffMain = state->save (&plugin.plugin(), &out.stream);
+                TrickleIn in (before);
+                loadedOffMain = state->load (&plugin.plugin(), &in.stream);
+                activatedOffMain = plugin.plugin().activate (&plugin.plugin(), 48000.0, 1, 64);
+            });
+        other.join();
+        report.check (! savedOffMain && ! loadedOffMain && ! activatedOffMain && plugin.getState() == before,
+                      "state save, load and activate called off the main thread are refused");
+        report.check (plugin.wrongThreadCalls() == 0, "every host call the plug-in made was on its thread",
+                      std::to_string (plugin.wrongThreadCalls()) + " on the wrong thread: " + plugin.wrongThreadCallNames());
+    }
+
+    const clap_plugin_entry_t* entry;
+    ValidationReport& report;
+    const ValidationOptions& options;
+    std::mt19937 random;
+};
+} // namespace
+
+void runClapChecks (const clap_plugin_entry_t* entry, ValidationReport& report, const ValidationOptions& options)
+{
+    ClapChecks (entry, report, options).run();
+}
+} // namespace quon::validate

@@ -17,294 +17,295 @@
  #define QUON_CLAP_ABI
 #endif
 
-extern "C" {
-
-// ---------------------------------------------------------------------------------------------------------------
-// Versions, identifiers, fixed text sizes
-
-struct clap_version_t
+extern "C"
 {
-    uint32_t major, minor, revision;
-};
 
-// The version this interface describes.
-constexpr clap_version_t quonClapVersion { 1, 1, 0 };
+    // ---------------------------------------------------------------------------------------------------------------
+    // Versions, identifiers, fixed text sizes
 
-using clap_id = uint32_t;
-constexpr clap_id CLAP_INVALID_ID = UINT32_MAX;
+    struct clap_version_t
+    {
+        uint32_t major, minor, revision;
+    };
 
-constexpr uint32_t CLAP_NAME_SIZE = 256;
-constexpr uint32_t CLAP_PATH_SIZE = 1024;
+    // The version this interface describes.
+    constexpr clap_version_t quonClapVersion { 1, 1, 0 };
 
-struct clap_host_t;
-struct clap_plugin_t;
+    using clap_id = uint32_t;
+    constexpr clap_id CLAP_INVALID_ID = UINT32_MAX;
 
-// ---------------------------------------------------------------------------------------------------------------
-// Events: a common header, then the event's own fields
+    constexpr uint32_t CLAP_NAME_SIZE = 256;
+    constexpr uint32_t CLAP_PATH_SIZE = 1024;
 
-struct clap_event_header_t
-{
-    uint32_t size; // the whole event's size in bytes, header included
-    uint32_t time; // frame offset within the block
-    uint16_t space_id;
-    uint16_t type;
-    uint32_t flags;
-};
+    struct clap_host_t;
+    struct clap_plugin_t;
 
-constexpr uint16_t CLAP_CORE_EVENT_SPACE_ID = 0;
+    // ---------------------------------------------------------------------------------------------------------------
+    // Events: a common header, then the event's own fields
 
-enum : uint32_t
-{
-    CLAP_EVENT_IS_LIVE = 1u << 0,
-    CLAP_EVENT_DONT_RECORD = 1u << 1,
-};
+    struct clap_event_header_t
+    {
+        uint32_t size; // the whole event's size in bytes, header included
+        uint32_t time; // frame offset within the block
+        uint16_t space_id;
+        uint16_t type;
+        uint32_t flags;
+    };
 
-enum : uint16_t
-{
-    CLAP_EVENT_NOTE_ON = 0,
-    CLAP_EVENT_NOTE_OFF = 1,
-    CLAP_EVENT_NOTE_CHOKE = 2,
-    CLAP_EVENT_NOTE_END = 3,
-    CLAP_EVENT_NOTE_EXPRESSION = 4,
-    CLAP_EVENT_PARAM_VALUE = 5,
-    CLAP_EVENT_PARAM_MOD = 6,
-    CLAP_EVENT_PARAM_GESTURE_BEGIN = 7,
-    CLAP_EVENT_PARAM_GESTURE_END = 8,
-    CLAP_EVENT_TRANSPORT = 9,
-    CLAP_EVENT_MIDI = 10,
-    CLAP_EVENT_MIDI_SYSEX = 11,
-    CLAP_EVENT_MIDI2 = 12,
-};
+    constexpr uint16_t CLAP_CORE_EVENT_SPACE_ID = 0;
 
-// Note on, off, choke and end. A note id, port, channel or key of -1 is a wildcard (choke and off match every
-// note it covers).
-struct clap_event_note_t
-{
-    clap_event_header_t header;
-    int32_t note_id;
-    int16_t port_index;
-    int16_t channel; // 0..15
-    int16_t key;     // 0..127
-    double velocity; // 0..1
-};
+    enum : uint32_t
+    {
+        CLAP_EVENT_IS_LIVE = 1u << 0,
+        CLAP_EVENT_DONT_RECORD = 1u << 1,
+    };
 
-enum : int32_t
-{
-    CLAP_NOTE_EXPRESSION_VOLUME = 0,     // 0 < x <= 4, a gain factor (20 log10 x dB)
-    CLAP_NOTE_EXPRESSION_PAN = 1,        // 0 left, 0.5 centre, 1 right
-    CLAP_NOTE_EXPRESSION_TUNING = 2,     // semitones, -120 .. +120
-    CLAP_NOTE_EXPRESSION_VIBRATO = 3,    // 0..1
-    CLAP_NOTE_EXPRESSION_EXPRESSION = 4, // 0..1
-    CLAP_NOTE_EXPRESSION_BRIGHTNESS = 5, // 0..1
-    CLAP_NOTE_EXPRESSION_PRESSURE = 6,   // 0..1
-};
+    enum : uint16_t
+    {
+        CLAP_EVENT_NOTE_ON = 0,
+        CLAP_EVENT_NOTE_OFF = 1,
+        CLAP_EVENT_NOTE_CHOKE = 2,
+        CLAP_EVENT_NOTE_END = 3,
+        CLAP_EVENT_NOTE_EXPRESSION = 4,
+        CLAP_EVENT_PARAM_VALUE = 5,
+        CLAP_EVENT_PARAM_MOD = 6,
+        CLAP_EVENT_PARAM_GESTURE_BEGIN = 7,
+        CLAP_EVENT_PARAM_GESTURE_END = 8,
+        CLAP_EVENT_TRANSPORT = 9,
+        CLAP_EVENT_MIDI = 10,
+        CLAP_EVENT_MIDI_SYSEX = 11,
+        CLAP_EVENT_MIDI2 = 12,
+    };
 
-struct clap_event_note_expression_t
-{
-    clap_event_header_t header;
-    int32_t expression_id;
-    int32_t note_id;
-    int16_t port_index;
-    int16_t channel;
-    int16_t key;
-    double value;
-};
+    // Note on, off, choke and end. A note id, port, channel or key of -1 is a wildcard (choke and off match every
+    // note it covers).
+    struct clap_event_note_t
+    {
+        clap_event_header_t header;
+        int32_t note_id;
+        int16_t port_index;
+        int16_t channel; // 0..15
+        int16_t key;     // 0..127
+        double velocity; // 0..1
+    };
 
-// A parameter's new value (PARAM_VALUE) or a modulation amount on top of it (PARAM_MOD, same layout).
-struct clap_event_param_value_t
-{
-    clap_event_header_t header;
-    clap_id param_id;
-    void* cookie;
-    int32_t note_id;
-    int16_t port_index;
-    int16_t channel;
-    int16_t key;
-    double value;
-};
+    enum : int32_t
+    {
+        CLAP_NOTE_EXPRESSION_VOLUME = 0,     // 0 < x <= 4, a gain factor (20 log10 x dB)
+        CLAP_NOTE_EXPRESSION_PAN = 1,        // 0 left, 0.5 centre, 1 right
+        CLAP_NOTE_EXPRESSION_TUNING = 2,     // semitones, -120 .. +120
+        CLAP_NOTE_EXPRESSION_VIBRATO = 3,    // 0..1
+        CLAP_NOTE_EXPRESSION_EXPRESSION = 4, // 0..1
+        CLAP_NOTE_EXPRESSION_BRIGHTNESS = 5, // 0..1
+        CLAP_NOTE_EXPRESSION_PRESSURE = 6,   // 0..1
+    };
 
-struct clap_event_param_gesture_t
-{
-    clap_event_header_t header;
-    clap_id param_id;
-};
+    struct clap_event_note_expression_t
+    {
+        clap_event_header_t header;
+        int32_t expression_id;
+        int32_t note_id;
+        int16_t port_index;
+        int16_t channel;
+        int16_t key;
+        double value;
+    };
 
-using clap_beattime = int64_t; // fixed point, 31 fraction bits
-using clap_sectime = int64_t;
+    // A parameter's new value (PARAM_VALUE) or a modulation amount on top of it (PARAM_MOD, same layout).
+    struct clap_event_param_value_t
+    {
+        clap_event_header_t header;
+        clap_id param_id;
+        void* cookie;
+        int32_t note_id;
+        int16_t port_index;
+        int16_t channel;
+        int16_t key;
+        double value;
+    };
 
-struct clap_event_transport_t
-{
-    clap_event_header_t header;
-    uint32_t flags;
-    clap_beattime song_pos_beats;
-    clap_sectime song_pos_seconds;
-    double tempo;
-    double tempo_inc;
-    clap_beattime loop_start_beats;
-    clap_beattime loop_end_beats;
-    clap_sectime loop_start_seconds;
-    clap_sectime loop_end_seconds;
-    clap_beattime bar_start;
-    int32_t bar_number;
-    uint16_t tsig_num;
-    uint16_t tsig_denom;
-};
+    struct clap_event_param_gesture_t
+    {
+        clap_event_header_t header;
+        clap_id param_id;
+    };
 
-struct clap_event_midi_t
-{
-    clap_event_header_t header;
-    uint16_t port_index;
-    uint8_t data[3];
-};
+    using clap_beattime = int64_t; // fixed point, 31 fraction bits
+    using clap_sectime = int64_t;
 
-struct clap_event_midi_sysex_t
-{
-    clap_event_header_t header;
-    uint16_t port_index;
-    const uint8_t* buffer; // the whole message, F0 .. F7
-    uint32_t size;
-};
+    struct clap_event_transport_t
+    {
+        clap_event_header_t header;
+        uint32_t flags;
+        clap_beattime song_pos_beats;
+        clap_sectime song_pos_seconds;
+        double tempo;
+        double tempo_inc;
+        clap_beattime loop_start_beats;
+        clap_beattime loop_end_beats;
+        clap_sectime loop_start_seconds;
+        clap_sectime loop_end_seconds;
+        clap_beattime bar_start;
+        int32_t bar_number;
+        uint16_t tsig_num;
+        uint16_t tsig_denom;
+    };
 
-struct clap_event_midi2_t
-{
-    clap_event_header_t header;
-    uint16_t port_index;
-    uint32_t data[4];
-};
+    struct clap_event_midi_t
+    {
+        clap_event_header_t header;
+        uint16_t port_index;
+        uint8_t data[3];
+    };
 
-// The host's events for a block, sorted by time.
-struct clap_input_events_t
-{
-    void* ctx;
-    uint32_t (QUON_CLAP_ABI* size) (const clap_input_events_t* list);
-    const clap_event_header_t* (QUON_CLAP_ABI* get) (const clap_input_events_t* list, uint32_t index);
-};
+    struct clap_event_midi_sysex_t
+    {
+        clap_event_header_t header;
+        uint16_t port_index;
+        const uint8_t* buffer; // the whole message, F0 .. F7
+        uint32_t size;
+    };
 
-// Where the plug-in sends events back; try_push copies the event and answers false when it cannot.
-struct clap_output_events_t
-{
-    void* ctx;
-    bool (QUON_CLAP_ABI* try_push) (const clap_output_events_t* list, const clap_event_header_t* event);
-};
+    struct clap_event_midi2_t
+    {
+        clap_event_header_t header;
+        uint16_t port_index;
+        uint32_t data[4];
+    };
 
-// ---------------------------------------------------------------------------------------------------------------
-// Processing
+    // The host's events for a block, sorted by time.
+    struct clap_input_events_t
+    {
+        void* ctx;
+        uint32_t (QUON_CLAP_ABI* size) (const clap_input_events_t* list);
+        const clap_event_header_t*(QUON_CLAP_ABI* get) (const clap_input_events_t* list, uint32_t index);
+    };
 
-struct clap_audio_buffer_t
-{
-    float** data32;
-    double** data64;
-    uint32_t channel_count;
-    uint32_t latency;
-    uint64_t constant_mask;
-};
+    // Where the plug-in sends events back; try_push copies the event and answers false when it cannot.
+    struct clap_output_events_t
+    {
+        void* ctx;
+        bool (QUON_CLAP_ABI* try_push) (const clap_output_events_t* list, const clap_event_header_t* event);
+    };
 
-struct clap_process_t
-{
-    int64_t steady_time; // frames since activation, -1 when the host has no such clock
-    uint32_t frames_count;
-    const clap_event_transport_t* transport;
-    const clap_audio_buffer_t* audio_inputs;
-    clap_audio_buffer_t* audio_outputs;
-    uint32_t audio_inputs_count;
-    uint32_t audio_outputs_count;
-    const clap_input_events_t* in_events;
-    const clap_output_events_t* out_events;
-};
+    // ---------------------------------------------------------------------------------------------------------------
+    // Processing
 
-using clap_process_status = int32_t;
-enum : int32_t
-{
-    CLAP_PROCESS_ERROR = 0,
-    CLAP_PROCESS_CONTINUE = 1,
-    CLAP_PROCESS_CONTINUE_IF_NOT_QUIET = 2,
-    CLAP_PROCESS_TAIL = 3,
-    CLAP_PROCESS_SLEEP = 4,
-};
+    struct clap_audio_buffer_t
+    {
+        float** data32;
+        double** data64;
+        uint32_t channel_count;
+        uint32_t latency;
+        uint64_t constant_mask;
+    };
 
-// ---------------------------------------------------------------------------------------------------------------
-// The host and the plug-in
+    struct clap_process_t
+    {
+        int64_t steady_time; // frames since activation, -1 when the host has no such clock
+        uint32_t frames_count;
+        const clap_event_transport_t* transport;
+        const clap_audio_buffer_t* audio_inputs;
+        clap_audio_buffer_t* audio_outputs;
+        uint32_t audio_inputs_count;
+        uint32_t audio_outputs_count;
+        const clap_input_events_t* in_events;
+        const clap_output_events_t* out_events;
+    };
 
-struct clap_host_t
-{
-    clap_version_t clap_version;
-    void* host_data;
-    const char* name;
-    const char* vendor;
-    const char* url;
-    const char* version;
-    const void* (QUON_CLAP_ABI* get_extension) (const clap_host_t* host, const char* extension_id);
-    void (QUON_CLAP_ABI* request_restart) (const clap_host_t* host);
-    void (QUON_CLAP_ABI* request_process) (const clap_host_t* host);
-    void (QUON_CLAP_ABI* request_callback) (const clap_host_t* host);
-};
+    using clap_process_status = int32_t;
+    enum : int32_t
+    {
+        CLAP_PROCESS_ERROR = 0,
+        CLAP_PROCESS_CONTINUE = 1,
+        CLAP_PROCESS_CONTINUE_IF_NOT_QUIET = 2,
+        CLAP_PROCESS_TAIL = 3,
+        CLAP_PROCESS_SLEEP = 4,
+    };
 
-struct clap_plugin_descriptor_t
-{
-    clap_version_t clap_version;
-    const char* id;
-    const char* name;
-    const char* vendor;
-    const char* url;
-    const char* manual_url;
-    const char* support_url;
-    const char* version;
-    const char* description;
-    const char* const* features; // a list ending with a null pointer
-};
+    // ---------------------------------------------------------------------------------------------------------------
+    // The host and the plug-in
 
-struct clap_plugin_t
-{
-    const clap_plugin_descriptor_t* desc;
-    void* plugin_data;
-    bool (QUON_CLAP_ABI* init) (const clap_plugin_t* plugin);
-    void (QUON_CLAP_ABI* destroy) (const clap_plugin_t* plugin);
-    bool (QUON_CLAP_ABI* activate) (const clap_plugin_t* plugin, double sample_rate, uint32_t min_frames_count,
-                                    uint32_t max_frames_count);
-    void (QUON_CLAP_ABI* deactivate) (const clap_plugin_t* plugin);
-    bool (QUON_CLAP_ABI* start_processing) (const clap_plugin_t* plugin);
-    void (QUON_CLAP_ABI* stop_processing) (const clap_plugin_t* plugin);
-    void (QUON_CLAP_ABI* reset) (const clap_plugin_t* plugin);
-    clap_process_status (QUON_CLAP_ABI* process) (const clap_plugin_t* plugin, const clap_process_t* process);
-    const void* (QUON_CLAP_ABI* get_extension) (const clap_plugin_t* plugin, const char* id);
-    void (QUON_CLAP_ABI* on_main_thread) (const clap_plugin_t* plugin);
-};
+    struct clap_host_t
+    {
+        clap_version_t clap_version;
+        void* host_data;
+        const char* name;
+        const char* vendor;
+        const char* url;
+        const char* version;
+        const void*(QUON_CLAP_ABI* get_extension) (const clap_host_t* host, const char* extension_id);
+        void (QUON_CLAP_ABI* request_restart) (const clap_host_t* host);
+        void (QUON_CLAP_ABI* request_process) (const clap_host_t* host);
+        void (QUON_CLAP_ABI* request_callback) (const clap_host_t* host);
+    };
 
-constexpr char CLAP_PLUGIN_FACTORY_ID[] = "clap.plugin-factory";
+    struct clap_plugin_descriptor_t
+    {
+        clap_version_t clap_version;
+        const char* id;
+        const char* name;
+        const char* vendor;
+        const char* url;
+        const char* manual_url;
+        const char* support_url;
+        const char* version;
+        const char* description;
+        const char* const* features; // a list ending with a null pointer
+    };
 
-struct clap_plugin_factory_t
-{
-    uint32_t (QUON_CLAP_ABI* get_plugin_count) (const clap_plugin_factory_t* factory);
-    const clap_plugin_descriptor_t* (QUON_CLAP_ABI* get_plugin_descriptor) (const clap_plugin_factory_t* factory,
-                                                                            uint32_t index);
-    const clap_plugin_t* (QUON_CLAP_ABI* create_plugin) (const clap_plugin_factory_t* factory,
-                                                         const clap_host_t* host, const char* plugin_id);
-};
+    struct clap_plugin_t
+    {
+        const clap_plugin_descriptor_t* desc;
+        void* plugin_data;
+        bool (QUON_CLAP_ABI* init) (const clap_plugin_t* plugin);
+        void (QUON_CLAP_ABI* destroy) (const clap_plugin_t* plugin);
+        bool (QUON_CLAP_ABI* activate) (const clap_plugin_t* plugin, double sample_rate, uint32_t min_frames_count,
+                                        uint32_t max_frames_count);
+        void (QUON_CLAP_ABI* deactivate) (const clap_plugin_t* plugin);
+        bool (QUON_CLAP_ABI* start_processing) (const clap_plugin_t* plugin);
+        void (QUON_CLAP_ABI* stop_processing) (const clap_plugin_t* plugin);
+        void (QUON_CLAP_ABI* reset) (const clap_plugin_t* plugin);
+        clap_process_status (QUON_CLAP_ABI* process) (const clap_plugin_t* plugin, const clap_process_t* process);
+        const void*(QUON_CLAP_ABI* get_extension) (const clap_plugin_t* plugin, const char* id);
+        void (QUON_CLAP_ABI* on_main_thread) (const clap_plugin_t* plugin);
+    };
 
-// The library's one exported symbol, "clap_entry", is an object of this type.
-struct clap_plugin_entry_t
-{
-    clap_version_t clap_version;
-    bool (QUON_CLAP_ABI* init) (const char* plugin_path);
-    void (QUON_CLAP_ABI* deinit) ();
-    const void* (QUON_CLAP_ABI* get_factory) (const char* factory_id);
-};
+    constexpr char CLAP_PLUGIN_FACTORY_ID[] = "clap.plugin-factory";
 
-// ---------------------------------------------------------------------------------------------------------------
-// Byte streams (the state extension saves and loads through them). read and write move at most `size` bytes and
-// answer how many they moved: 0 at the end of the stream, a negative number on an error.
+    struct clap_plugin_factory_t
+    {
+        uint32_t (QUON_CLAP_ABI* get_plugin_count) (const clap_plugin_factory_t* factory);
+        const clap_plugin_descriptor_t*(QUON_CLAP_ABI* get_plugin_descriptor) (const clap_plugin_factory_t* factory,
+                                                                               uint32_t index);
+        const clap_plugin_t*(QUON_CLAP_ABI* create_plugin) (const clap_plugin_factory_t* factory,
+                                                            const clap_host_t* host, const char* plugin_id);
+    };
 
-struct clap_istream_t
-{
-    void* ctx;
-    int64_t (QUON_CLAP_ABI* read) (const clap_istream_t* stream, void* buffer, uint64_t size);
-};
+    // The library's one exported symbol, "clap_entry", is an object of this type.
+    struct clap_plugin_entry_t
+    {
+        clap_version_t clap_version;
+        bool (QUON_CLAP_ABI* init) (const char* plugin_path);
+        void (QUON_CLAP_ABI* deinit)();
+        const void*(QUON_CLAP_ABI* get_factory) (const char* factory_id);
+    };
 
-struct clap_ostream_t
-{
-    void* ctx;
-    int64_t (QUON_CLAP_ABI* write) (const clap_ostream_t* stream, const void* buffer, uint64_t size);
-};
+    // ---------------------------------------------------------------------------------------------------------------
+    // Byte streams (the state extension saves and loads through them). read and write move at most `size` bytes and
+    // answer how many they moved: 0 at the end of the stream, a negative number on an error.
+
+    struct clap_istream_t
+    {
+        void* ctx;
+        int64_t (QUON_CLAP_ABI* read) (const clap_istream_t* stream, void* buffer, uint64_t size);
+    };
+
+    struct clap_ostream_t
+    {
+        void* ctx;
+        int64_t (QUON_CLAP_ABI* write) (const clap_ostream_t* stream, const void* buffer, uint64_t size);
+    };
 
 } // extern "C"
 
@@ -322,9 +323,10 @@ static_assert (sizeof (void*) == 8 || sizeof (void*) == 4, "only 64-bit and 32-b
  #error "the CLAP layouts are described for x86-64 and for 32-bit Windows"
 #endif
 #define QUON_CLAP_LAYOUT_IS(expr, bytes64, bytes32) ((expr) == (sizeof (void*) == 8 ? (bytes64) : (bytes32)))
-#define QUON_CLAP_OFFSET(type, member, bytes64, bytes32)                                                             \
-    static_assert (QUON_CLAP_LAYOUT_IS (offsetof (type, member), bytes64, bytes32), #type "::" #member)
-#define QUON_CLAP_SIZE(type, bytes64, bytes32) static_assert (QUON_CLAP_LAYOUT_IS (sizeof (type), bytes64, bytes32), #type)
+#define QUON_CLAP_OFFSET(type, member, bytes64, bytes32)                                                               \
+ static_assert (QUON_CLAP_LAYOUT_IS (offsetof (type, member), bytes64, bytes32), #type "::" #member)
+#define QUON_CLAP_SIZE(type, bytes64, bytes32)                                                                         \
+ static_assert (QUON_CLAP_LAYOUT_IS (sizeof (type), bytes64, bytes32), #type)
 
 QUON_CLAP_SIZE (clap_version_t, 12, 12);
 QUON_CLAP_SIZE (clap_event_header_t, 16, 16);

@@ -108,7 +108,10 @@ public:
         processor.reset();
     }
 
-    const clap_plugin_t* object() const { return &plugin; }
+    const clap_plugin_t* object() const
+    {
+        return &plugin;
+    }
 
 private:
     // ---- the plug-in object -----------------------------------------------------------------------------------
@@ -155,7 +158,10 @@ private:
         active = false;
     }
 
-    void reset() { processor->reset(); }
+    void reset()
+    {
+        processor->reset();
+    }
 
     clap_process_status process (const clap_process_t* block)
     {
@@ -283,7 +289,8 @@ private:
                 if (header.size < sizeof (clap_event_midi_t))
                     return;
                 const auto& event = reinterpret_cast<const clap_event_midi_t&> (header);
-                const int size = event.data[0] < 0x80 ? 0 : juce::MidiMessage::getMessageLengthFromFirstByte (event.data[0]);
+                const int size =
+                    event.data[0] < 0x80 ? 0 : juce::MidiMessage::getMessageLengthFromFirstByte (event.data[0]);
                 if (size <= 3 && event.data[0] != 0xf0)
                     addMidi (event.data, size, position);
                 return;
@@ -320,7 +327,8 @@ private:
                 const double velocity = std::isfinite (note.velocity) ? std::clamp (note.velocity, 0.0, 1.0) : 0.0;
                 const int byte = velocity > 0.0 ? std::max (1, static_cast<int> (std::lround (velocity * 127.0))) : 0;
                 const std::uint8_t bytes[3] = { static_cast<std::uint8_t> ((byte > 0 ? 0x90 : 0x80) | channel),
-                                                static_cast<std::uint8_t> (note.key), static_cast<std::uint8_t> (byte) };
+                                                static_cast<std::uint8_t> (note.key),
+                                                static_cast<std::uint8_t> (byte) };
                 addMidi (bytes, 3, position);
             }
             else if (note.key >= 0)
@@ -422,8 +430,8 @@ private:
             return;
         const uint32_t count = in != nullptr ? in->size (in) : 0;
         for (uint32_t i = 0; i < count; ++i)
-            if (const auto* header = in->get (in, i);
-                header != nullptr && header->space_id == CLAP_CORE_EVENT_SPACE_ID && header->type == CLAP_EVENT_PARAM_VALUE)
+            if (const auto* header = in->get (in, i); header != nullptr && header->space_id == CLAP_CORE_EVENT_SPACE_ID
+                                                      && header->type == CLAP_EVENT_PARAM_VALUE)
                 applyParameterEvent (*header);
         sendPendingOutputs (out);
     }
@@ -458,7 +466,8 @@ private:
             const int64_t n = stream->read (stream, chunk, sizeof (chunk));
             if (n == 0)
                 break;
-            if (n < 0 || static_cast<uint64_t> (n) > sizeof (chunk) || bytes.size() + static_cast<size_t> (n) > largestState)
+            if (n < 0 || static_cast<uint64_t> (n) > sizeof (chunk)
+                || bytes.size() + static_cast<size_t> (n) > largestState)
                 return false;
             bytes.insert (bytes.end(), chunk, chunk + n);
         }
@@ -508,7 +517,10 @@ private:
         editor.reset();
     }
 
-    QuonAudioProcessorEditor* quonEditor() const { return dynamic_cast<QuonAudioProcessorEditor*> (editor.get()); }
+    QuonAudioProcessorEditor* quonEditor() const
+    {
+        return dynamic_cast<QuonAudioProcessorEditor*> (editor.get());
+    }
 
     // The host's scale goes to the nearest zoom the window offers.
     bool setScale (double scale)
@@ -676,7 +688,10 @@ private:
                                               : nullptr;
     }
 
-    bool onMainThread() const { return threadCheck == nullptr || threadCheck->is_main_thread (host); }
+    bool onMainThread() const
+    {
+        return threadCheck == nullptr || threadCheck->is_main_thread (host);
+    }
 
     // ---- the extension tables ----------------------------------------------------------------------------------
     const clap_host_t* host;
@@ -780,30 +795,29 @@ const clap_plugin_params_t Instance::params {
     { instanceOf (p).flush (in, out); }
 };
 
-const clap_plugin_state_t Instance::state {
-    [] (const clap_plugin_t* p, const clap_ostream_t* stream) { return instanceOf (p).saveState (stream); },
-    [] (const clap_plugin_t* p, const clap_istream_t* stream) { return instanceOf (p).loadState (stream); }
-};
+const clap_plugin_state_t Instance::state { [] (const clap_plugin_t* p, const clap_ostream_t* stream)
+                                            { return instanceOf (p).saveState (stream); },
+                                            [] (const clap_plugin_t* p, const clap_istream_t* stream)
+                                            { return instanceOf (p).loadState (stream); } };
 
 const clap_plugin_latency_t Instance::latency { [] (const clap_plugin_t*) -> uint32_t { return 0; } };
 // No tail: a voice sounds until its note is released and its release ends, and the host learns nothing of that.
 const clap_plugin_tail_t Instance::tail { [] (const clap_plugin_t*) -> uint32_t { return 0; } };
 
 const clap_plugin_voice_info_t Instance::voiceInfo { [] (const clap_plugin_t*, clap_voice_info_t* info)
-{
-    if (info == nullptr)
-        return false;
-    info->voice_count = voiceCount;
-    info->voice_capacity = voiceCount;
-    info->flags = CLAP_VOICE_INFO_SUPPORTS_OVERLAPPING_NOTES;
-    return true;
-} };
+                                                     {
+                                                         if (info == nullptr)
+                                                             return false;
+                                                         info->voice_count = voiceCount;
+                                                         info->voice_capacity = voiceCount;
+                                                         info->flags = CLAP_VOICE_INFO_SUPPORTS_OVERLAPPING_NOTES;
+                                                         return true;
+                                                     } };
 
 // Offline and real-time renders sound the same; the plug-in needs no real-time thread.
-const clap_plugin_render_t Instance::render {
-    [] (const clap_plugin_t*) { return false; },
-    [] (const clap_plugin_t*, int32_t mode) { return mode == CLAP_RENDER_REALTIME || mode == CLAP_RENDER_OFFLINE; }
-};
+const clap_plugin_render_t Instance::render { [] (const clap_plugin_t*) { return false; },
+                                              [] (const clap_plugin_t*, int32_t mode)
+                                              { return mode == CLAP_RENDER_REALTIME || mode == CLAP_RENDER_OFFLINE; } };
 
 const clap_plugin_gui_t Instance::gui {
     [] (const clap_plugin_t* p, const char* api, bool floating) { return instanceOf (p).guiSupported (api, floating); },
@@ -828,7 +842,8 @@ const clap_plugin_gui_t Instance::gui {
                    static_cast<uint32_t> (EditorLayout::windowHeight) };
         return true;
     },
-    [] (const clap_plugin_t* p, uint32_t* width, uint32_t* height) { return instanceOf (p).adjustSize (width, height); },
+    [] (const clap_plugin_t* p, uint32_t* width, uint32_t* height)
+    { return instanceOf (p).adjustSize (width, height); },
     [] (const clap_plugin_t* p, uint32_t width, uint32_t height) { return instanceOf (p).setSize (width, height); },
     [] (const clap_plugin_t* p, const clap_window_t* window) { return instanceOf (p).setParent (window); },
     [] (const clap_plugin_t*, const clap_window_t*) { return false; },
@@ -846,8 +861,16 @@ const clap_plugin_posix_fd_support_t Instance::fdSupport { [] (const clap_plugin
 } // namespace
 
 const clap_plugin_descriptor_t descriptor {
-    quonClapVersion, "com.fellworth.quon", "Quon", "Fellworth", "https://fellworth.example/plugins/quon", "", "",
-    JucePlugin_VersionString, "Polyphonic virtual-analogue synthesizer", features,
+    quonClapVersion,
+    "com.fellworth.quon",
+    "Quon",
+    "Fellworth",
+    "https://fellworth.example/plugins/quon",
+    "",
+    "",
+    JucePlugin_VersionString,
+    "Polyphonic virtual-analogue synthesizer",
+    features,
 };
 
 const clap_plugin_t* createPlugin (const clap_host_t* host)

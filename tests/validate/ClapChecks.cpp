@@ -111,11 +111,13 @@ private:
         clap_audio_port_info_t out {};
         clap_note_port_info_t in {};
         const bool audioOk = audio != nullptr && audio->count (&plugin.plugin(), true) == 0
-                             && audio->count (&plugin.plugin(), false) == 1 && audio->get (&plugin.plugin(), 0, false, &out)
-                             && out.channel_count == 2 && (out.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0
+                             && audio->count (&plugin.plugin(), false) == 1
+                             && audio->get (&plugin.plugin(), 0, false, &out) && out.channel_count == 2
+                             && (out.flags & CLAP_AUDIO_PORT_IS_MAIN) != 0
                              && std::strcmp (out.port_type, CLAP_PORT_STEREO) == 0;
         const bool notesOk = notes != nullptr && notes->count (&plugin.plugin(), true) == 1
-                             && notes->count (&plugin.plugin(), false) == 0 && notes->get (&plugin.plugin(), 0, true, &in)
+                             && notes->count (&plugin.plugin(), false) == 0
+                             && notes->get (&plugin.plugin(), 0, true, &in)
                              && in.supported_dialects == (CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI)
                              && in.preferred_dialect == CLAP_NOTE_DIALECT_CLAP;
         report.check (audioOk && notesOk,
@@ -156,7 +158,9 @@ private:
                 && (info.id != i || info.name[0] == 0 || ! names.insert (info.name).second
                     || (info.flags & CLAP_PARAM_IS_AUTOMATABLE) == 0 || ! (info.min_value < info.max_value)
                     || info.default_value < info.min_value || info.default_value > info.max_value
-                    || (stepped && (info.min_value != std::floor (info.min_value) || info.max_value != std::floor (info.max_value)))
+                    || (stepped
+                        && (info.min_value != std::floor (info.min_value)
+                            || info.max_value != std::floor (info.max_value)))
                     || ! params->get_value (&p, info.id, &value) || value < info.min_value || value > info.max_value))
                 infoProblem = "parameter " + std::to_string (i) + " (" + info.name + "): id " + std::to_string (info.id)
                               + ", range " + text (info.min_value) + ".." + text (info.max_value) + ", default "
@@ -201,8 +205,7 @@ private:
         report.check (count == 71 && infoProblem.empty(),
                       "71 parameters, ids = indices, distinct names, ranges, defaults and values in range",
                       count != 71 ? std::to_string (count) + " parameters" : infoProblem);
-        report.check (tripProblem.empty(), "value -> text -> value -> the same text, for every parameter",
-                      tripProblem);
+        report.check (tripProblem.empty(), "value -> text -> value -> the same text, for every parameter", tripProblem);
         report.check (refusalProblem.empty(), "texts that are no value and buffers too small are refused",
                       refusalProblem);
     }
@@ -223,7 +226,9 @@ private:
         // Loaded one byte per read into a fresh instance: the same state.
         auto fresh = makeClapPlugin (entry);
         TrickleIn in (before);
-        const bool loaded = fresh != nullptr && fresh->extension<clap_plugin_state_t> (CLAP_EXT_STATE)->load (&fresh->plugin(), &in.stream);
+        const bool loaded =
+            fresh != nullptr
+            && fresh->extension<clap_plugin_state_t> (CLAP_EXT_STATE)->load (&fresh->plugin(), &in.stream);
         report.check (loaded && fresh->getState() == before,
                       "state loaded one byte per read gives the same document back");
 
@@ -234,7 +239,8 @@ private:
         for (auto& b : noise)
             b = static_cast<char> (random() & 0xff);
         bad.push_back ({ "4096 random bytes", noise });
-        bad.push_back ({ "the document cut in half", std::vector<char> (before.begin(), before.begin() + static_cast<long> (before.size() / 2)) });
+        bad.push_back ({ "the document cut in half",
+                         std::vector<char> (before.begin(), before.begin() + static_cast<long> (before.size() / 2)) });
         auto damaged = before;
         damaged[damaged.size() / 3] = '\x01';
         damaged[damaged.size() / 3 + 1] = '<';
@@ -290,7 +296,8 @@ private:
                                 const bool on = (t + round) % 4 == 0;
                                 note = {};
                                 note.header = { sizeof (note), time, CLAP_CORE_EVENT_SPACE_ID,
-                                                static_cast<uint16_t> (on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF), 0 };
+                                                static_cast<uint16_t> (on ? CLAP_EVENT_NOTE_ON : CLAP_EVENT_NOTE_OFF),
+                                                0 };
                                 note.note_id = -1;
                                 note.channel = static_cast<int16_t> (t % 16);
                                 note.key = static_cast<int16_t> (36 + (t * 7) % 60);
@@ -302,7 +309,8 @@ private:
                             {
                                 auto& change = changes[static_cast<size_t> (t)];
                                 change = {};
-                                change.header = { sizeof (change), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+                                change.header = { sizeof (change), time, CLAP_CORE_EVENT_SPACE_ID,
+                                                  CLAP_EVENT_PARAM_VALUE, 0 };
                                 change.param_id = 44; // Cutoff
                                 change.note_id = -1;
                                 change.port_index = change.channel = change.key = -1;
@@ -315,7 +323,9 @@ private:
                                 auto& event = midi[static_cast<size_t> (t)];
                                 event = {};
                                 event.header = { sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0 };
-                                const std::uint8_t kinds[][3] = { { 0xe0, 0, 96 }, { 0xb0, 1, 90 }, { 0xd0, 70, 0 }, { 0xb0, 64, 0 } };
+                                const std::uint8_t kinds[][3] = {
+                                    { 0xe0, 0, 96 }, { 0xb0, 1, 90 }, { 0xd0, 70, 0 }, { 0xb0, 64, 0 }
+                                };
                                 std::memcpy (event.data, kinds[(t / 4) % 4], 3);
                                 events.push_back (&event.header);
                                 break;
@@ -325,9 +335,11 @@ private:
                     const auto status = plugin.processEvents (left.data(), right.data(), block, events);
                     frames += static_cast<std::uint64_t> (block);
                     for (int i = 0; i < block && problem.empty(); ++i)
-                        if (! std::isfinite (left[static_cast<size_t> (i)]) || ! std::isfinite (right[static_cast<size_t> (i)])
+                        if (! std::isfinite (left[static_cast<size_t> (i)])
+                            || ! std::isfinite (right[static_cast<size_t> (i)])
                             || std::abs (left[static_cast<size_t> (i)]) > 16.0f)
-                            problem = "a sample out of bounds at " + text (rate) + " Hz, blocks of " + std::to_string (block);
+                            problem =
+                                "a sample out of bounds at " + text (rate) + " Hz, blocks of " + std::to_string (block);
                     if (status != CLAP_PROCESS_CONTINUE && problem.empty())
                         problem = "process answered " + std::to_string (status);
                 }
@@ -335,8 +347,7 @@ private:
                 plugin.processEvents (left.data(), right.data(), 0, none);
                 plugin.release();
             }
-        report.check (problem.empty(),
-                      "blocks of 1 to 8192 frames at 22.05 to 192 kHz with an event at every frame",
+        report.check (problem.empty(), "blocks of 1 to 8192 frames at 22.05 to 192 kHz with an event at every frame",
                       problem.empty() ? std::to_string (frames) + " frames" : problem);
     }
 
@@ -360,7 +371,8 @@ private:
             plugin->processEvents (left.data(), right.data(), 512, start);
 
             clap_event_param_value_t mute {}, back {};
-            mute.header = { sizeof (mute), static_cast<uint32_t> (k), CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+            mute.header = { sizeof (mute), static_cast<uint32_t> (k), CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE,
+                            0 };
             mute.param_id = 2; // Volume
             mute.note_id = -1;
             mute.port_index = mute.channel = mute.key = -1;
@@ -370,14 +382,15 @@ private:
             back.value = 0.5;
             const std::vector<const clap_event_header_t*> changes { &mute.header, &back.header };
             plugin->processEvents (left.data(), right.data(), 512, changes);
-            const auto muted = [&] (int i) { return left[static_cast<size_t> (i)] == 0.0f && right[static_cast<size_t> (i)] == 0.0f; };
+            const auto muted = [&] (int i)
+            { return left[static_cast<size_t> (i)] == 0.0f && right[static_cast<size_t> (i)] == 0.0f; };
             bool ok = ! muted (k - 1);
             for (int i = k; i < static_cast<int> (back.header.time); ++i)
                 ok = ok && muted (i);
             ok = ok && (back.header.time == 511 || ! muted (static_cast<int> (back.header.time)));
             if (! ok && problem.empty())
-                problem = "Volume 0 at frame " + std::to_string (k) + " and 0.5 at frame " + std::to_string (back.header.time)
-                          + " were not heard from those frames";
+                problem = "Volume 0 at frame " + std::to_string (k) + " and 0.5 at frame "
+                          + std::to_string (back.header.time) + " were not heard from those frames";
             plugin->release();
         }
         report.check (problem.empty(), "a parameter change at frame k is heard from frame k (Volume at 6 frames)",
@@ -426,7 +439,8 @@ private:
         report.check (! savedOffMain && ! loadedOffMain && ! activatedOffMain && plugin.getState() == before,
                       "state save, load and activate called off the main thread are refused");
         report.check (plugin.wrongThreadCalls() == 0, "every host call the plug-in made was on its thread",
-                      std::to_string (plugin.wrongThreadCalls()) + " on the wrong thread: " + plugin.wrongThreadCallNames());
+                      std::to_string (plugin.wrongThreadCalls())
+                          + " on the wrong thread: " + plugin.wrongThreadCallNames());
     }
 
     const clap_plugin_entry_t* entry;

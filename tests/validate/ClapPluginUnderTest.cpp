@@ -124,7 +124,8 @@ struct EventSlot
 {
     alignas (8) unsigned char bytes[64];
 };
-static_assert (sizeof (clap_event_param_value_t) <= sizeof (EventSlot) && sizeof (clap_event_note_t) <= sizeof (EventSlot));
+static_assert (sizeof (clap_event_param_value_t) <= sizeof (EventSlot)
+               && sizeof (clap_event_note_t) <= sizeof (EventSlot));
 
 struct EventList
 {
@@ -417,7 +418,8 @@ public:
                 uint32_t width = 0, height = 0;
                 if (! gui->is_api_supported (instance, api, false) || ! gui->create (instance, api, false))
                     return false;
-                if (! gui->get_size (instance, &width, &height) || ! window.create (static_cast<int> (width), static_cast<int> (height)))
+                if (! gui->get_size (instance, &width, &height)
+                    || ! window.create (static_cast<int> (width), static_cast<int> (height)))
                 {
                     gui->destroy (instance);
                     return false;
@@ -469,16 +471,25 @@ public:
         runMainTasks();
     }
 
-    int wrongThreadCalls() const override { return wrongThreads.load(); }
+    int wrongThreadCalls() const override
+    {
+        return wrongThreads.load();
+    }
     std::string wrongThreadCallNames() const override
     {
         const std::lock_guard<std::mutex> lock (namesMutex);
         return wrongThreadNames;
     }
-    int resizeRequests() const override { return resizes.load(); }
+    int resizeRequests() const override
+    {
+        return resizes.load();
+    }
 
 private:
-    static ClapInstance& self (const clap_host_t* h) { return *static_cast<ClapInstance*> (h->host_data); }
+    static ClapInstance& self (const clap_host_t* h)
+    {
+        return *static_cast<ClapInstance*> (h->host_data);
+    }
 
     void deactivate()
     {
@@ -617,8 +628,9 @@ private:
             auto& me = self (h);
             me.mainThreadCall ("timer-support.unregister_timer");
             const auto before = me.timers.size();
-            me.timers.erase (std::remove_if (me.timers.begin(), me.timers.end(), [id] (const Timer& t) { return t.id == id; }),
-                             me.timers.end());
+            me.timers.erase (
+                std::remove_if (me.timers.begin(), me.timers.end(), [id] (const Timer& t) { return t.id == id; }),
+                me.timers.end());
             return me.timers.size() != before;
         },
     };

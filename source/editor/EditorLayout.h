@@ -44,6 +44,9 @@ inline const char* captionOf (const ControlSpec& c) noexcept
 // The program display: number, name and the previous/next arrows, in the logo block under the product name, where
 // the artwork prints its subtitle; no control lies in or next to it.
 constexpr int programDisplayX = 44, programDisplayY = 61, programDisplayWidth = 192, programDisplayHeight = 24;
+// The tuning's name, while one other than standard is active: a line at the foot of the master section, under its
+// Tune knob's caption, where no control lies.
+constexpr int tuningNameX = 44, tuningNameY = 179, tuningNameWidth = 192, tuningNameHeight = 13;
 
 constexpr int controlCount = 70;
 

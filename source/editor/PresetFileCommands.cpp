@@ -17,7 +17,23 @@ constexpr double quickestCancelSeconds = 0.3;
 
 juce::String kindName (PresetFileCommands::Kind kind)
 {
-    return kind == PresetFileCommands::Kind::bank ? "bank" : "program";
+    switch (kind)
+    {
+        case PresetFileCommands::Kind::bank:
+            return "bank";
+        case PresetFileCommands::Kind::scale:
+            return "scale";
+        case PresetFileCommands::Kind::keyboardMap:
+            return "keyboard map";
+        case PresetFileCommands::Kind::program:
+            break;
+    }
+    return "program";
+}
+
+bool isTuningFile (PresetFileCommands::Kind kind)
+{
+    return kind == PresetFileCommands::Kind::scale || kind == PresetFileCommands::Kind::keyboardMap;
 }
 
 juce::String titleFor (PresetFileCommands::Kind kind, bool saving)
@@ -82,7 +98,18 @@ PresetFileCommands::~PresetFileCommands() = default;
 
 juce::String PresetFileCommands::extensionOf (Kind kind)
 {
-    return kind == Kind::bank ? ".fxb" : ".fxp";
+    switch (kind)
+    {
+        case Kind::bank:
+            return ".fxb";
+        case Kind::scale:
+            return ".scl";
+        case Kind::keyboardMap:
+            return ".kbm";
+        case Kind::program:
+            break;
+    }
+    return ".fxp";
 }
 
 //==============================================================================
@@ -124,6 +151,14 @@ juce::String PresetFileCommands::load (Kind kind, const juce::MemoryBlock& bytes
 juce::String PresetFileCommands::loadFile (Kind kind, const juce::File& file)
 {
     const auto title = titleFor (kind, false);
+    if (isTuningFile (kind))
+    {
+        // A refused file leaves the tuning as it was; the message names the file, the line and the fault.
+        const auto problem = kind == Kind::scale ? synth.loadScaleFile (file) : synth.loadKeyboardMapFile (file);
+        if (! problem)
+            return {};
+        return report (title, "The " + kindName (kind) + " was not loaded: " + juce::String (problem->message()) + ".");
+    }
     const auto failed = [&] (const juce::String& reason)
     { return report (title, "\"" + file.getFileName() + "\" was not loaded: " + reason + "."); };
 
@@ -151,6 +186,16 @@ juce::String PresetFileCommands::saveFile (Kind kind, const juce::File& file)
     if (written)
         return {};
     return report (titleFor (kind, true), "\"" + file.getFullPathName() + "\" could not be written.");
+}
+
+void PresetFileCommands::useStandardTuning()
+{
+    synth.useStandardTuning();
+}
+
+juce::String PresetFileCommands::getTuningName() const
+{
+    return juce::String (synth.getTuning().displayName());
 }
 
 juce::String PresetFileCommands::loadFactorySound (int index)

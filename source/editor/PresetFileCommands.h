@@ -1,6 +1,7 @@
 // The window's commands on preset files: load or save the current program (.fxp) or the bank (.fxb) through a file
-// dialog, and load a factory sound or the factory bank. The dialog only picks the file; loading and saving are
-// done by loadFile and saveFile, which take the file itself.
+// dialog, and load a factory sound or the factory bank; and on tuning files: load a scale (.scl) or a keyboard map
+// (.kbm), or go back to standard tuning. The dialog only picks the file; loading and saving are done by loadFile and
+// saveFile, which take the file itself.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,8 +17,10 @@ class PresetFileCommands
 public:
     enum class Kind
     {
-        program, // .fxp: the current program
-        bank     // .fxb: all 128 programs
+        program,    // .fxp: the current program
+        bank,       // .fxb: all 128 programs
+        scale,      // .scl: the instance's tuning (loaded only)
+        keyboardMap // .kbm: the map the scale is played on (loaded only)
     };
 
     // How the user is told what went wrong; the window shows alert windows, tests record the texts.
@@ -52,6 +55,10 @@ public:
     juce::String loadFile (Kind kind, const juce::File& file);
     // Writes the current program or the bank; a file that exists is replaced only once the new one is complete.
     juce::String saveFile (Kind kind, const juce::File& file);
+
+    // Standard tuning again, and the tuning's name ("" for standard tuning).
+    void useStandardTuning();
+    juce::String getTuningName() const;
 
     // Factory sound `index` of FactoryLibrary::get().getSounds() into the current program; the whole factory bank.
     juce::String loadFactorySound (int index);

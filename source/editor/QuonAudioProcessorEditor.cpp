@@ -118,6 +118,12 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
                                EditorLayout::programDisplayWidth, EditorLayout::programDisplayHeight);
     showProgram();
 
+    tuningLabel = new TuningLabel (synth);
+    addChildComponent (tuningLabel);
+    tuningLabel->setBounds (EditorLayout::tuningNameX, EditorLayout::tuningNameY, EditorLayout::tuningNameWidth,
+                            EditorLayout::tuningNameHeight);
+    tuningLabel->refresh();
+
     readout = new ValueReadout();
     addChildComponent (readout);
     readoutFollower = std::make_unique<ReadoutFollower> (*this);

@@ -10,6 +10,7 @@
 #include "ProgramDisplay.h"
 #include "SkinImages.h"
 #include "TooglableButton.h"
+#include "TuningLabel.h"
 #include "ValueReadout.h"
 #include "WindowMenu.h"
 
@@ -62,6 +63,7 @@ public:
     EditHistory& getHistory() noexcept override { return history; }
     PresetFileCommands& getPresetFileCommands() noexcept { return presetFiles; }
     ProgramDisplay& getProgramDisplay() noexcept { return *programDisplay; }
+    TuningLabel& getTuningLabel() noexcept { return *tuningLabel; }
     ValueReadout& getValueReadout() noexcept { return *readout; }
     // Shows the readout for one of the 70 controls with its parameter's current value; hides it for anything else.
     void showReadoutFor (juce::Component* control);
@@ -108,6 +110,7 @@ private:
     ButtonList* legatoSelector = nullptr;
     // Children as well, after the controls.
     ProgramDisplay* programDisplay = nullptr;
+    TuningLabel* tuningLabel = nullptr;
     ValueReadout* readout = nullptr;
 
     int zoom = 100;

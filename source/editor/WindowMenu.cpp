@@ -58,6 +58,7 @@ juce::PopupMenu WindowMenu::create() const
 
     menu.addSeparator();
     menu.addSubMenu ("MPE", createMpeMenu());
+    menu.addSubMenu ("Tuning", createTuningMenu());
 
     menu.addSeparator();
     const auto& history = actions.getHistory();
@@ -94,6 +95,18 @@ juce::PopupMenu WindowMenu::createMpeMenu() const
                         setup.slideRange == slideRanges[i]);
     mpe.addSubMenu ("Slide range (cutoff)", slides);
     return mpe;
+}
+
+juce::PopupMenu WindowMenu::createTuningMenu() const
+{
+    const auto name = presetFiles.getTuningName();
+    juce::PopupMenu tuning;
+    tuning.addItem (loadScaleItem, withEllipsis ("Load scale"));
+    tuning.addItem (loadKeyboardMapItem, withEllipsis ("Load keyboard map"));
+    tuning.addItem (standardTuningItem, "Standard tuning", true, name.isEmpty());
+    tuning.addSeparator();
+    tuning.addItem (tuningNameItem, name.isEmpty() ? juce::String ("Twelve-tone equal temperament") : name, false);
+    return tuning;
 }
 
 MpeSetup WindowMenu::mpeSetupAfter (int item, const MpeSetup& current)
@@ -174,6 +187,15 @@ void WindowMenu::perform (int result)
             return;
         case factoryBankItem:
             presetFiles.loadFactoryBank();
+            return;
+        case loadScaleItem:
+            presetFiles.chooseFileToLoad (Kind::scale);
+            return;
+        case loadKeyboardMapItem:
+            presetFiles.chooseFileToLoad (Kind::keyboardMap);
+            return;
+        case standardTuningItem:
+            presetFiles.useStandardTuning();
             return;
         default:
             break;

@@ -1,6 +1,6 @@
 // The window's context menu (a right click on the background): the one place its commands are listed and carried
 // out. It offers the zoom levels, loading and saving preset and bank files, the factory sounds, polyphonic
-// expression (MPE), and undo and redo.
+// expression (MPE), the tuning, and undo and redo.
 #pragma once
 
 #include "EditHistory.h"
@@ -58,12 +58,19 @@ public:
     static constexpr int firstSlideItem = 130;
     static constexpr std::array<int, 4> memberBendRanges { 12, 24, 48, 96 };
     static constexpr std::array<int, 4> slideRanges { 12, 24, 48, 96 };
+    // "Tuning": load a scale or a keyboard map, standard tuning (ticked while it is on), and the tuning's name as a
+    // line that cannot be chosen.
+    static constexpr int loadScaleItem = 140;
+    static constexpr int loadKeyboardMapItem = 141;
+    static constexpr int standardTuningItem = 142;
+    static constexpr int tuningNameItem = 143;
 
     // The setup after choosing one of the MPE items on `current`; other items leave it as it is.
     static MpeSetup mpeSetupAfter (int item, const MpeSetup& current);
 
 private:
     juce::PopupMenu createMpeMenu() const;
+    juce::PopupMenu createTuningMenu() const;
 
     Actions& actions;
     PresetFileCommands& presetFiles;

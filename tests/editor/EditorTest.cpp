@@ -58,10 +58,13 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
     open();
     EXPECT_EQ (editor->getWidth(), 1087);
     EXPECT_EQ (editor->getHeight(), 442);
-    // The 70 controls first, then the program display and the (hidden) value readout.
-    ASSERT_EQ (editor->getNumChildComponents(), 72);
+    // The 70 controls first, then the program display, the tuning's name (hidden in standard tuning) and the
+    // (hidden) value readout, above everything else.
+    ASSERT_EQ (editor->getNumChildComponents(), 73);
     EXPECT_EQ (editor->getChildComponent (70), &editor->getProgramDisplay());
-    EXPECT_EQ (editor->getChildComponent (71), &editor->getValueReadout());
+    EXPECT_EQ (editor->getChildComponent (71), &editor->getTuningLabel());
+    EXPECT_FALSE (editor->getTuningLabel().isVisible());
+    EXPECT_EQ (editor->getChildComponent (72), &editor->getValueReadout());
     EXPECT_FALSE (editor->getValueReadout().isVisible());
 
     int knobs = 0, smallKnobs = 0, buttons = 0, selectors = 0;

@@ -3,6 +3,7 @@
 //     --switches        every switch on, knobs spread over their travel, 8 voices, "Retrig" (else the default program)
 //     --zoom PERCENT    the window at 100 (the default), 125, 150 or 200 %; the user's remembered zoom is not used
 //     --readout NAME    the value readout showing, as while the control of parameter NAME (e.g. Cutoff) is turned
+//     --scale FILE.scl  that scale loaded, so that the window names the tuning
 #include "EditorLayout.h"
 #include "ParameterTable.h"
 #include "PngFile.h"
@@ -44,7 +45,8 @@ juce::Component* controlNamed (QuonAudioProcessorEditor& editor, const juce::Str
 int usage()
 {
     std::fprintf (stderr,
-                  "usage: quon-editor-snapshot FILE.png [--switches] [--zoom 100|125|150|200] [--readout PARAMETER]\n");
+                  "usage: quon-editor-snapshot FILE.png [--switches] [--zoom 100|125|150|200] [--readout PARAMETER]\n"
+                  "       [--scale FILE.scl]\n");
     return 2;
 }
 } // namespace
@@ -55,7 +57,7 @@ int main (int argc, char** argv)
         return usage();
     bool showcase = false;
     int zoom = 100;
-    juce::String readoutName;
+    juce::String readoutName, scaleFile;
     for (int i = 2; i < argc; ++i)
     {
         const juce::String option (argv[i]);
@@ -66,6 +68,8 @@ int main (int argc, char** argv)
             zoom = juce::String (argv[++i]).getIntValue();
         else if (option == "--readout" && i + 1 < argc)
             readoutName = argv[++i];
+        else if (option == "--scale" && i + 1 < argc)
+            scaleFile = argv[++i];
         else
             return usage();
     }
@@ -74,6 +78,13 @@ int main (int argc, char** argv)
     QuonPlugin plugin;
     if (showcase)
         applyShowcaseProgram (plugin);
+    if (scaleFile.isNotEmpty())
+        if (const auto problem =
+                plugin.loadScaleFile (juce::File::getCurrentWorkingDirectory().getChildFile (scaleFile)))
+        {
+            std::fprintf (stderr, "quon-editor-snapshot: %s\n", problem->message().c_str());
+            return 2;
+        }
 
     // The window as a host opens it.
     std::unique_ptr<QuonAudioProcessorEditor> editor (static_cast<QuonAudioProcessorEditor*> (plugin.createEditor()));

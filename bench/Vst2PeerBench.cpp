@@ -1,57 +1,69 @@
 // Real-time factors of VST 2.4 instruments through the project's own small host: every plug-in named on the command
 // line plays the same held notes, in alternating rounds, and the medians are printed with their ratios to the first.
+// The rows with an LFO set each plug-in's own parameters, given by name after it (--lfo NAME=VALUE,...), for an LFO
+// on the oscillators' pitch and on the cutoff; a plug-in given none plays those rows as "n/a".
 #include "BenchClock.h"
+#include "PeerBench.h"
 #include "PluginLibrary.h"
 #include "Vst2TestHost.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {
-constexpr float sampleRate = 48000.0f;
-constexpr int blockSize = 256;
-
-struct Workload
-{
-    const char* name;
-    std::vector<int> notes;
-};
-
-double median (std::vector<double> v)
-{
-    std::sort (v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using namespace peerbench;
 
 struct Plugin
 {
     std::string path;
     std::unique_ptr<PluginLibrary> library;
     Vst2EntryPoint entryPoint = nullptr;
+    // The parameters that put an LFO on pitch and cutoff; none: the plug-in skips the LFO rows.
+    std::vector<Setting> lfo;
 };
 
-// CPU seconds of one fresh instance (its first program) playing the notes, held from block 0, for the given blocks.
+// Sets each setting on the parameter of that name; false (naming the missing one and the names there are) when the
+// plug-in has no such parameter.
+bool applySettings (const Vst2TestEffect& effect, const std::vector<Setting>& settings)
+{
+    const int count = effect.record().numParams;
+    for (const auto& setting : settings)
+    {
+        int index = 0;
+        while (index < count && effect.text (Vst2::effGetParamName, index) != setting.name)
+            ++index;
+        if (index == count)
+        {
+            std::fprintf (stderr, "no parameter \"%s\"; the parameters are:", setting.name.c_str());
+            for (int i = 0; i < count; ++i)
+                std::fprintf (stderr, " %s", effect.text (Vst2::effGetParamName, i).c_str());
+            std::fprintf (stderr, "\n");
+            return false;
+        }
+        effect.setParameter (index, setting.value);
+    }
+    return true;
+}
+
+// CPU seconds of one fresh instance (its first program, with the LFO settings for an LFO row) playing the notes,
+// held from block 0, for the given blocks; -1 when it cannot play them.
 double play (const Plugin& plugin, const Workload& workload, int blocks)
 {
     Vst2TestEffect effect (plugin.entryPoint);
     if (! effect.isOpen())
         return -1.0;
     effect.dispatch (Vst2::effSetProgram, 0, 0);
-    effect.dispatch (Vst2::effSetSampleRate, 0, 0, nullptr, sampleRate);
+    if (workload.lfo && ! applySettings (effect, plugin.lfo))
+        return -1.0;
+    effect.dispatch (Vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float> (sampleRate));
     effect.dispatch (Vst2::effSetBlockSize, 0, blockSize);
     effect.dispatch (Vst2::effMainsChanged, 0, 1);
     effect.dispatch (Vst2::effStartProcess);
 
     std::vector<Vst2TestEffect::MidiEvent> noteOns;
     for (int note : workload.notes)
-        noteOns.push_back ({ 0, { 0x90, static_cast<unsigned char> (note), 100 } });
+        noteOns.push_back ({ 0, { 0x90, static_cast<unsigned char> (note), velocity } });
     std::vector<float> left (blockSize), right (blockSize);
 
     const double start = threadSeconds();
@@ -77,12 +89,21 @@ int main (int argc, char** argv)
             audioSeconds = std::atof (argv[++i]);
         else if (std::strcmp (argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max (1, std::atoi (argv[++i]));
+        else if (std::strcmp (argv[i], "--lfo") == 0 && i + 1 < argc && ! plugins.empty())
+        {
+            if (! parseSettings (argv[++i], plugins.back().lfo))
+            {
+                std::fprintf (stderr, "--lfo %s: expected NAME=VALUE,...\n", argv[i]);
+                return 2;
+            }
+        }
         else
-            plugins.push_back ({ argv[i], nullptr, nullptr });
+            plugins.push_back ({ argv[i], nullptr, nullptr, {} });
     }
     if (plugins.empty())
     {
-        std::fprintf (stderr, "usage: %s [--seconds S] [--rounds N] plugin.so [peer.so ...]\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [--seconds S] [--rounds N] plugin.so [--lfo NAME=VALUE,...] [peer.so ...]\n",
+                      argv[0]);
         return 2;
     }
     for (auto& p : plugins)
@@ -103,29 +124,16 @@ int main (int argc, char** argv)
         }
     }
 
-    const Workload workloads[] = { { "8 notes held (36 43 48 55 60 64 67 72)", { 36, 43, 48, 55, 60, 64, 67, 72 } },
-                                   { "1 note held (60)", { 60 } } };
-    const int blocks = static_cast<int> (audioSeconds * sampleRate / blockSize);
-    std::printf ("VST 2.4 peers: %g s of audio per run at %.0f Hz, %d-sample blocks, velocity 100, fresh program,\n"
+    std::printf ("VST 2.4 peers: %g s of audio per run at %.0f Hz, %d-sample blocks, velocity %d, fresh program,\n"
                  "medians of %d alternating rounds, CPU time of the rendering thread (the steady clock under wine)\n",
-                 audioSeconds, static_cast<double> (sampleRate), blockSize, rounds);
+                 audioSeconds, sampleRate, blockSize, velocity, rounds);
+    std::vector<Contestant> contestants;
     for (size_t p = 0; p < plugins.size(); ++p)
-        std::printf ("  [%d] %s\n", static_cast<int> (p), plugins[p].path.c_str());
-
-    for (const auto& w : workloads)
     {
-        std::vector<std::vector<double>> times (plugins.size());
-        for (int r = 0; r < rounds; ++r)
-            for (size_t p = 0; p < plugins.size(); ++p)
-                times[p].push_back (play (plugins[p], w, blocks));
-        std::printf ("%s\n", w.name);
-        const double first = audioSeconds / median (times[0]);
-        for (size_t p = 0; p < plugins.size(); ++p)
-        {
-            const double factor = audioSeconds / median (times[p]);
-            std::printf ("  [%d] %8.1f x realtime   [0] / [%d] = %.2f\n", static_cast<int> (p), factor,
-                         static_cast<int> (p), first / factor);
-        }
+        std::printf ("  [%d] %s\n", static_cast<int> (p), plugins[p].path.c_str());
+        const Plugin& plugin = plugins[p];
+        contestants.push_back ({ plugin.path, ! plugin.lfo.empty(),
+                                 [&plugin] (const Workload& w, int blocks) { return play (plugin, w, blocks); } });
     }
-    return 0;
+    return runRounds (contestants, audioSeconds, rounds);
 }

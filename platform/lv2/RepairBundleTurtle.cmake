@@ -3,10 +3,12 @@
 # Run after every build of the LV2 target, right after the helper has regenerated the files; running it twice
 # changes nothing. Each repair names the text it expects, and the build stops when that text is missing and not
 # already repaired, so that a changed helper is noticed instead of shipping unchecked files.
-#   - manifest.ttl: the presets store their program under <URI:Program>, which nothing defines: define and label it.
 #   - dsp.ttl: doap:maintainer and doap:release need a doap:Project as their subject: the plug-in is typed as one.
+#   - dsp.ttl: the maintainer has no web site or mail address; the helper's empty <> for them would read as the
+#     address of dsp.ttl itself: they are left out (the maintainer keeps its name).
 #   - ui.ttl: ui:noUserResize is a feature, not extension data, and opts:interface is extension data, not a
 #     feature: each stays only in the list where it belongs (both lists keep every other entry).
+# (manifest.ttl's presets, and the parameters' descriptions, are written by quon-lv2-turtle, which runs next.)
 cmake_minimum_required(VERSION 3.16)
 
 if(NOT BUNDLE OR NOT PLUGIN_URI)
@@ -28,14 +30,13 @@ function(replace_once file expected repaired)
     file(WRITE "${BUNDLE}/${file}" "${text}")
 endfunction()
 
-set(program_property "<${PLUGIN_URI}:Program>")
-replace_once(manifest.ttl
-    "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n"
-    "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n${program_property}\n\ta <http://www.w3.org/1999/02/22-rdf-syntax-ns#Property> ;\n\trdfs:label \"program\" ;\n\trdfs:comment \"The number of the bank program a preset selects, counted from 0.\" ;\n\trdfs:range xsd:int .\n")
-
 replace_once(dsp.ttl
     "<${PLUGIN_URI}>\n\tui:ui <${PLUGIN_URI}:UI> ;\n\ta lv2:InstrumentPlugin ;\n"
     "<${PLUGIN_URI}>\n\tui:ui <${PLUGIN_URI}:UI> ;\n\ta lv2:InstrumentPlugin , doap:Project ;\n")
+
+replace_once(dsp.ttl
+    "\t\tfoaf:name \"Fellworth\" ;\n\t\tfoaf:homepage <> ;\n\t\tfoaf:mbox <> ;\n\t] ;\n"
+    "\t\tfoaf:name \"Fellworth\" ;\n\t] ;\n")
 
 replace_once(ui.ttl
     "\tlv2:extensionData\n\t\tui:idleInterface ,\n\t\topts:interface ,\n\t\tui:noUserResize ,\n\t\tui:resize ;\n"

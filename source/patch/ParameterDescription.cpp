@@ -128,6 +128,11 @@ const char* panelHeading (PanelSection section) noexcept
     return "";
 }
 
+juce::String parameterIdentifier (int index)
+{
+    return index == Undefined ? juce::String ("Undefined") : parameterName (index);
+}
+
 juce::String parameterHostName (int index)
 {
     return isParameterIndex (index) ? juce::String (parameterDescription (index).hostName) : juce::String();

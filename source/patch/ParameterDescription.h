@@ -44,6 +44,10 @@ const ParameterDescription& parameterDescription (int index) noexcept;
 // A section's heading as printed on the panel ("VOICE PAN"); empty for PanelSection::none.
 const char* panelHeading (PanelSection section) noexcept;
 
+// The identifier hosts store for the parameter (an LV2 parameter's URI ends in it): the table's name, "Undefined"
+// for slot 0; empty outside 0..70.
+juce::String parameterIdentifier (int index);
+
 // The readable name hosts show; empty outside 0..70.
 juce::String parameterHostName (int index);
 

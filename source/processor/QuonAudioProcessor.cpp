@@ -4,8 +4,10 @@
 #include "BankDocument.h"
 #include "DenormalFlags.h"
 #include "TuningFile.h"
+#include "ParameterDescription.h"
 #include "ParameterMapping.h"
 #include "ParameterTable.h"
+#include "PresetFile.h"
 
 #include <algorithm>
 
@@ -194,12 +196,34 @@ int QuonAudioProcessor::getNumParameters()
 
 const juce::String QuonAudioProcessor::getParameterName (int index)
 {
-    return parameterName (index);
+    return describesParameters() ? parameterHostName (index) : parameterName (index);
+}
+
+float QuonAudioProcessor::getParameterDefaultValue (int index)
+{
+    return describesParameters() ? parameterDefault (index) : 0.0f;
+}
+
+int QuonAudioProcessor::getParameterNumSteps (int index)
+{
+    if (describesParameters() && parameterPositions (index) > 0)
+        return parameterPositions (index);
+    return juce::AudioProcessor::getDefaultNumParameterSteps();
+}
+
+bool QuonAudioProcessor::isParameterDiscrete (int index) const
+{
+    return describesParameters() && parameterPositions (index) > 0;
+}
+
+bool QuonAudioProcessor::describesParameters() const noexcept
+{
+    return wrapperType == wrapperType_VST3 || wrapperType == wrapperType_LV2;
 }
 
 juce::String QuonAudioProcessor::getParameterID (int index)
 {
-    return index == Undefined ? juce::String ("Undefined") : parameterName (index);
+    return parameterIdentifier (index);
 }
 
 float QuonAudioProcessor::getParameter (int index)
@@ -309,6 +333,14 @@ void QuonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The factory presets of the VST3 and LV2 preset lists hold a VST program file: it loads into the current
+    // program (a bank file into the bank), as the editor loads it.
+    if (describesParameters() && sizeInBytes > 0 && startsLikePresetFile (data, static_cast<size_t> (sizeInBytes)))
+    {
+        loadPresetFile (*this, data, static_cast<size_t> (sizeInBytes));
+        return;
+    }
+
     // No document changes nothing. It is parsed before the lock is taken and installed in one go.
     const auto loaded = BankDocument::readBank (data, sizeInBytes);
     if (loaded == nullptr)

@@ -47,7 +47,14 @@ public:
 
     // The 71 parameters; an index outside 0..70 reads as 0 or an empty String and writes nothing.
     int getNumParameters() override;
+    // The table's name ("Cutoff") for VST2 hosts and the processor on its own; the readable name ("Filter Cutoff")
+    // for the formats that describe their parameters (describesParameters).
     const juce::String getParameterName (int index) override;
+    // For the formats that describe their parameters: the fresh program's value, and the switches and selectors as
+    // discrete with their number of positions. Elsewhere JUCE's own answers: 0, continuous.
+    float getParameterDefaultValue (int index) override;
+    int getParameterNumSteps (int index) override;
+    bool isParameterDiscrete (int index) const override;
     // A stable identifier per parameter, which formats that need one (LV2 port symbols) build on: the parameter's
     // name, "Undefined" for slot 0. Hosts of the other formats address parameters by index.
     juce::String getParameterID (int index) override;
@@ -67,7 +74,8 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    // The bank document: all programs, the current index and the controller bindings.
+    // The bank document: all programs, the current index and the controller bindings. In the formats that describe
+    // their parameters, the bytes of a VST program or bank file load as that file does (the factory presets).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     // The program document: the current program's values and name.
@@ -107,6 +115,9 @@ public:
     void setTuning (const Tuning::Setting& newTuning);
     // Counts the tuning's changes (a window shows the tuning's name anew when it moves); any thread may read it.
     int getTuningChangeCount() const noexcept { return tuningChanges.load (std::memory_order_relaxed); }
+    // True in the formats beyond VST2 (VST3, LV2), whose hosts are told readable names, real defaults and steps.
+    // VST2 hosts are told the table's names and JUCE's defaults, as songs and hosts already know them.
+    bool describesParameters() const noexcept;
 
 private:
     // MidiInput::Parameters: MIDI learn reads the current program and sets parameters through setParameter.

@@ -83,9 +83,10 @@ TEST_F (Vst3HostTest, Reads71ParametersWithTheirNamesAndTexts)
         const char* name;
         const char* text;
     };
-    for (const auto& c : { Case { 0, "", "0.00" }, Case { 1, "MidiLearn", "0.00" }, Case { 2, "Volume", "0.50" },
-                           Case { 16, "Oscillator2detune", "0.40" }, Case { 44, "Cutoff", "0.50" },
-                           Case { 53, "Sustain", "1.00" }, Case { 70, "MidiUnlearn", "0.00" } })
+    for (const auto& c :
+         { Case { 0, "Unused (slot 0)", "0.00" }, Case { 1, "MIDI Learn", "0.00" }, Case { 2, "Master Volume", "0.50" },
+           Case { 16, "Osc 2 Detune", "0.40" }, Case { 44, "Filter Cutoff", "0.50" },
+           Case { 53, "Amp Env Sustain", "1.00" }, Case { 70, "MIDI Learn Clear", "0.00" } })
     {
         EXPECT_EQ (parameters[c.index]->getName (64), c.name) << "parameter " << c.index;
         EXPECT_EQ (parameters[c.index]->getCurrentValueAsText(), juce::String (c.text)) << "parameter " << c.index;

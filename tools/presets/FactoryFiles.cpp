@@ -3,17 +3,25 @@
 
 #include "PresetFile.h"
 #include "QuonAudioProcessor.h"
+#include "Vst3PresetFile.h"
 
 const char* const factoryBankFileName = "Quon Factory.fxb";
 
 namespace
 {
 const char* const programFolder = "programs";
+const char* const vst3Folder = "vst3";
 const char* const listFileName = "Library.md";
 
 juce::String programFilePath (const FactoryProgramSource& program)
 {
     return juce::String (programFolder) + "/" + program.folder + "/" + program.name + ".fxp";
+}
+
+// The VST3 preset of a sound: presets/vst3/<category>/<Name>.vstpreset, as the user's VST3 preset folder holds it.
+juce::String vst3FilePath (const FactoryProgramSource& program)
+{
+    return juce::String (vst3Folder) + "/" + program.category + "/" + program.name + ".vstpreset";
 }
 
 juce::MemoryBlock listFile (const std::vector<FactoryProgramSource>& programs)
@@ -28,12 +36,14 @@ juce::MemoryBlock listFile (const std::vector<FactoryProgramSource>& programs)
     return juce::MemoryBlock (utf8.getAddress(), utf8.sizeInBytes() - 1);
 }
 
-// The program files present under folder, as paths relative to it.
+// The program files (VST and VST3) present under folder, as paths relative to it.
 juce::StringArray existingProgramFiles (const juce::File& folder)
 {
     juce::StringArray paths;
-    for (const auto& file : folder.getChildFile (programFolder).findChildFiles (juce::File::findFiles, true, "*.fxp"))
-        paths.add (file.getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
+    for (const auto& [subfolder, pattern] :
+         { std::pair { programFolder, "*.fxp" }, std::pair { vst3Folder, "*.vstpreset" } })
+        for (const auto& file : folder.getChildFile (subfolder).findChildFiles (juce::File::findFiles, true, pattern))
+            paths.add (file.getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
     return paths;
 }
 } // namespace
@@ -48,7 +58,9 @@ FactoryFileSet makeFactoryFiles (const std::vector<FactoryProgramSource>& progra
         for (int i = 0; i < ParameterCount; ++i)
             processor.setParameter (i, programs[k].values[static_cast<size_t> (i)]);
         processor.changeProgramName (static_cast<int> (k), programs[k].name);
-        files[programFilePath (programs[k])] = makeProgramFile (processor);
+        const auto programFile = makeProgramFile (processor);
+        files[programFilePath (programs[k])] = programFile;
+        files[vst3FilePath (programs[k])] = makeVst3PresetFile (programFile, programs[k].name, programs[k].category);
     }
     processor.setCurrentProgram (0);
     files[factoryBankFileName] = makeBankFile (processor);

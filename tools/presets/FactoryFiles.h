@@ -12,7 +12,8 @@ using FactoryFileSet = std::map<juce::String, juce::MemoryBlock>;
 extern const char* const factoryBankFileName;
 
 /** Builds every generated file from the programs (in bank order): "Quon Factory.fxb" (the programs in entries
-    0, 1, ..., the rest "Default", program 0 current), "programs/<folder>/<Name>.fxp" for each, and "Library.md",
+    0, 1, ..., the rest "Default", program 0 current), "programs/<folder>/<Name>.fxp" for each, "vst3/<Category>/<Name>.vstpreset" (the same
+    program file as a VST3 preset's component state), and "Library.md",
     the list of sounds with their descriptions. The bytes are what a processor holding those programs saves.
 */
 FactoryFileSet makeFactoryFiles (const std::vector<FactoryProgramSource>& programs);

@@ -3,11 +3,11 @@
 
 #include "BankDocument.h"
 #include "DenormalFlags.h"
-#include "TuningFile.h"
 #include "ParameterDescription.h"
 #include "ParameterMapping.h"
 #include "ParameterTable.h"
 #include "PresetFile.h"
+#include "TuningFile.h"
 
 #include <algorithm>
 

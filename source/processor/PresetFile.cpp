@@ -89,7 +89,11 @@ juce::String checkChunkDocument (const juce::MemoryBlock& chunk, PresetFileConte
 {
     const auto root = parseStateChunk (chunk.getData(), static_cast<int> (chunk.getSize()));
     if (root == nullptr)
-        return "the chunk holds no readable state document";
+    {
+        const auto truncation = stateTruncation (chunk.getData(), chunk.getSize());
+        return truncation.isNotEmpty() ? "the chunk's state document is " + truncation
+                                       : juce::String ("the chunk holds no readable state document");
+    }
     if (! root->hasTagName (BankDocument::rootTag))
         return "the chunk's document is <" + root->getTagName() + ">, not Quon's <"
                + juce::String (BankDocument::rootTag) + ">";

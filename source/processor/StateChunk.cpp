@@ -117,7 +117,119 @@ bool isWellFormedUtf8 (const char* text, size_t length)
     }
     return true;
 }
+enum class DocumentEnd
+{
+    complete,  // the root element closes, followed by white space at most
+    truncated, // the text ends inside the root element, a tag, a comment or before any root
+    other      // something other than white space stands before or after the root element
+};
+
+// Where the text's root element ends, read as far as finding the end of each tag, comment, instruction and
+// declaration needs (quoted attribute values may hold '>'); the XML parser reads the rest.
+DocumentEnd documentEnd (const char* text, size_t length)
+{
+    const char* const end = text + length;
+    const auto find = [end] (const char* from, const char* what)
+    { return std::search (from, end, what, what + std::strlen (what)); };
+    const auto startsWith = [end] (const char* at, const char* what)
+    { return static_cast<size_t> (end - at) >= std::strlen (what) && std::memcmp (at, what, std::strlen (what)) == 0; };
+
+    int depth = 0;
+    bool rootClosed = false;
+    for (const char* p = text; p != end;)
+    {
+        if (*p != '<')
+        {
+            // Text: inside an element anything; around the root only white space.
+            if (depth == 0 && ! juce::CharacterFunctions::isWhitespace (*p))
+                return DocumentEnd::other;
+            ++p;
+            continue;
+        }
+        if (rootClosed)
+            return DocumentEnd::other;
+
+        const char* close = nullptr;
+        if (startsWith (p, "<?"))
+            close = find (p + 2, "?>") + 1;
+        else if (startsWith (p, "<!--"))
+            close = find (p + 4, "-->") + 2;
+        else if (startsWith (p, "<![CDATA["))
+            close = find (p + 9, "]]>") + 2;
+        else if (startsWith (p, "<!"))
+        {
+            // A declaration, with its internal subset in brackets and quoted texts.
+            char quote = 0;
+            int brackets = 0;
+            for (close = p + 2; close < end; ++close)
+            {
+                if (quote != 0)
+                    quote = *close == quote ? 0 : quote;
+                else if (*close == '"' || *close == '\'')
+                    quote = *close;
+                else if (*close == '[')
+                    ++brackets;
+                else if (*close == ']')
+                    --brackets;
+                else if (*close == '>' && brackets <= 0)
+                    break;
+            }
+        }
+        else
+        {
+            // A start, end or empty-element tag; a '<' in it (outside a quoted value) is no cut but no tag either.
+            char quote = 0;
+            for (close = p + 1; close < end; ++close)
+            {
+                if (quote != 0)
+                    quote = *close == quote ? 0 : quote;
+                else if (*close == '"' || *close == '\'')
+                    quote = *close;
+                else if (*close == '<')
+                    return DocumentEnd::other;
+                else if (*close == '>')
+                    break;
+            }
+            if (close < end)
+            {
+                if (p[1] == '/')
+                    --depth;
+                else if (close[-1] != '/')
+                    ++depth;
+                rootClosed = depth <= 0;
+            }
+        }
+        if (close >= end)
+            return DocumentEnd::truncated;
+        p = close + 1;
+    }
+    return rootClosed ? DocumentEnd::complete : DocumentEnd::truncated;
+}
 } // namespace
+
+juce::String stateTruncation (const void* data, size_t sizeInBytes)
+{
+    if (data == nullptr)
+        return {};
+    const char* text = static_cast<const char*> (data);
+    size_t length = sizeInBytes;
+    if (startsLikeStateChunk (data, sizeInBytes))
+    {
+        if (sizeInBytes < static_cast<size_t> (binaryChunkHeaderSize))
+            return "truncated: the chunk ends inside its header";
+        const auto stated = static_cast<size_t> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+        const size_t present = sizeInBytes - static_cast<size_t> (binaryChunkHeaderSize);
+        if (stated > present)
+            return "truncated: the chunk states " + juce::String (static_cast<juce::int64> (stated))
+                   + " bytes of text, " + juce::String (static_cast<juce::int64> (present)) + " are present";
+        text += binaryChunkHeaderSize;
+        length = stated;
+    }
+    length = ::strnlen (text, length);
+    if (length > 0 && documentEnd (text, length) == DocumentEnd::truncated)
+        return "truncated: the document ends before its root element closes";
+    return {};
+}
 
 std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBytes)
 {
@@ -127,7 +239,8 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBy
     if (length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max())
         || ! isWellFormedUtf8 (text, length))
         return {};
-    if (hasInstructionAfterDeclaration (text, length) || ! hasOnlySavedReferences (text, length))
+    if (hasInstructionAfterDeclaration (text, length) || ! hasOnlySavedReferences (text, length)
+        || documentEnd (text, length) != DocumentEnd::complete)
         return {};
     return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (length)));
 }
@@ -160,8 +273,9 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     if (sizeInBytes <= binaryChunkHeaderSize || ! startsLikeStateChunk (data, static_cast<size_t> (sizeInBytes)))
         return {};
     const auto statedLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-    if (statedLength <= 0)
+    // A length that passes the end of the bytes means the chunk was cut short: it is refused, like a text that ends
+    // before its root element closes.
+    if (statedLength <= 0 || statedLength > sizeInBytes - binaryChunkHeaderSize)
         return {};
-    return parseStateText (static_cast<const char*> (data) + binaryChunkHeaderSize,
-                           static_cast<size_t> (juce::jmin (sizeInBytes - binaryChunkHeaderSize, statedLength)));
+    return parseStateText (static_cast<const char*> (data) + binaryChunkHeaderSize, static_cast<size_t> (statedLength));
 }

@@ -99,6 +99,20 @@ void requireFiniteValues (const Program& program)
     for (float value : program.values)
         require (std::isfinite (value), "a document value reads as a finite float");
 }
+// A cut of a written document at `count` lengths spread from a point the seed picks: each is refused whole.
+// (JUCE's parser took a document cut inside the root's attributes for the attributes before the cut.)
+template <typename Reader>
+void requireCutsRefused (const juce::MemoryBlock& written, std::uint32_t seed, int count, Reader&& readsSomething,
+                         const char* what)
+{
+    const auto size = static_cast<std::uint32_t> (written.getSize());
+    for (int n = 0; n < count && size > 1; ++n)
+    {
+        const auto cut =
+            (seed + static_cast<std::uint32_t> (n) * (size / static_cast<std::uint32_t> (count) + 1)) % size;
+        require (! readsSomething (written.getData(), static_cast<int> (cut)), what);
+    }
+}
 } // namespace
 
 void require (bool condition, const char* what)
@@ -179,6 +193,10 @@ bool checkBankDocument (const void* data, int sizeInBytes, bool full)
     BankDocument::writeBank (bank, written);
     const auto reread = BankDocument::readBank (written.getData(), static_cast<int> (written.getSize()));
     require (reread != nullptr && reread->programCount == ProgramBank::size, "a written bank reads back whole");
+    requireCutsRefused (
+        written, inputHash (static_cast<const std::uint8_t*> (data), static_cast<std::size_t> (sizeInBytes)), 16,
+        [] (const void* bytes, int length) { return BankDocument::readBank (bytes, length) != nullptr; },
+        "a written bank cut short is refused");
     require (reread->content.currentProgram == bank.currentProgram, "the current index survives");
     require (reread->content.controllerMap == bank.controllerMap, "the bindings survive");
     for (size_t k = 0; k < bank.programs.size(); ++k)
@@ -198,6 +216,10 @@ bool checkProgramDocument (const void* data, int sizeInBytes)
     const auto reread = BankDocument::readProgram (written.getData(), static_cast<int> (written.getSize()));
     require (reread.has_value(), "a written program reads back");
     requireSameProgram (*loaded, *reread);
+    requireCutsRefused (
+        written, inputHash (static_cast<const std::uint8_t*> (data), static_cast<std::size_t> (sizeInBytes)), 1,
+        [] (const void* bytes, int length) { return BankDocument::readProgram (bytes, length).has_value(); },
+        "a written program cut short is refused");
     return true;
 }
 

@@ -70,12 +70,12 @@ struct PooledNamesRelease
 };
 
 // What the bank document unit reads from any bytes, no processor involved: finite values, bindings naming parameter
-// slots, the current index in the bank; with `full`, also the bank written and read again unchanged. Returns whether
-// the bytes held a document.
+// slots, the current index in the bank; with `full`, also the bank written and read again unchanged, and refused
+// when cut short at 16 lengths the input picks. Returns whether the bytes held a document.
 bool checkBankDocument (const void* data, int sizeInBytes, bool full);
 
-// The same for the program document unit: finite values, and the program written and read again unchanged.
-// Returns whether the bytes held a document.
+// The same for the program document unit: finite values, the program written and read again unchanged, and
+// refused when cut short at a length the input picks. Returns whether the bytes held a document.
 bool checkProgramDocument (const void* data, int sizeInBytes);
 
 // Renders one block with a note held and requires every output sample finite and below a sane bound.

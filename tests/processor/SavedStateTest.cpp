@@ -471,3 +471,91 @@ TEST (SavedState, OnlyTheReferencesASavedDocumentHoldsAreRead)
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getStringAttribute ("programName"), "&<>\"'\tA&A");
 }
+
+// A document cut anywhere is refused whole: JUCE's parser took a text cut inside the root's attributes for a
+// document of the attributes before the cut, so a cut bank switched the program and cleared the later bindings.
+TEST (SavedState, DocumentsCutShortAreRefusedAndChangeNothing)
+{
+    juce::Random random (11);
+    QuonAudioProcessor source, target;
+    scramble (source, random);
+    scramble (target, random);
+    juce::String bindings = "currentProgram=\"9\"";
+    for (int c = 0; c < controllerMapSize; c += 3)
+        bindings << " " << c << "=\"" << 1 + c % 70 << "\"";
+    loadBank (target, bankChunk (bindings, {}));
+    ASSERT_EQ (target.getControllerBinding (252), 43);
+
+    // What the target shows: cheap enough to compare after every cut.
+    const auto view = [&target]
+    {
+        juce::StringArray seen { juce::String (target.getCurrentProgram()) };
+        for (int k = 0; k < ProgramBank::size; ++k)
+            seen.add (target.getProgramName (k));
+        for (int i = 0; i < ParameterCount; ++i)
+            seen.add (juce::String (target.getParameter (i), 9));
+        for (int c = 0; c < controllerMapSize; ++c)
+            seen.add (juce::String (target.getControllerBinding (c)));
+        return seen;
+    };
+    const auto before = view();
+
+    // Every cut of the program document; of the bank, every cut within its root's attributes (255 bindings, the
+    // cuts that loaded before) and 1000 spread over the rest. (The chunk's last byte is a 0 after the text: without
+    // it the document is still whole.)
+    const auto program = programState (source);
+    for (int cut = 0; cut < static_cast<int> (program.getSize()) - 1; ++cut)
+    {
+        target.setCurrentProgramStateInformation (program.getData(), cut);
+        target.setStateInformation (program.getData(), cut);
+        if (view() != before)
+        {
+            ADD_FAILURE() << "the program document cut to " << cut << " of " << program.getSize() << " bytes loaded";
+            break;
+        }
+    }
+
+    const auto bank = bankState (source);
+    const int size = static_cast<int> (bank.getSize());
+    const char programsTag[] = "<programs";
+    const auto* bytes = static_cast<const char*> (bank.getData());
+    const int rootEnd = static_cast<int> (std::search (bytes, bytes + size, programsTag, programsTag + 9) - bytes);
+    ASSERT_GT (rootEnd, 2000);
+    for (int cut = 0; cut < size - 1; cut += cut < rootEnd + 64 ? 1 : size / 1000)
+        target.setStateInformation (bank.getData(), cut);
+    EXPECT_EQ (view(), before) << "after the bank document's cuts";
+
+    // The whole documents still load, with or without the final 0.
+    target.setStateInformation (bank.getData(), size - 1);
+    EXPECT_EQ (documentText (bankState (target)), documentText (bank));
+}
+
+TEST (SavedState, OnlyWhiteSpaceMayFollowTheRoot)
+{
+    struct Case
+    {
+        const char* text;
+        bool loads, truncated;
+    };
+    const Case cases[] = {
+        { "<Fellworth a=\"1\"/>", true, false },
+        { "<?xml version=\"1.0\"?>\n<!-- saved -->\n<Fellworth a=\"1\"><programs><p b='>'/></programs></Fellworth> "
+          "\n\t",
+          true, false },
+        { "<Fellworth a=\"1\"><![CDATA[</Fellworth>]]></Fellworth>", true, false },
+        { "<Fellworth a=\"1\"/>x", false, false },
+        { "<Fellworth a=\"1\"/><Fellworth/>", false, false },
+        { "<Fellworth a=\"1\"/><!-- after -->", false, false },
+        { "<Fellworth a=\"1\"", false, true },
+        { "<Fellworth a=\"1>\"/", false, true },
+        { "<Fellworth><programs><program/></programs>", false, true },
+        { "<Fellworth><!-- </Fellworth> ", false, true },
+        { "<!DOCTYPE F [<!ELEMENT F ANY>]", false, true },
+        { "<a<b", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (parseStateText (c.text, 1000) != nullptr, c.loads) << c.text;
+        EXPECT_EQ (stateTruncation (c.text, std::strlen (c.text)).startsWith ("truncated"), c.truncated) << c.text;
+    }
+}

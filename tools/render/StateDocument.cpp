@@ -55,8 +55,12 @@ juce::Result readStateFile (const juce::File& file, StateDocument& document)
         root = parseStateText (static_cast<const char*> (content.getData()), content.getSize());
 
     if (root == nullptr)
+    {
+        const auto truncation = stateTruncation (content.getData(), content.getSize());
+        const auto problem = isBinary ? juce::String ("the saved chunk is damaged") : juce::String ("not XML");
         return juce::Result::fail ("'" + path + "' is not a state document ("
-                                   + (isBinary ? "the saved chunk is damaged" : "not XML") + ")");
+                                   + (truncation.isNotEmpty() ? problem + ", " + truncation : problem) + ")");
+    }
 
     const auto made = makeStateDocument (*root, document);
     if (made.failed())

@@ -1,10 +1,13 @@
-// quon-render --engine-path: on a processor without AVX the renderer's choice falls to the SSE2 lanes, which write the
-// bytes of the native render, and a path the processor cannot run is refused.
+// quon-render --engine-path: every path this machine runs writes the bytes of the renderer's own choice (the seeded
+// demo at two rates, every factory program); on a processor without AVX that choice falls to the SSE2 lanes, which
+// write the bytes of the native render, and a path the processor cannot run is refused.
 #include "RenderTestSupport.h"
 
 #include "RenderPath.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -21,6 +24,64 @@ juce::StringArray statedPaths (const juce::String& output)
     return paths;
 }
 
+// What one render wrote (every file of its output folder, by name) and the paths its --stats lines name.
+struct PathRender
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+    juce::StringArray statedPaths;
+};
+
+// Renders `arguments` (with --stats) into a fresh folder of scratch, the WAV file named demo.wav unless the render
+// writes a folder, adding `pathOption`.
+PathRender renderWith (const ScratchFolder& scratch, juce::StringArray arguments, const juce::String& name,
+                       const juce::StringArray& pathOption)
+{
+    const auto folder = scratch.file (name);
+    folder.createDirectory();
+    const bool writesFolder = arguments.contains ("--every-program");
+    arguments.addArray ({ "--stats", "--out", path (writesFolder ? folder : folder.getChildFile ("demo.wav")) });
+    arguments.addArray (pathOption);
+    const auto result = runQuonRender (arguments);
+    EXPECT_EQ (result.exitCode, 0) << arguments.joinIntoString (" ") << ": " << result.output;
+
+    PathRender render;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+        file.loadFileAsData (render.files[file.getFileName()]);
+    render.statedPaths = statedPaths (result.output);
+    return render;
+}
+
+// Renders `arguments` on every path this machine runs and expects each path's files to equal the reference byte for
+// byte and its --stats lines to name the path. The reference is the render without --engine-path, which names the
+// widest path; or, where the default's own render is left out to save time, the scalar path's.
+void expectEveryPathWritesTheReference (const juce::StringArray& arguments, bool withDefault)
+{
+    ScratchFolder scratch;
+    const auto what = arguments.joinIntoString (" ");
+    const juce::String scalar = renderPathName (RenderPath::scalar);
+    const auto reference = withDefault ? renderWith (scratch, arguments, "default", {})
+                                       : renderWith (scratch, arguments, scalar, { "--engine-path", scalar });
+    ASSERT_FALSE (reference.files.empty()) << what;
+    ASSERT_FALSE (reference.statedPaths.isEmpty()) << what;
+    for (const auto& stated : reference.statedPaths)
+        EXPECT_EQ (stated, withDefault ? renderPathName (fastestRenderPath()) : scalar.toRawUTF8()) << what;
+
+    for (auto enginePath : { RenderPath::scalar, RenderPath::sse2, RenderPath::avx2 })
+    {
+        if (! isRenderPathAvailable (enginePath) || (! withDefault && enginePath == RenderPath::scalar))
+            continue;
+        const juce::String name = renderPathName (enginePath);
+        const auto render = renderWith (scratch, arguments, name, { "--engine-path", name });
+        EXPECT_EQ (render.statedPaths.size(), reference.statedPaths.size()) << what << " on " << name;
+        for (const auto& stated : render.statedPaths)
+            EXPECT_EQ (stated, name) << what;
+        ASSERT_EQ (render.files.size(), reference.files.size()) << what << " on " << name;
+        for (const auto& [file, bytes] : render.files)
+            EXPECT_TRUE (reference.files.count (file) == 1 && reference.files.at (file) == bytes)
+                << what << " on " << name << ": " << file << " differs from the reference render";
+    }
+}
+
 // The emulator that runs x86-64 Linux programs as another processor, from Debian's qemu-user.
 juce::File findQemu()
 {
@@ -34,6 +95,17 @@ juce::File findQemu()
     return {};
 }
 } // namespace
+
+TEST (EnginePathCommand, TheSeededDemoIsTheSameOnEveryPath)
+{
+    for (const char* rate : { "44100", "96000" })
+        expectEveryPathWritesTheReference ({ "--demo", "--seed", "1", "--rate", rate, "--format", "f32" }, true);
+}
+
+TEST (EnginePathCommand, EveryFactoryProgramIsTheSameOnEveryPath)
+{
+    expectEveryPathWritesTheReference ({ "--every-program", "--seed", "3", "--format", "f32" }, false);
+}
 
 TEST (EnginePathCommand, WithoutAvxTheRendererPicksTheSse2LanesAndWritesTheSameBytes)
 {

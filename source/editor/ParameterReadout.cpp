@@ -1,6 +1,8 @@
 // Readout texts: the engine's setting for the value (ParameterMapping), shown in the unit a player thinks in.
 #include "ParameterReadout.h"
 
+#include "ParameterDescription.h"
+
 #include "EditorLayout.h"
 #include "ParameterMapping.h"
 #include "ParameterTable.h"
@@ -158,6 +160,6 @@ juce::String valueText (int index, float value)
 juce::String text (int index, float value)
 {
     const auto v = valueText (index, value);
-    return v.isEmpty() ? juce::String() : parameterName (index) + ": " + v;
+    return v.isEmpty() ? juce::String() : juce::String (parameterDescription (index).label) + ": " + v;
 }
 } // namespace ParameterReadout

@@ -22,6 +22,25 @@ const EditorLayout::ControlSpec& layoutOf (ParameterIndex parameter)
     return EditorLayout::controls.front();
 }
 
+// Where the artwork prints a control's caption: centred under it in capitals about 7.5 pixels wide and 9.5 high, on
+// two lines when one would be much wider than the control (a little more room is kept than the letters take).
+juce::Rectangle<int> captionBox (const EditorLayout::ControlSpec& c)
+{
+    constexpr float letterWidth = 7.5f, lineHeight = 9.5f;
+    const juce::String caption (EditorLayout::captionOf (c));
+    float width = letterWidth * static_cast<float> (caption.length());
+    int lines = 1;
+    if (width > static_cast<float> (c.width) + 10.0f && caption.containsChar (' '))
+    {
+        lines = 2;
+        width = letterWidth * static_cast<float> (caption.length() / 2 + 2);
+    }
+    const int boxWidth = static_cast<int> (std::ceil (width)) + 4;
+    const int top = c.y + c.height + (c.kind == EditorLayout::ControlKind::selector ? 3 : 0);
+    return { c.x + c.width / 2 - boxWidth / 2, top, boxWidth,
+             static_cast<int> (std::ceil (lineHeight * static_cast<float> (lines))) + 2 };
+}
+
 // The pictures drawn at twice their size serve every zoom above 100 %.
 int skinScaleFor (int zoom)
 {
@@ -98,14 +117,14 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
     voiceCountSelector = addSelector (voices.x, voices.width, SkinImages::voiceCountStrip());
     for (const auto& item : parameterChoices (VoiceCount))
         voiceCountSelector->addChoice (item);
-    voiceCountSelector->setTitle (parameterName (VoiceCount));
+    voiceCountSelector->setTitle (parameterDescription (VoiceCount).label);
     voiceCountSelector->setValue (synth.getParameter (VoiceCount));
 
     const auto& legato = layoutOf (LegatoMode);
     legatoSelector = addSelector (legato.x, legato.width, SkinImages::legatoStrip());
     for (const auto& item : parameterChoices (LegatoMode))
         legatoSelector->addChoice (item);
-    legatoSelector->setTitle (parameterName (LegatoMode));
+    legatoSelector->setTitle (parameterDescription (LegatoMode).label);
     legatoSelector->setValue (synth.getParameter (LegatoMode));
 
     programDisplay =
@@ -156,8 +175,8 @@ Knob* QuonAudioProcessorEditor::makeKnob (juce::Image strip, int frameSize, int 
     knob->setTextBoxIsEditable (false);
     // A double click brings back the value of a fresh program.
     knob->setDoubleClickReturnValue (true, static_cast<double> (parameterInfo (parameter).defaultValue));
-    // Screen readers announce the name and the value in its unit.
-    knob->setTitle (parameterName (parameter));
+    // Screen readers announce the panel's caption and the value in its unit.
+    knob->setTitle (parameterDescription (parameter).label);
     knob->textFromValueFunction = [parameter] (double v)
     { return ParameterReadout::valueText (parameter, static_cast<float> (v)); };
     knob->addListener (this);
@@ -286,7 +305,16 @@ void QuonAudioProcessorEditor::paint (juce::Graphics& g)
 void QuonAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == this && e.mods.isPopupMenu())
-        contextMenu.show (*this);
+        contextMenu.show (*programDisplay); // a child, scaled by the zoom, so the menu is drawn at the zoom too
+}
+
+juce::Rectangle<int> QuonAudioProcessorEditor::getScreenArea() const
+{
+    if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (
+                isShowing() ? getScreenBounds() : juce::Rectangle<int> (1, 1)))
+            return display->userArea;
+    return {};
 }
 
 //==============================================================================
@@ -413,13 +441,30 @@ void QuonAudioProcessorEditor::hideReadout()
     readout->hide();
 }
 
+const std::vector<juce::Rectangle<int>>& QuonAudioProcessorEditor::readoutKeepClear()
+{
+    static const auto areas = []
+    {
+        std::vector<juce::Rectangle<int>> result;
+        for (const auto& c : EditorLayout::controls)
+        {
+            result.emplace_back (c.x, c.y, c.width, c.height);
+            result.push_back (captionBox (c));
+        }
+        result.emplace_back (EditorLayout::programDisplayX, EditorLayout::programDisplayY,
+                             EditorLayout::programDisplayWidth, EditorLayout::programDisplayHeight);
+        return result;
+    }();
+    return areas;
+}
+
 void QuonAudioProcessorEditor::refreshReadout()
 {
     const int parameter = parameterOf (readoutControl);
     if (parameter == Undefined)
         return;
     readout->showFor (readoutControl->getBounds(), ParameterReadout::text (parameter, synth.getParameter (parameter)),
-                      EditorLayout::windowWidth, EditorLayout::windowHeight);
+                      EditorLayout::windowWidth, EditorLayout::windowHeight, readoutKeepClear());
 }
 
 //==============================================================================

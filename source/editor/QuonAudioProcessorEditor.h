@@ -61,6 +61,8 @@ public:
 
     WindowMenu& getContextMenu() noexcept { return contextMenu; }
     EditHistory& getHistory() noexcept override { return history; }
+    // The user area of the display the window is on; empty without a display.
+    juce::Rectangle<int> getScreenArea() const override;
     PresetFileCommands& getPresetFileCommands() noexcept { return presetFiles; }
     ProgramDisplay& getProgramDisplay() noexcept { return *programDisplay; }
     TuningLabel& getTuningLabel() noexcept { return *tuningLabel; }
@@ -68,6 +70,8 @@ public:
     // Shows the readout for one of the 70 controls with its parameter's current value; hides it for anything else.
     void showReadoutFor (juce::Component* control);
     void hideReadout();
+    // What the readout never covers: every control, the caption printed under it, and the program display.
+    static const std::vector<juce::Rectangle<int>>& readoutKeepClear();
 
 private:
     class ReadoutFollower;

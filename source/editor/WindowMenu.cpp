@@ -1,6 +1,7 @@
 // The context menu's items and what each does.
 #include "WindowMenu.h"
 
+#include "EditorLayout.h"
 #include "FactoryLibrary.h"
 #include "WindowSettings.h"
 
@@ -32,8 +33,8 @@ juce::PopupMenu WindowMenu::create() const
     for (size_t i = 0; i < WindowSettings::zoomLevels.size(); ++i)
     {
         const int percent = WindowSettings::zoomLevels[i];
-        menu.addItem (zoomItem + static_cast<int> (i), juce::String (percent) + " %", true,
-                      percent == actions.getZoom());
+        menu.addItem (zoomItem + static_cast<int> (i), juce::String (percent) + " %",
+                      zoomFits (percent, actions.getScreenArea()), percent == actions.getZoom());
     }
 
     menu.addSeparator();
@@ -204,6 +205,15 @@ void WindowMenu::perform (int result)
     const int soundIndex = result - firstFactorySoundItem;
     if (juce::isPositiveAndBelow (soundIndex, static_cast<int> (FactoryLibrary::get().getSounds().size())))
         presetFiles.loadFactorySound (soundIndex);
+}
+
+bool WindowMenu::zoomFits (int percent, juce::Rectangle<int> screen)
+{
+    if (screen.isEmpty())
+        return true;
+    const auto scaled = [percent] (int size) { return (size * percent + 99) / 100; };
+    return scaled (EditorLayout::windowWidth) <= screen.getWidth()
+           && scaled (EditorLayout::windowHeight) <= screen.getHeight();
 }
 
 void WindowMenu::show (juce::Component& target)

@@ -26,15 +26,20 @@ public:
         virtual void chooseMpeSetup (const MpeSetup& setup) = 0;
         // The window's undo history.
         virtual EditHistory& getHistory() = 0;
+        // The part of the screen the window is on that windows may use, in the desktop's logical pixels; empty when
+        // it is not known (no display).
+        virtual juce::Rectangle<int> getScreenArea() const = 0;
     };
 
     WindowMenu (Actions& actions, PresetFileCommands& presetFiles);
 
-    // The menu as it stands now (the current zoom ticked).
+    // The menu as it stands now: the current zoom ticked, the levels at which the window would be larger than the
+    // screen area shown disabled.
     juce::PopupMenu create() const;
     // Carries out a result of that menu; 0 (dismissed) and unknown ids do nothing.
     void perform (int result);
-    // Shows the menu at the mouse, attached to `target`, and performs the choice when it is made.
+    // Shows the menu at the mouse, attached to `target`, and performs the choice when it is made. The menu is drawn
+    // at the scale `target` is shown at, so a child of the zoomed window gives it the window's zoom.
     void show (juce::Component& target);
 
     // Item ids: the zoom levels from zoomItem on, in the order of WindowSettings::zoomLevels; the file commands;
@@ -64,6 +69,9 @@ public:
     static constexpr int loadKeyboardMapItem = 141;
     static constexpr int standardTuningItem = 142;
     static constexpr int tuningNameItem = 143;
+
+    // Whether the window at zoom `percent` fits into `screen` (always, when the screen is not known).
+    static bool zoomFits (int percent, juce::Rectangle<int> screen);
 
     // The setup after choosing one of the MPE items on `current`; other items leave it as it is.
     static MpeSetup mpeSetupAfter (int item, const MpeSetup& current);

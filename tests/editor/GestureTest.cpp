@@ -1,6 +1,7 @@
 // What players do with the controls besides a plain drag: double-click to the default, the wheel, Shift for fine
 // moves, and what screen readers are told about each control.
 #include "EditorFixture.h"
+#include "ParameterDescription.h"
 #include "ParameterReadout.h"
 #include "ParameterTable.h"
 
@@ -103,12 +104,12 @@ TEST_F (GestureTest, ScreenReadersHearTheParametersNameAndValue)
     unison->triggerClick();
     deliverMessages();
     EXPECT_EQ (unison->getTitle(), "Unison: On");
-    EXPECT_EQ (control<ButtonList> (LegatoMode)->getTitle(), "LegatoMode");
+    EXPECT_EQ (control<ButtonList> (LegatoMode)->getTitle(), "Legato");
 
     for (int row = 0; row < EditorLayout::controlCount; ++row)
     {
         const auto parameter = EditorLayout::controls[static_cast<size_t> (row)].parameter;
-        EXPECT_TRUE (editor->getChildComponent (row)->getTitle().startsWith (parameterName (parameter)))
+        EXPECT_TRUE (editor->getChildComponent (row)->getTitle().startsWith (parameterDescription (parameter).label))
             << "row " << row + 1;
     }
 }
@@ -122,8 +123,7 @@ TEST_F (GestureTest, ReadoutShowsNameAndValueBesideTheControlAndFollowsIt)
     editor->showReadoutFor (&cutoff);
     ASSERT_TRUE (readout.isVisible());
     EXPECT_EQ (readout.getText(), "Cutoff: 1.05 kHz");
-    EXPECT_GE (readout.getY(), cutoff.getBottom());
-    EXPECT_LT (readout.getY(), cutoff.getBottom() + 10);
+    EXPECT_LT (readout.getBounds().getCentre().getDistanceFrom (cutoff.getBounds().getCentre()), 90) << "beside it";
     EXPECT_TRUE (editor->getLocalBounds().contains (readout.getBounds()));
 
     wheel (cutoff, -0.2f);
@@ -133,11 +133,52 @@ TEST_F (GestureTest, ReadoutShowsNameAndValueBesideTheControlAndFollowsIt)
     EXPECT_EQ (readout.getText(), "Cutoff: 32.7 Hz");
 
     editor->showReadoutFor (control<ButtonList> (LegatoMode));
-    EXPECT_EQ (readout.getText(), "LegatoMode: Keep all");
+    EXPECT_EQ (readout.getText(), "Legato: Keep all");
     editor->hideReadout();
     EXPECT_FALSE (readout.isVisible());
     editor->showReadoutFor (&editor->getProgramDisplay()); // not a control
     EXPECT_FALSE (readout.isVisible());
+}
+
+TEST_F (GestureTest, ReadoutNamesEachControlByItsCaptionAndCoversNoControlOrCaption)
+{
+    open();
+    auto& readout = editor->getValueReadout();
+    // Every control, at its lowest and highest value (the longest texts): beside it, inside the window, over no
+    // control and no caption printed on the panel.
+    for (int row = 0; row < EditorLayout::controlCount; ++row)
+    {
+        const auto& spec = EditorLayout::controls[static_cast<size_t> (row)];
+        for (const float value : { 0.0f, 1.0f })
+        {
+            processor.setParameter (spec.parameter, value); // the readout reads the processor's value itself
+            editor->showReadoutFor (editor->getChildComponent (row));
+            const auto box = readout.getBounds();
+            EXPECT_TRUE (
+                readout.getText().startsWith (juce::String (parameterDescription (spec.parameter).label) + ": "))
+                << readout.getText();
+            EXPECT_TRUE (juce::Rectangle<int> (EditorLayout::windowWidth, EditorLayout::windowHeight).contains (box))
+                << "row " << row + 1;
+            for (const auto& clear : QuonAudioProcessorEditor::readoutKeepClear())
+                EXPECT_FALSE (clear.intersects (box))
+                    << "row " << row + 1 << " " << readout.getText() << " covers " << clear.toString();
+            EXPECT_LT (box.getCentre().getDistanceFrom (editor->getChildComponent (row)->getBounds().getCentre()), 120)
+                << "row " << row + 1;
+        }
+    }
+
+    // The captions players read on the panel, not the host's names.
+    struct Case
+    {
+        ParameterIndex parameter;
+        const char* label;
+    };
+    for (const auto& c : { Case { VoiceDetune, "Spread" }, Case { Pan4, "Pan 4" }, Case { NoiseMix, "Noise" },
+                           Case { FilterRelease, "Release" }, Case { Multimode, "Multimode" } })
+    {
+        editor->showReadoutFor (control<juce::Component> (c.parameter));
+        EXPECT_TRUE (readout.getText().startsWith (juce::String (c.label) + ": ")) << readout.getText();
+    }
 }
 
 TEST (ValueReadout, StaysInsideTheWindow)

@@ -1,5 +1,6 @@
 // The readout texts: each parameter's value in the unit a player thinks in, worked out from the engine's setting.
 #include "EditorLayout.h"
+#include "ParameterDescription.h"
 #include "ParameterReadout.h"
 #include "ParameterTable.h"
 
@@ -91,8 +92,8 @@ TEST (ParameterReadout, NameAndValueForEveryControlAndNothingForTheRest)
     EXPECT_EQ (ParameterReadout::text (Cutoff, 0.5f), "Cutoff: 1.05 kHz");
     for (const auto& control : EditorLayout::controls)
         for (const float value : { 0.0f, 0.37f, 1.0f })
-            EXPECT_TRUE (
-                ParameterReadout::text (control.parameter, value).startsWith (parameterName (control.parameter) + ": "))
+            EXPECT_TRUE (ParameterReadout::text (control.parameter, value)
+                             .startsWith (juce::String (parameterDescription (control.parameter).label) + ": "))
                 << control.parameter << " at " << value;
     EXPECT_EQ (ParameterReadout::text (Undefined, 0.5f), "");
     EXPECT_EQ (ParameterReadout::text (ParameterCount, 0.5f), "");

@@ -172,3 +172,58 @@ TEST (WindowSettings, OnlyTheOfferedZoomLevelsAreReadOrWritten)
     EXPECT_EQ (WindowSettings (file).getZoom(), 125);
     file.deleteFile();
 }
+
+namespace
+{
+// The window's side of the menu, with a screen of a chosen size.
+struct ActionsOnScreen : WindowMenu::Actions
+{
+    explicit ActionsOnScreen (QuonAudioProcessor& p)
+        : history (p)
+    {
+    }
+    int getZoom() const override { return 100; }
+    void chooseZoom (int) override {}
+    MpeSetup getMpeSetup() const override { return {}; }
+    void chooseMpeSetup (const MpeSetup&) override {}
+    EditHistory& getHistory() override { return history; }
+    juce::Rectangle<int> getScreenArea() const override { return screen; }
+
+    EditHistory history;
+    juce::Rectangle<int> screen;
+};
+} // namespace
+
+TEST_F (WindowZoomTest, LevelsLargerThanTheScreenAreOfferedDisabledAndTheMenuIsDrawnAtTheZoom)
+{
+    ActionsOnScreen actions (processor);
+    PresetFileCommands files (processor, nullptr);
+    WindowMenu menu (actions, files);
+    struct Case
+    {
+        juce::Rectangle<int> screen;
+        std::array<bool, 4> enabled; // 100, 125, 150, 200 %
+    };
+    for (const auto& c : { Case { { 0, 0, 1920, 1160 }, { true, true, true, false } },
+                           Case { { 1920, 0, 2560, 1400 }, { true, true, true, true } },
+                           Case { { 0, 0, 1360, 740 }, { true, true, false, false } },
+                           Case { {}, { true, true, true, true } } }) // no display known
+    {
+        actions.screen = c.screen;
+        const auto created = menu.create();
+        for (size_t i = 0; i < WindowSettings::zoomLevels.size(); ++i)
+            for (juce::PopupMenu::MenuItemIterator it (created); it.next();)
+                if (it.getItem().itemID == WindowMenu::zoomItem + static_cast<int> (i))
+                    EXPECT_EQ (it.getItem().isEnabled, c.enabled[i])
+                        << WindowSettings::zoomLevels[i] << " % on " << c.screen.toString();
+    }
+
+    // The context menu is attached to a child of the window, which JUCE draws menus for at the child's scale.
+    open();
+    for (const int percent : { 100, 150, 200 })
+    {
+        editor->applyZoom (percent);
+        EXPECT_FLOAT_EQ (juce::Component::getApproximateScaleFactorForComponent (&editor->getProgramDisplay()),
+                         static_cast<float> (percent) / 100.0f);
+    }
+}

@@ -203,10 +203,13 @@ constexpr int menuBorder = 2;
 constexpr int menuRow = 22;
 constexpr int menuHeader = menuRow + menuRow / 2;
 
-// Right-clicks the editor's background (the rack's left edge, clear of every control) and chooses zoom level
-// `item` (0: 100 %, 1: 125 %, 2: 150 %, 3: 200 %) from the menu that opens; true when the choice led to a resize
-// request.
-bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWindow, int item)
+// The width of the last context menu opened, in pixels.
+int lastMenuWidth = 0;
+
+// Right-clicks the editor's background (the rack's left edge, clear of every control) of the window at zoom
+// `scale` (1 or 2) and chooses zoom level `item` (0: 100 %, 1: 125 %, 2: 150 %, 3: 200 %) from the menu that opens,
+// which is drawn at the window's zoom; true when the choice led to a resize request.
+bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWindow, int scale, int item)
 {
     XWindowAttributes menu;
     const auto menuOpen = [&] { return findMenuWindow (display, hostWindow, menu); };
@@ -218,7 +221,8 @@ bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWind
 
     int rootX = 0, rootY = 0;
     Window child = 0;
-    XTranslateCoordinates (display, hostWindow, DefaultRootWindow (display), 20, 400, &rootX, &rootY, &child);
+    XTranslateCoordinates (display, hostWindow, DefaultRootWindow (display), 10 * scale, 200 * scale, &rootX, &rootY,
+                           &child);
     // A quick right click: the menu opens on the press and stays open after the release.
     press (effect, display, rootX, rootY, Button3, std::chrono::milliseconds (30));
     if (! idleUntil (effect, display, menuOpen))
@@ -227,6 +231,7 @@ bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWind
         return false;
     }
     std::printf ("context menu at %d, %d: %d x %d\n", menu.x, menu.y, menu.width, menu.height);
+    lastMenuWidth = menu.width;
     // JUCE ignores a click that comes within a quarter of a second of the menu appearing.
     idleFor (effect, display, std::chrono::milliseconds (400));
 
@@ -237,7 +242,7 @@ bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWind
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         press (effect, display, menu.x + menu.width / 2,
-               menu.y + menuBorder + menuHeader + menuRow * item + menuRow / 2, Button1,
+               menu.y + (menuBorder + menuHeader + menuRow * item + menuRow / 2) * scale, Button1,
                std::chrono::milliseconds (400));
         if (idleUntil (effect, display, [&] { return resized() || ! menuOpen(); }) && resized())
             return true;
@@ -334,10 +339,14 @@ int main (int argc, char** argv)
             XResizeWindow (display, hostWindow, static_cast<unsigned> (w), static_cast<unsigned> (h));
             XSync (display, False);
         };
-        report.check (chooseZoom (effect, display, hostWindow, 0) && lastRequestIs (1087, 442),
+        report.check (chooseZoom (effect, display, hostWindow, 2, 0) && lastRequestIs (1087, 442),
                       "choosing 100 % from the context menu asks the host for 1087 x 442");
-        report.check (chooseZoom (effect, display, hostWindow, 3) && lastRequestIs (2174, 884),
+        const int menuWidthAt200 = lastMenuWidth;
+        report.check (chooseZoom (effect, display, hostWindow, 1, 3) && lastRequestIs (2174, 884),
                       "choosing 200 % again asks the host for 2174 x 884");
+        std::printf ("context menu width: %d at 200 %%, %d at 100 %%\n", menuWidthAt200, lastMenuWidth);
+        report.check (lastMenuWidth > 0 && std::abs (menuWidthAt200 - 2 * lastMenuWidth) <= 4,
+                      "the context menu is drawn at the window's zoom (twice as wide at 200 %)");
         idleFor (effect, display, std::chrono::milliseconds (500)); // let it repaint at the new size
         const Picture zoomed = capture (display, hostWindow, 2174, 884);
         report.check (zoomed.width == 2174 && countColours (zoomed) > 16, "the editor painted itself at 200 % again");

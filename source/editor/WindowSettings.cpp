@@ -1,24 +1,127 @@
-// The settings file: a JUCE properties file in XML, read when a window opens and written when a preference changes.
+// The settings file: XML as JUCE's properties files keep it, read when a window opens and written when a
+// preference changes.
 #include "WindowSettings.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace
 {
 constexpr const char* zoomKey = "zoom";
 constexpr const char* presetFolderKey = "presetFolder";
+// The tags of JUCE's properties files in XML, which earlier versions wrote.
+constexpr const char* fileTag = "PROPERTIES";
+constexpr const char* valueTag = "VALUE";
+constexpr const char* nameAttribute = "name";
+constexpr const char* valueAttribute = "val";
 
-juce::PropertiesFile::Options fileOptions()
+enum class Reading
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Quon";
-    options.filenameSuffix = ".settings";
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    // Written when asked (saveIfNeeded), never later from a timer of a window that may be gone.
-    options.millisecondsBeforeSaving = -1;
-    return options;
+    absent, // nothing at the path: a write may create the file
+    read,   // a regular file of at most maximumFileSize bytes, read whole
+    refused // anything else, or a file that could not be read: left alone
+};
+
+// Reads the file's text when it is a regular file of at most `limit` bytes. The file is opened without waiting
+// (a FIFO would block an ordinary open until a writer comes) and checked on the opened file itself.
+Reading readSmallRegularFile (const juce::File& file, juce::int64 limit, juce::MemoryBlock& text)
+{
+#if JUCE_WINDOWS
+    if (! file.exists())
+        return Reading::absent;
+    if (! file.existsAsFile() || file.getSize() > limit)
+        return Reading::refused;
+    juce::FileInputStream in (file);
+    if (in.failedToOpen())
+        return Reading::refused;
+    const auto got = in.readIntoMemoryBlock (text, static_cast<ssize_t> (limit + 1));
+    return got <= static_cast<size_t> (limit) ? Reading::read : Reading::refused;
+#else
+    const auto path = file.getFullPathName();
+    struct stat entry;
+    if (::lstat (path.toRawUTF8(), &entry) != 0)
+        return errno == ENOENT ? Reading::absent : Reading::refused;
+    const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return Reading::refused;
+    struct stat opened;
+    Reading result = Reading::refused;
+    if (::fstat (descriptor, &opened) == 0 && S_ISREG (opened.st_mode) && opened.st_size <= limit)
+    {
+        text.setSize (static_cast<size_t> (limit) + 1);
+        size_t got = 0;
+        for (;;)
+        {
+            const auto n = ::read (descriptor, static_cast<char*> (text.getData()) + got, text.getSize() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                result = n == 0 && got <= static_cast<size_t> (limit) ? Reading::read : Reading::refused;
+                break;
+            }
+            got += static_cast<size_t> (n);
+            if (got == text.getSize())
+                break; // it grew past the limit since it was looked at
+        }
+        text.setSize (got);
+    }
+    ::close (descriptor);
+    return result;
+#endif
 }
 } // namespace
+
+WindowSettings::SettingsFile::SettingsFile (const juce::File& settingsFile)
+    : juce::PropertySet (false),
+      file (settingsFile)
+{
+    juce::MemoryBlock text;
+    const auto reading = readSmallRegularFile (file, maximumFileSize, text);
+    mayReplace = reading != Reading::refused;
+    if (reading != Reading::read)
+        return;
+
+    const auto document = juce::parseXML (text.toString());
+    if (document == nullptr || ! document->hasTagName (fileTag))
+        return;
+    for (auto* value : document->getChildWithTagNameIterator (valueTag))
+    {
+        const auto name = value->getStringAttribute (nameAttribute);
+        if (name.isEmpty())
+            continue;
+        // A value that is itself XML is kept as the element's child, as JUCE's properties file writes it.
+        if (auto* child = value->getFirstChildElement())
+            setValue (name, child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+        else
+            setValue (name, value->getStringAttribute (valueAttribute));
+    }
+}
+
+bool WindowSettings::SettingsFile::saveIfNeeded()
+{
+    if (! mayReplace)
+        return false;
+
+    juce::XmlElement document (fileTag);
+    const auto& values = getAllProperties();
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* element = document.createNewChildElement (valueTag);
+        element->setAttribute (nameAttribute, values.getAllKeys()[i]);
+        element->setAttribute (valueAttribute, values.getAllValues()[i]);
+    }
+    if (! file.getParentDirectory().createDirectory().wasOk())
+        return false;
+    // Written to a temporary file and moved over the old one, so a failed write leaves the old settings.
+    return document.writeTo (file, {});
+}
 
 juce::File WindowSettings::defaultFile()
 {
@@ -37,7 +140,7 @@ WindowSettings::WindowSettings()
 }
 
 WindowSettings::WindowSettings (const juce::File& file)
-    : properties (file, fileOptions())
+    : properties (file)
 {
 }
 

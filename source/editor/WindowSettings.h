@@ -32,6 +32,24 @@ public:
     static bool isZoomLevel (int percent) noexcept;
     static juce::File defaultFile();
 
+    // The most a settings file may hold to be read.
+    static constexpr juce::int64 maximumFileSize = 64 * 1024;
+
 private:
-    juce::PropertiesFile properties;
+    // The settings as JUCE's properties file keeps them in XML (<PROPERTIES><VALUE name=".." val=".."/>...), read
+    // only from a regular file of at most maximumFileSize bytes: anything else (a folder, a FIFO, a device, a larger
+    // file) reads as no settings, and is never replaced by a write, nor is a file that could not be read.
+    class SettingsFile : public juce::PropertySet
+    {
+    public:
+        explicit SettingsFile (const juce::File& file);
+        // Writes the settings (replacing the file in one step); false when it cannot, or may not.
+        bool saveIfNeeded();
+
+    private:
+        juce::File file;
+        bool mayReplace = false;
+    };
+
+    SettingsFile properties;
 };

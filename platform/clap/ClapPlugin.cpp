@@ -3,6 +3,8 @@
 
 #include "ClapParameters.h"
 
+#include "CharacterSeedHook.h"
+
 #include "BankDocument.h"
 #include "PluginFactory.h"
 #include "QuonAudioProcessor.h"
@@ -241,6 +243,8 @@ private:
             return &render;
         if (is (CLAP_EXT_GUI))
             return &gui;
+        if (is (CharacterSeedHook::clapExtension))
+            return &seedHook;
 #if JUCE_LINUX
         if (is (CLAP_EXT_TIMER_SUPPORT))
             return &timerSupport;
@@ -705,6 +709,7 @@ private:
     static const clap_plugin_voice_info_t voiceInfo;
     static const clap_plugin_render_t render;
     static const clap_plugin_gui_t gui;
+    static const CharacterSeedHook::ClapExtension seedHook;
 #if JUCE_LINUX
     static const clap_plugin_timer_support_t timerSupport;
     static const clap_plugin_posix_fd_support_t fdSupport;
@@ -851,6 +856,14 @@ const clap_plugin_gui_t Instance::gui {
     [] (const clap_plugin_t* p) { return instanceOf (p).showEditor (true); },
     [] (const clap_plugin_t* p) { return instanceOf (p).showEditor (false); }
 };
+
+const CharacterSeedHook::ClapExtension Instance::seedHook { [] (const void* p, int64_t seed)
+                                                            {
+                                                                auto& self =
+                                                                    instanceOf (static_cast<const clap_plugin_t*> (p));
+                                                                if (self.onMainThread())
+                                                                    self.quon->seedCharacter (seed);
+                                                            } };
 
 #if JUCE_LINUX
 const clap_plugin_timer_support_t Instance::timerSupport { [] (const clap_plugin_t* p, clap_id)

@@ -1,6 +1,9 @@
 // The plug-in's own answers to the few VST opcodes where JUCE's wrapper answers differently; see the header.
 #include "VstHostAnswers.h"
 
+#include "CharacterSeedHook.h"
+#include "QuonAudioProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -86,6 +89,15 @@ Vst2::VstIntPtr VSTCALLBACK answerHost (Vst2::AEffect* effect, Vst2::VstInt32 op
 
         case Vst2::effGetOutputProperties:
             return answerOutputPin (effect, index, value, ptr, opt);
+
+        case Vst2::effVendorSpecific:
+            if (index == CharacterSeedHook::vst2Index)
+                if (auto* quon = dynamic_cast<QuonAudioProcessor*> (processorOf (effect)))
+                {
+                    quon->seedCharacter (static_cast<juce::int64> (value));
+                    return 1;
+                }
+            break;
 
         case Vst2::effClose:
         {

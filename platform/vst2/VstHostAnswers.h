@@ -10,6 +10,8 @@
 //   - effGetOutputProperties: label and short label are the processor's output channel names and the flags are
 //     "active", plus "stereo" for each channel of a stereo pair (JUCE labels pins from the bus, always sets
 //     "use speaker" and marks only left channels stereo). Pins JUCE does not answer stay unanswered.
+//   - effVendorSpecific with the seeding hook's index (CharacterSeedHook.h) seeds the voices' character; any
+//     other vendor-specific call goes to JUCE as before.
 //   - the effect's flags gain effFlagsNoSoundInStop when the processor has no tail (JUCE sets it only for
 //     effects, not for synths).
 // Category, MIDI channel counts and the record's version field come from JUCE's own settings

@@ -189,6 +189,13 @@ bool QuonAudioProcessor::hasEditor() const
 }
 
 //==============================================================================
+void QuonAudioProcessor::seedCharacter (juce::int64 seed)
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    engine.seedCharacter (seed);
+    setCurrentProgram (getCurrentProgram());
+}
+
 int QuonAudioProcessor::getNumParameters()
 {
     return ParameterCount;

@@ -85,6 +85,9 @@ public:
     // The engine, for tools and tests (to seed the voices' character, or to inspect what a parameter did). A caller
     // that changes it re-applies the current program afterwards; hold getCallbackLock() while a block may run.
     SynthEngine& getEngine() noexcept { return engine; }
+    // Gives the voices the character (and noise) that `seed` draws, then re-applies the current program, under the
+    // callback lock: the renderer's --seed, and the plug-in layers' seeding hook for reproducible renders in hosts.
+    void seedCharacter (juce::int64 seed);
     // How the engine renders its voices (see RenderPath); every path gives the same audio bit for bit, so this may
     // change between any two blocks. A path this build or processor cannot run is refused: false, nothing changes.
     bool setRenderPath (RenderPath path);

@@ -1,6 +1,7 @@
 // The validator's CLAP host (see ClapPluginUnderTest.h).
 #include "ClapPluginUnderTest.h"
 
+#include "CharacterSeedHook.h"
 #include "HostWindow.h"
 
 #include <algorithm>
@@ -400,6 +401,20 @@ public:
         steadyTime += numSamples;
         onAudioThread = false;
         return status;
+    }
+
+    bool seedCharacter (std::int64_t seed) override
+    {
+        const auto* hook = extension<CharacterSeedHook::ClapExtension> (CharacterSeedHook::clapExtension);
+        if (hook == nullptr)
+            return false;
+        onMain (
+            [&]
+            {
+                hook->seed (instance, seed);
+                return 0;
+            });
+        return true;
     }
 
     // ---- the window -----------------------------------------------------------------------------------------

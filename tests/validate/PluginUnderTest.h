@@ -44,6 +44,10 @@ public:
     // Renders `numSamples` (up to the prepared maximum) into left and right, with `events` in the block.
     virtual void process (float* left, float* right, int numSamples, const std::vector<MidiEvent>& events) = 0;
 
+    // The plug-in's seeding hook (platform/CharacterSeedHook.h), for renders that must repeat; false where the
+    // format or the plug-in has none.
+    virtual bool seedCharacter (std::int64_t) { return false; }
+
     virtual bool openEditor() = 0;
     virtual void closeEditor() = 0;
     // The host's GUI loop for a while: its window events, and the plug-in's idle calls.

@@ -4,6 +4,8 @@
 //   quon-validate vst3 <bundle.vst3> [options]               (not in the Windows build)
 //   quon-validate lv2 <bundle.lv2> <plug-in URI> [options]   (not in the Windows build)
 //   quon-validate clap <Quon.clap> [options]                  (the common checks, programs aside, then CLAP's own)
+//   quon-validate demo <VST 2.4 library> <Quon.clap> [--seed N] (the seeded demo through both, equal bit for bit;
+//                                                                 not in the Windows build)
 // options: --seed N (the random values, blocks and events; default 1), --seconds S (each render of the audio
 // grids, default 0.25), --no-editor (leave out the editor checks; they are also left out without a display).
 // Exits 0 when every check passed, 1 when any failed, 2 on wrong arguments or when nothing could be loaded.
@@ -14,6 +16,7 @@
 
 #if QUON_VALIDATE_JUCE_FORMATS
  #include "JucePluginUnderTest.h"
+ #include "RenderCompare.h"
  #include <juce_events/juce_events.h>
 #endif
 
@@ -123,6 +126,25 @@ int main (int argc, char** argv)
         return report.finish();
     }
 #if QUON_VALIDATE_JUCE_FORMATS
+    if (format == "demo" && positional.size() == 3)
+    {
+        const juce::ScopedJuceInitialiser_GUI juceRuntime;
+        PluginLibrary vst2Library (positional[1]), clapLibrary (positional[2]);
+        auto entryPoint = reinterpret_cast<Vst2EntryPoint> (vst2Library.find ("VSTPluginMain"));
+        std::string problem = clapLibrary.error();
+        const auto* entry =
+            clapLibrary.isOpen() ? openClapEntry (clapLibrary.find ("clap_entry"), positional[2], problem) : nullptr;
+        if (entryPoint == nullptr || entry == nullptr)
+        {
+            std::fprintf (stderr, "no VSTPluginMain in %s or no CLAP entry in %s (%s)\n", positional[1].c_str(),
+                          positional[2].c_str(), problem.c_str());
+            return 2;
+        }
+        ValidationReport report ("demo");
+        compareDemoRenders (vst2PluginFactory (entryPoint), clapPluginFactory (entry), options.seed, report);
+        entry->deinit();
+        return report.finish();
+    }
     if ((format == "vst3" && positional.size() == 2) || (format == "lv2" && positional.size() == 3))
     {
         const juce::ScopedJuceInitialiser_GUI juceRuntime;

@@ -2,6 +2,7 @@
 // host makes, with the editor embedded in a host window of its own (X11 on Linux, a Win32 window on Windows).
 #include "Vst2PluginUnderTest.h"
 
+#include "CharacterSeedHook.h"
 #include "HostWindow.h"
 #include "Vst2TestHost.h"
 
@@ -72,6 +73,13 @@ public:
         float* outputs[2] = { left, right };
         float* inputs[2] = { nullptr, nullptr };
         effect.record().processReplacing (&effect.record(), inputs, outputs, numSamples);
+    }
+
+    bool seedCharacter (std::int64_t seed) override
+    {
+        return effect.dispatch (Vst2::effVendorSpecific, CharacterSeedHook::vst2Index,
+                                static_cast<Vst2::VstIntPtr> (seed))
+               == 1;
     }
 
     bool openEditor() override

@@ -23,7 +23,7 @@ add_executable(quon_validate
     ${quon_validate_dir}/ValidateMain.cpp ${quon_validate_dir}/Checks.cpp ${quon_validate_dir}/Vst2PluginUnderTest.cpp
     ${quon_validate_dir}/ClapPluginUnderTest.cpp ${quon_validate_dir}/ClapChecks.cpp
     ${quon_validate_dir}/AllocationCounter.cpp ${quon_hosts_dir}/Vst2TestHost.cpp ${quon_hosts_dir}/PluginLibrary.cpp)
-target_include_directories(quon_validate PRIVATE ${CMAKE_SOURCE_DIR}/platform/clap)
+target_include_directories(quon_validate PRIVATE ${CMAKE_SOURCE_DIR}/platform/clap ${CMAKE_SOURCE_DIR}/platform)
 add_dependencies(quon_validate Quon_CLAP)
 foreach(program quon_vst2_host_test quon_vst2_editor_screenshot quon_validate)
     target_include_directories(${program} PRIVATE ${quon_hosts_dir} ${CMAKE_SOURCE_DIR}/platform/vst2)

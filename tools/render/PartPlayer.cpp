@@ -28,10 +28,7 @@ PartPlayer::PartPlayer (const RenderPart& part, double sampleRate, int blockSize
     if (part.enginePath)
         quon.setRenderPath (*part.enginePath);
     if (part.seed)
-    {
-        quon.getEngine().seedCharacter (*part.seed);
-        quon.setCurrentProgram (quon.getCurrentProgram());
-    }
+        quon.seedCharacter (*part.seed);
 
     if (part.state)
     {

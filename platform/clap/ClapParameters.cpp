@@ -1,42 +1,20 @@
 // The parameters as a CLAP host sees them (see ClapParameters.h).
 #include "ClapParameters.h"
 
-#include "ParameterMapping.h"
-#include "ParameterTable.h"
+#include "ParameterDescription.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 namespace QuonClap
 {
 namespace
 {
-// The positions of a stepped parameter, counted from its mapping (the distinct engine settings over 0..1), so
-// that the count follows the mapping the engine hears; 2 for a switch, 0 for a continuous parameter.
+// The positions of a stepped parameter (2 for a switch or learn button, a selector's choices), 0 for a continuous one.
 int positionsOf (clap_id id)
 {
-    static const auto counts = []
-    {
-        std::array<int, parameterCount> result {};
-        for (uint32_t i = 0; i < parameterCount; ++i)
-        {
-            const auto kind = parameterInfo (static_cast<int> (i)).kind;
-            if (kind == ParameterKind::switched)
-                result[i] = 2;
-            else if (kind == ParameterKind::stepped)
-            {
-                std::set<float> settings;
-                for (int k = 0; k <= 1000; ++k)
-                    settings.insert (engineSetting (static_cast<int> (i), static_cast<float> (k) / 1000.0f));
-                result[i] = static_cast<int> (settings.size());
-            }
-        }
-        return result;
-    }();
-    return counts[id];
+    return parameterPositions (static_cast<int> (id));
 }
 } // namespace
 
@@ -46,13 +24,13 @@ ParameterRange parameterRange (clap_id id)
     const int positions = positionsOf (id);
     range.stepped = positions > 0;
     range.maximum = range.stepped ? positions - 1 : 1.0;
-    range.defaultValue = toHostValue (id, parameterInfo (static_cast<int> (id)).defaultValue);
+    range.defaultValue = toHostValue (id, parameterDefault (static_cast<int> (id)));
     return range;
 }
 
 std::string parameterDisplayName (clap_id id)
 {
-    return id == Undefined ? std::string ("Undefined") : std::string (parameterInfo (static_cast<int> (id)).name);
+    return parameterHostName (static_cast<int> (id)).toStdString();
 }
 
 bool describeParameter (uint32_t index, clap_param_info_t& info)
@@ -62,7 +40,8 @@ bool describeParameter (uint32_t index, clap_param_info_t& info)
     std::memset (&info, 0, sizeof (info));
     const auto range = parameterRange (index);
     info.id = index;
-    info.flags = CLAP_PARAM_IS_AUTOMATABLE | (range.stepped ? CLAP_PARAM_IS_STEPPED : 0u);
+    info.flags = CLAP_PARAM_IS_AUTOMATABLE | (range.stepped ? CLAP_PARAM_IS_STEPPED : 0u)
+                 | (isHiddenFromHosts (static_cast<int> (index)) ? CLAP_PARAM_IS_HIDDEN : 0u);
     info.cookie = nullptr;
     const auto name = parameterDisplayName (index);
     std::strncpy (info.name, name.c_str(), sizeof (info.name) - 1);
@@ -80,7 +59,7 @@ float toNormalised (clap_id id, double hostValue)
     if (positions == 0)
         return static_cast<float> (std::clamp (hostValue, 0.0, 1.0));
     const double position = std::clamp (std::round (hostValue), 0.0, static_cast<double> (positions - 1));
-    return static_cast<float> (position / (positions - 1));
+    return parameterPositionValue (static_cast<int> (id), static_cast<int> (position));
 }
 
 double toHostValue (clap_id id, float normalised)

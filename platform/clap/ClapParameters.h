@@ -1,10 +1,12 @@
-// What a CLAP host sees of the 71 parameters: id = index, the name, the range and default, the flags, and the
-// conversions between the host's value, the normalised value the processor stores and the display text.
+// What a CLAP host sees of the 71 parameters: id = index, the readable name, range, default and stepping that
+// every host beyond VST2 is told (ParameterDescription.h), the flags, and the conversions between the host's
+// value, the normalised value the processor stores and the display text.
 //
-// A continuous parameter's host value is the normalised value itself (0..1). A switch is stepped 0..1 (on above
-// 0.5). A selector is stepped over its positions 0..n-1 (CLAP's stepped values are whole numbers), the position p
-// standing for the normalised value p / (n - 1), which the processor rounds back to p. The display text is the
-// processor's for the normalised value ("0.50", getParameterText), and text is read back in that form.
+// A continuous parameter's host value is the normalised value itself (0..1). A switch (and a learn button) is
+// stepped 0..1 (on above 0.5). A selector is stepped over its positions 0..n-1 (CLAP's stepped values are whole
+// numbers), the position p standing for the value that selects it (p / (n - 1)), which the processor rounds back
+// to p. Slot 0, which does nothing, is hidden. The display text is the processor's for the normalised value
+// ("0.50", getParameterText), and text is read back in that form.
 #pragma once
 
 #include "ClapExtensions.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CorrectionTables.h"
-#include "LaneRing.h"
+#include "lanes/LaneRing.h"
 
 #include <memory>
 

@@ -46,7 +46,7 @@ Envelope& Envelope::operator= (const Envelope& other) noexcept
     return *this;
 }
 
-void Envelope::useLane (EnvelopeLanes& shared, int newLane) noexcept
+void Envelope::useLane (EnvelopeLaneState& shared, int newLane) noexcept
 {
     shared.copyLane (*st, lane, newLane);
     st = &shared;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "EngineConstants.h"
-#include "EnvelopeLanes.h"
+#include "lanes/EnvelopeLaneState.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ public:
     // Moves the running values (output, coefficient, stage, sustain level) into lane `lane` of a block shared with
     // other voices' envelopes, where the engine's lane paths step them all at once; until then the envelope keeps
     // them in its own block.
-    void useLane (EnvelopeLanes& shared, int lane) noexcept;
+    void useLane (EnvelopeLaneState& shared, int lane) noexcept;
 
     // Stage times in milliseconds, stored raw and multiplied by the time scale; a running stage takes the new
     // coefficient from the raw time (the scaled time is used from the next start of that stage on).
@@ -91,8 +91,8 @@ private:
     void setState (EnvelopeState s) noexcept { st->stage[lane] = static_cast<float> (static_cast<int> (s)); }
 
     // The running values: lane `lane` of a shared block, or of the envelope's own.
-    EnvelopeLanes own;
-    EnvelopeLanes* st = &own;
+    EnvelopeLaneState own;
+    EnvelopeLaneState* st = &own;
     int lane = 0;
 
     // Settings: scaled times as used by the stages (the sustain level in use is a running value), and the values

@@ -7,10 +7,15 @@
 
 namespace NoiseSequence
 {
+// The step seed = (seed x multiplier + increment) mod 2^48.
+constexpr std::uint64_t multiplier = 0x5deece66dULL;
+constexpr std::uint64_t increment = 11;
+constexpr std::uint64_t seedMask = 0xffffffffffffULL;
+
 // The next draw from seed, 0 up to (not including) 1; advances the seed.
 inline float nextFloat (std::uint64_t& seed) noexcept
 {
-    seed = (seed * 0x5deece66dULL + 11) & 0xffffffffffffULL;
+    seed = (seed * multiplier + increment) & seedMask;
     const auto draw = static_cast<std::uint32_t> (seed >> 16);
     const float result =
         static_cast<float> (draw) / (static_cast<float> (std::numeric_limits<std::uint32_t>::max()) + 1.0f);

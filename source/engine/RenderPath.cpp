@@ -1,8 +1,6 @@
 // Processor detection for the lane paths.
 #include "RenderPath.h"
 
-#include "VoiceLanes.h"
-
 #include <initializer_list>
 
 bool isRenderPathAvailable (RenderPath path) noexcept
@@ -53,9 +51,4 @@ const char* renderPathName (RenderPath path) noexcept
             return "avx2";
     }
     return "?";
-}
-
-const VoiceLanes& VoiceLanes::forPath (RenderPath path) noexcept
-{
-    return path == RenderPath::avx2 ? voiceLanesAvx2 : voiceLanesSse2;
 }

@@ -6,8 +6,8 @@
 #include "ModLfo.h"
 #include "SmoothedControl.h"
 #include "SynthVoice.h"
-#include "VoiceLaneState.h"
-#include "VoiceLanes.h"
+#include "lanes/VoiceLaneState.h"
+#include "lanes/VoiceLanes.h"
 
 #include <juce_core/juce_core.h>
 

@@ -5,7 +5,7 @@
 #include "Envelope.h"
 #include "MathKernels.h"
 #include "VoiceFilter.h"
-#include "VoiceLaneState.h"
+#include "lanes/VoiceLaneState.h"
 #include "VoiceOscillators.h"
 #include "VoicePatch.h"
 

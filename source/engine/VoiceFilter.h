@@ -4,7 +4,7 @@
 
 #include "EngineConstants.h"
 #include "MathKernels.h"
-#include "VoiceLaneState.h"
+#include "lanes/VoiceLaneState.h"
 #include "VoicePatch.h"
 
 #include <cmath>

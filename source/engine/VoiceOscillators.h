@@ -4,7 +4,7 @@
 #include "EngineConstants.h"
 #include "MathKernels.h"
 #include "NoiseSequence.h"
-#include "OscillatorLaneState.h"
+#include "lanes/OscillatorLaneState.h"
 #include "PulseGenerator.h"
 #include "SawGenerator.h"
 #include "SyncEvent.h"

@@ -1,6 +1,6 @@
 // The rings of eight voices side by side: each lane delays on its own, and turning a lane to another's position
 // changes nothing it reads or writes afterwards.
-#include "LaneRing.h"
+#include "lanes/LaneRing.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 //   quon-kernel-check --long     every float, both signs (sine and tangent: every float below 120 in magnitude)
 //   quon-kernel-check --fma      against the C library's own choice of variant on this processor (see below)
 //   --threads N                  worker threads (default 2)
-//   --only NAME                  just the kernel NAME (exp, exp-kept, sin, tan, atan, log)
+//   --only NAME                  just the kernel NAME (exp, exp-kept, sin, tan, atan, log, noise)
 //   --stride N                   every Nth float of each range only (the sanitizer builds' quick pass)
 //
 // glibc on x86-64 picks, at load time, variants of some float functions compiled with fused multiply-adds when the
@@ -16,6 +16,7 @@
 // by more than 1 ulp anywhere, differs at all (without --fma), or a batch path differs from the scalar kernel.
 #include "KernelPaths.h"
 #include "MathKernels.h"
+#include "NoiseSequence.h"
 
 #include <algorithm>
 #include <atomic>
@@ -144,6 +145,7 @@ struct Path
 {
     const char* name;
     BatchPath run;
+    NoisePath noise;
 };
 
 std::uint32_t stride = 1;
@@ -225,6 +227,52 @@ Tally compareKernel (const KernelRange& k, const std::vector<Path>& paths, bool 
 // The double-precision kernels, which come within 1 ulp of the C library without always giving its bits: the
 // logarithm over every level the envelope takes it of ((double) level + 0.0001 for each float level 0..1.3, and the
 // constants), the sine and cosine over the correction tables' 6146 arguments. Returns whether all are within 1 ulp.
+// The voices' noise draws on every batch path against NoiseSequence::nextFloat, seed by seed: for each count of
+// voices in use (the seeds past it must stay as they were), from seeds that include one whose first draw is the
+// largest (2^32 - 1 over 2^32, which rounds to 1 and is held below it) and ones with every bit of the 48 set.
+bool compareNoise (const std::vector<Path>& paths)
+{
+    const std::uint64_t starts[] = { 0, 1, 76518726186285, 0xffffffffffffULL, 0x123456789abcULL, 0xfffffffe0000ULL };
+    const int draws = 2000;
+    bool same = true;
+    for (const Path& p : paths)
+    {
+        std::uint64_t compared = 0, mismatches = 0;
+        bool ran = true;
+        for (int count = 1; count <= 8 && ran; ++count)
+            for (std::size_t s = 0; s < std::size (starts) && ran; ++s)
+            {
+                alignas (32) std::uint64_t seeds[8], reference[8];
+                for (int k = 0; k < 8; ++k)
+                    seeds[k] = reference[k] =
+                        (starts[s] + static_cast<std::uint64_t> (k) * 0x9e3779b9ULL) & NoiseSequence::seedMask;
+                for (int d = 0; d < draws; ++d)
+                {
+                    float out[8];
+                    ran = p.noise (seeds, count, out);
+                    if (! ran)
+                        break;
+                    for (int k = 0; k < 8; ++k)
+                    {
+                        ++compared;
+                        const bool inUse = k < count;
+                        const float expected = inUse ? NoiseSequence::nextFloat (reference[k]) : out[k];
+                        if (seeds[k] != reference[k] || ! sameBits (out[k], expected))
+                            if (mismatches++ < 4)
+                                std::printf ("  %s noise: voice %d of %d, draw %d from seed %#llx: %a, scalar %a\n",
+                                             p.name, k, count, d, static_cast<unsigned long long> (starts[s]),
+                                             static_cast<double> (out[k]), static_cast<double> (expected));
+                    }
+                }
+            }
+        if (ran)
+            std::printf ("noise    %-24s %11llu draws and seeds, %llu mismatches\n", p.name,
+                         static_cast<unsigned long long> (compared), static_cast<unsigned long long> (mismatches));
+        same = same && mismatches == 0;
+    }
+    return same;
+}
+
 bool compareDoubleKernels()
 {
     std::uint64_t compared = 0, differing = 0;
@@ -314,7 +362,7 @@ int main (int argc, char** argv)
     for (std::size_t i = 0; i < pathCount; ++i)
     {
         if (entries[i].available())
-            paths.push_back ({ entries[i].name, entries[i].run });
+            paths.push_back ({ entries[i].name, entries[i].run, entries[i].noise });
         else
             std::printf ("batch path %s: skipped, this processor does not have it\n", entries[i].name);
     }
@@ -346,6 +394,8 @@ int main (int argc, char** argv)
     }
     if (only.empty())
         failed = ! compareDoubleKernels() || failed;
+    if (only.empty() || only == "noise")
+        failed = ! compareNoise (paths) || failed;
     std::printf (failed ? "FAILED\n" : "all kernels within bounds\n");
     return failed ? 1 : 0;
 }

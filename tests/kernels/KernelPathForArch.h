@@ -3,6 +3,7 @@
 
 #include "KernelPaths.h"
 #include "MathKernels.h"
+#include "NoiseSequenceBatch.h"
 
 namespace
 {
@@ -38,6 +39,24 @@ void runBatches (Kernel kernel, const float* in, float* out, std::size_t count)
                 return;
         }
         y.store_unaligned (out + i);
+    }
+}
+
+template <class Arch>
+bool runNoise (std::uint64_t* seeds, int count, float* out)
+{
+    using Floats = xsimd::batch<float, Arch>;
+    if constexpr (Floats::size == 4 || Floats::size == 8)
+    {
+        Floats draws[8 / Floats::size];
+        NoiseSequence::nextFloats<Arch> (seeds, count, draws);
+        for (std::size_t v = 0; v < 8 / Floats::size; ++v)
+            draws[v].store_unaligned (out + v * Floats::size);
+        return true;
+    }
+    else
+    {
+        return false;
     }
 }
 } // namespace

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "EngineConstants.h"
-#include "EnvelopeLanes.h"
+#include "EnvelopeLaneState.h"
 #include "LaneRing.h"
 #include "OscillatorLaneState.h"
 
@@ -110,7 +110,7 @@ struct VoiceLaneState
     }
 
     // The amplitude and the filter envelope's running values.
-    EnvelopeLanes ampEnvelope, filterEnvelope;
+    EnvelopeLaneState ampEnvelope, filterEnvelope;
 
     // Both envelope values reach the cutoff and the output gain 31 samples after they are computed.
     LaneRing<32> ampEnvDelay, filterEnvDelay;

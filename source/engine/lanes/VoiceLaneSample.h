@@ -10,6 +10,7 @@
 #pragma once
 
 #include "OscillatorLaneKernels.h"
+#include "VoiceLaneKernels.h"
 
 template <class Arch>
 struct VoiceLaneSample
@@ -60,23 +61,35 @@ struct VoiceLaneSample
         }
         K::routeModulation (voices, state, n, patch, inputs);
         K::updateCutoffs (state, n);
-        Oscillators::run (
-            voices, state, n, patch,
-            [&]() noexcept { K::updateCutoffTerms (state, n, state.currentCutoffHz, patch.fourPole); },
-            [&]() noexcept
+        // Between the oscillator section's phases: this sample's cutoff terms, then the previous sample's limiter,
+        // then its brightness low-pass, output and mix.
+        struct Schedule
+        {
+            VoiceLaneState& state;
+            InUse n;
+            const VoicePatch& patch;
+            typename K::MainPass& pass;
+            float* previousMix;
+
+            forcedinline void afterFrequencies1() noexcept
             {
-                if (previous)
+                K::updateCutoffTerms (state, n, state.currentCutoffHz, patch.fourPole);
+            }
+            forcedinline void afterOutput1() noexcept
+            {
+                if (previousMix != nullptr)
                     pass.limit (state, n);
-            },
-            [&]() noexcept
+            }
+            forcedinline void afterFrequencies2() noexcept
             {
-                if (previous)
-                {
-                    alignas (32) float out[VoiceLaneState::lanes];
-                    pass.finish (state, n, out);
-                    K::mixPanned (state, n, out, previousMix);
-                }
-            });
+                if (previousMix == nullptr)
+                    return;
+                alignas (32) float out[VoiceLaneState::lanes];
+                pass.finish (state, n, out);
+                K::mixPanned (state, n, out, previousMix);
+            }
+        } schedule { state, n, patch, pass, previousMix };
+        Oscillators::run (voices, state, n, patch, schedule);
     }
 
     // A sample in warm mode, whole: the earlier pass in parts during the oscillators, the main pass after them.
@@ -89,14 +102,24 @@ struct VoiceLaneSample
         // The earlier pass's filter takes the mean cutoff's terms; this sample's are formed after it.
         typename K::SplitPass earlier;
         K::filterEarlierPass (state, n, patch, earlier);
-        Oscillators::run (
-            voices, state, n, patch,
-            [&]() noexcept
+        // Between the oscillator section's phases: the earlier pass's limiter and this sample's cutoff terms, then
+        // the earlier pass's brightness low-pass and output.
+        struct Schedule
+        {
+            VoiceLaneState& state;
+            InUse n;
+            const VoicePatch& patch;
+            typename K::SplitPass& earlier;
+
+            forcedinline void afterFrequencies1() noexcept
             {
                 earlier.limit (state, n);
                 K::updateCutoffTerms (state, n, state.currentCutoffHz, patch.fourPole);
-            },
-            []() noexcept {}, [&]() noexcept { K::finishEarlierPass (state, n, earlier); });
+            }
+            forcedinline void afterOutput1() noexcept {}
+            forcedinline void afterFrequencies2() noexcept { K::finishEarlierPass (state, n, earlier); }
+        } schedule { state, n, patch, earlier };
+        Oscillators::run (voices, state, n, patch, schedule);
         alignas (32) float out[VoiceLaneState::lanes];
         K::finishSample (state, n, patch, true, out);
         K::mixPanned (state, n, out, mix);

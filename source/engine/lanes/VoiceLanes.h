@@ -6,12 +6,6 @@
 #include "RenderPath.h"
 #include "VoicePatch.h"
 
-#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
- #define QUON_VOICE_LANES 1
-#else
- #define QUON_VOICE_LANES 0
-#endif
-
 class SynthVoice;
 struct VoiceLaneState;
 

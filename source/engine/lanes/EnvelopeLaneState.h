@@ -2,11 +2,11 @@
 // so that the lane paths step all voices' envelopes with whole-vector loads and stores.
 #pragma once
 
-struct EnvelopeLanes
+struct EnvelopeLaneState
 {
     static constexpr int lanes = 8;
 
-    EnvelopeLanes() noexcept
+    EnvelopeLaneState() noexcept
     {
         for (int i = 0; i < lanes; ++i)
         {
@@ -16,7 +16,7 @@ struct EnvelopeLanes
     }
 
     // Copies lane `fromLane` of another block into lane `toLane`.
-    void copyLane (const EnvelopeLanes& from, int fromLane, int toLane) noexcept
+    void copyLane (const EnvelopeLaneState& from, int fromLane, int toLane) noexcept
     {
         value[toLane] = from.value[fromLane];
         coefficient[toLane] = from.coefficient[fromLane];

@@ -98,12 +98,20 @@ juce::File findQemu()
 
 TEST (EnginePathCommand, TheSeededDemoIsTheSameOnEveryPath)
 {
-    for (const char* rate : { "44100", "96000" })
+#ifdef QUON_SANITIZED_BUILD
+    const char* rates[] = { "44100" }; // one rate where every render takes several times as long
+#else
+    const char* rates[] = { "44100", "96000" };
+#endif
+    for (const char* rate : rates)
         expectEveryPathWritesTheReference ({ "--demo", "--seed", "1", "--rate", rate, "--format", "f32" }, true);
 }
 
 TEST (EnginePathCommand, EveryFactoryProgramIsTheSameOnEveryPath)
 {
+#ifdef QUON_SANITIZED_BUILD
+    GTEST_SKIP() << "the plain build compares the factory programs; the sanitizers watch the demo's renders";
+#endif
     expectEveryPathWritesTheReference ({ "--every-program", "--seed", "3", "--format", "f32" }, false);
 }
 
@@ -111,6 +119,8 @@ TEST (EnginePathCommand, WithoutAvxTheRendererPicksTheSse2LanesAndWritesTheSameB
 {
 #if ! (defined(__x86_64__) || defined(_M_X64))
     GTEST_SKIP() << "the emulated processor runs x86-64 programs";
+#elif defined(QUON_SANITIZED_BUILD)
+    GTEST_SKIP() << "a sanitized program does not run under the emulator; the plain build runs this test";
 #else
     const auto qemu = findQemu();
     ASSERT_TRUE (qemu.existsAsFile()) << "qemu-x86_64 not found: scripts/setup installs Debian's qemu-user";

@@ -6,6 +6,7 @@
 #include "CharacterSeedHook.h"
 
 #include "BankDocument.h"
+#include "MpeZones.h"
 #include "PluginFactory.h"
 #include "QuonAudioProcessor.h"
 #include "QuonAudioProcessorEditor.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #if JUCE_LINUX
@@ -184,6 +186,7 @@ private:
         // The block is rendered in parts, split at each parameter change: a change at frame k is heard from
         // frame k. MIDI and notes go into the part they fall in, at their frame.
         uint32_t partStart = 0;
+        blockZones.reset();
         midi.clear();
         const auto renderUpTo = [&] (uint32_t end)
         {
@@ -309,8 +312,15 @@ private:
                     addMidi (event.buffer, static_cast<int> (event.size), position);
                 return;
             }
+            case CLAP_EVENT_NOTE_EXPRESSION:
+            {
+                if (header.size < sizeof (clap_event_note_expression_t))
+                    return;
+                addExpression (reinterpret_cast<const clap_event_note_expression_t&> (header), position);
+                return;
+            }
             default:
-                // Transport, note expressions, modulation, gestures and MIDI 2 are not used.
+                // Transport, modulation, gestures and MIDI 2 are not used.
                 return;
         }
     }
@@ -346,6 +356,56 @@ private:
             {
                 // Every key of the channel: all notes off.
                 const std::uint8_t bytes[3] = { static_cast<std::uint8_t> (0xb0 | channel), 123, 0 };
+                addMidi (bytes, 3, position);
+            }
+        }
+    }
+
+    // A note expression, as polyphonic expression's MIDI on the note's channel: tuning (semitones) as the
+    // channel's pitch wheel over its zone's bend range, pressure as channel pressure, brightness as the slide
+    // (controller 74, 0.5 at the centre). They shape the notes of that channel while the processor's zones are on
+    // (notes are told apart by channel only then); on other channels, and volume, pan, vibrato and expression,
+    // they do nothing: the voices have no such inputs.
+    void addExpression (const clap_event_note_expression_t& event, int position)
+    {
+        if (! blockZones)
+        {
+            const auto setup = quon->getMpeSetup();
+            blockZones.emplace();
+            blockZones->setZone (MpeZones::Side::lower, setup.lower);
+            blockZones->setZone (MpeZones::Side::upper, setup.upper);
+        }
+        const double value = std::isfinite (event.value) ? event.value : 0.0;
+        const int firstChannel = event.channel >= 0 && event.channel < 16 ? event.channel : 0;
+        const int lastChannel = event.channel >= 0 && event.channel < 16 ? event.channel : 15;
+        for (int channel = firstChannel; channel <= lastChannel && event.channel < 16; ++channel)
+        {
+            const auto role = blockZones->roleOf (channel);
+            if (role.role == MpeZones::Role::none)
+                continue;
+            const auto& zone = blockZones->get (role.side);
+            const auto status = [channel] (int kind) { return static_cast<std::uint8_t> (kind | channel); };
+            const auto byte = [] (double x)
+            { return static_cast<std::uint8_t> (std::lround (std::clamp (x, 0.0, 1.0) * 127.0)); };
+            if (event.expression_id == CLAP_NOTE_EXPRESSION_TUNING)
+            {
+                const int range = role.role == MpeZones::Role::member ? zone.memberBendRange : zone.masterBendRange;
+                if (range <= 0)
+                    continue;
+                const double wheel = std::clamp (value / range, -1.0, 1.0);
+                const int wheelValue = std::clamp (static_cast<int> (std::lround (8192.0 + wheel * 8192.0)), 0, 16383);
+                const std::uint8_t bytes[3] = { status (0xe0), static_cast<std::uint8_t> (wheelValue & 0x7f),
+                                                static_cast<std::uint8_t> (wheelValue >> 7) };
+                addMidi (bytes, 3, position);
+            }
+            else if (role.role == MpeZones::Role::member && event.expression_id == CLAP_NOTE_EXPRESSION_PRESSURE)
+            {
+                const std::uint8_t bytes[2] = { status (0xd0), byte (value) };
+                addMidi (bytes, 2, position);
+            }
+            else if (role.role == MpeZones::Role::member && event.expression_id == CLAP_NOTE_EXPRESSION_BRIGHTNESS)
+            {
+                const std::uint8_t bytes[3] = { status (0xb0), 74, byte (value) };
                 addMidi (bytes, 3, position);
             }
         }
@@ -728,6 +788,8 @@ private:
     QuonAudioProcessor* quon = nullptr;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::MidiBuffer midi;
+    // The processor's zones, read once in a block that carries note expressions.
+    std::optional<MpeZones> blockZones;
     bool active = false;
     std::atomic<bool> outputsPending { false };
     std::array<PendingOutput, parameterCount> pendingOutputs;

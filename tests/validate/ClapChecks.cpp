@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace quon::validate
 {
@@ -89,6 +90,7 @@ public:
         checkState (*plugin);
         checkBlocksWithEventsEverywhere (*plugin);
         checkSampleAccurateParameters();
+        checkNoteExpressions();
         checkActivationCycles (*plugin);
         checkThreads (*plugin);
     }
@@ -395,6 +397,119 @@ private:
         }
         report.check (problem.empty(), "a parameter change at frame k is heard from frame k (Volume at 6 frames)",
                       problem);
+    }
+
+    // A seeded instance at 48 kHz, with polyphonic expression's lower zone on (15 members) when `zones`.
+    std::unique_ptr<ClapPluginUnderTest> expressionInstance (bool zones)
+    {
+        auto plugin = makeClapPlugin (entry);
+        if (plugin == nullptr || ! plugin->seedCharacter (7))
+            return nullptr;
+        plugin->activate (48000.0, 512);
+        std::vector<float> left (512), right (512);
+        if (zones)
+            plugin->process (left.data(), right.data(), 512,
+                             { { 0, { 0xb0, 101, 0 } }, { 0, { 0xb0, 100, 6 } }, { 0, { 0xb0, 6, 15 } } });
+        else
+            plugin->process (left.data(), right.data(), 512, {});
+        return plugin;
+    }
+
+    // Plays key 60 on channel 2 (a member) from frame 0 of the first of `blocks` blocks, with `expressions` (id,
+    // value, frame) in the first block; the left output.
+    static std::vector<float>
+    playWithExpressions (ClapPluginUnderTest& plugin, int key,
+                         const std::vector<std::tuple<int32_t, double, uint32_t>>& expressions, int blocks)
+    {
+        std::vector<float> left (512), right (512), out;
+        clap_event_note_t note {};
+        note.header = { sizeof (note), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_NOTE_ON, 0 };
+        note.note_id = 1;
+        note.channel = 1;
+        note.key = static_cast<int16_t> (key);
+        note.velocity = 1.0;
+        std::vector<clap_event_note_expression_t> store (expressions.size());
+        std::vector<const clap_event_header_t*> events;
+        for (size_t i = 0; i < expressions.size(); ++i)
+        {
+            auto& e = store[i];
+            e.header = { sizeof (e), std::get<2> (expressions[i]), CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_NOTE_EXPRESSION,
+                         0 };
+            e.expression_id = std::get<0> (expressions[i]);
+            e.note_id = 1;
+            e.port_index = 0;
+            e.channel = 1;
+            e.key = static_cast<int16_t> (key);
+            e.value = std::get<1> (expressions[i]);
+            if (e.header.time == 0)
+                events.push_back (&e.header);
+        }
+        events.push_back (&note.header);
+        for (size_t i = 0; i < expressions.size(); ++i)
+            if (store[i].header.time > 0)
+                events.push_back (&store[i].header);
+        for (int b = 0; b < blocks; ++b)
+        {
+            plugin.processEvents (left.data(), right.data(), 512,
+                                  b == 0 ? events : std::vector<const clap_event_header_t*>());
+            out.insert (out.end(), left.begin(), left.end());
+        }
+        return out;
+    }
+
+    static int upwardZeroCrossings (const std::vector<float>& signal, size_t from)
+    {
+        int count = 0;
+        for (size_t i = std::max<size_t> (from, 1); i < signal.size(); ++i)
+            count += signal[i - 1] < 0.0f && signal[i] >= 0.0f;
+        return count;
+    }
+
+    void checkNoteExpressions()
+    {
+        constexpr int blocks = 12;
+        constexpr size_t settled = 1024;
+        auto plain = expressionInstance (true), tuned = expressionInstance (true), octave = expressionInstance (true);
+        auto pressed = expressionInstance (true), zonesOff = expressionInstance (false),
+             zonesOffPlain = expressionInstance (false);
+        if (plain == nullptr || tuned == nullptr || octave == nullptr || pressed == nullptr || zonesOff == nullptr
+            || zonesOffPlain == nullptr)
+        {
+            report.check (false, "note expressions", "no seeded instance");
+            return;
+        }
+        const auto base = playWithExpressions (*plain, 60, {}, blocks);
+        const auto up = playWithExpressions (*tuned, 60, { { CLAP_NOTE_EXPRESSION_TUNING, 12.0, 0 } }, blocks);
+        const auto reference = playWithExpressions (*octave, 72, {}, blocks);
+        const int baseCount = upwardZeroCrossings (base, settled), upCount = upwardZeroCrossings (up, settled),
+                  referenceCount = upwardZeroCrossings (reference, settled);
+        report.check (std::abs (upCount - referenceCount) <= std::max (2, referenceCount / 20)
+                          && upCount > baseCount * 3 / 2,
+                      "note expressions: tuning +12 semitones on a member channel's note sounds an octave up",
+                      "zero crossings: key 60 " + std::to_string (baseCount) + ", key 60 tuned +12 "
+                          + std::to_string (upCount) + ", key 72 " + std::to_string (referenceCount));
+
+        // Pressure and brightness from frame 300 on: the same samples before it, other ones after.
+        const auto shaped = playWithExpressions (
+            *pressed, 60,
+            { { CLAP_NOTE_EXPRESSION_PRESSURE, 1.0, 300 }, { CLAP_NOTE_EXPRESSION_BRIGHTNESS, 1.0, 300 } }, blocks);
+        const bool sameBefore = std::equal (base.begin(), base.begin() + 300, shaped.begin());
+        const bool differsAfter = ! std::equal (base.begin() + 300, base.end(), shaped.begin() + 300);
+        report.check (sameBefore && differsAfter,
+                      "note expressions: pressure and brightness at frame 300 change the note from that frame",
+                      std::string (sameBefore ? "" : "the samples before the expressions differ; ")
+                          + (differsAfter ? "" : "nothing changed after them"));
+
+        // Without zones the notes are not told apart by channel: the expressions leave the sound as it is.
+        const auto offPlain = playWithExpressions (*zonesOffPlain, 60, {}, blocks);
+        const auto offShaped = playWithExpressions (*zonesOff, 60,
+                                                    { { CLAP_NOTE_EXPRESSION_TUNING, 12.0, 0 },
+                                                      { CLAP_NOTE_EXPRESSION_PRESSURE, 1.0, 300 },
+                                                      { CLAP_NOTE_EXPRESSION_BRIGHTNESS, 1.0, 300 },
+                                                      { CLAP_NOTE_EXPRESSION_VOLUME, 0.1, 300 } },
+                                                    blocks);
+        report.check (offPlain == offShaped,
+                      "note expressions: without polyphonic expression's zones they change nothing");
     }
 
     void checkActivationCycles (ClapPluginUnderTest& plugin)

@@ -1,6 +1,8 @@
 // quon-render's microtuning: --scale and --keyboard-map, their refusals, and MIDI tuning messages from MIDI files.
 #include "RenderTestSupport.h"
 
+#include "QuonAudioProcessor.h"
+
 namespace
 {
 const char* const twelveTone =
@@ -39,6 +41,28 @@ TEST (RenderMicrotuning, ABadScaleOrMapGivesOneLineWithTheFileAndLine)
         EXPECT_EQ (result.output.trimEnd().indexOfChar ('\n'), -1) << "one line: " << result.output;
         EXPECT_EQ (scratch.fileNames(), inputs);
     }
+}
+
+TEST (RenderMicrotuning, ABankWhoseTuningDoesNotReadPlaysStandardWithAWarning)
+{
+    ScratchFolder scratch;
+    scratch.file ("phrase.txt").replaceWithText (shortPhrase);
+    QuonAudioProcessor processor;
+    ASSERT_FALSE (processor.loadScale ("fifths\n2\n3/2\n2/1\n", "fifths.scl").has_value());
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+    ASSERT_NE (xml, nullptr);
+    xml->getChildByName ("tuning")->setAttribute ("scale", "fifths\n2\n3/2\n1/1\n");
+    ASSERT_TRUE (xml->writeTo (scratch.file ("bank.xml")));
+
+    const auto result =
+        runQuonRender ({ "--events", path (scratch.file ("phrase.txt")), "--state", path (scratch.file ("bank.xml")),
+                         "--out", path (scratch.file ("out.wav")), "--quiet" });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("its tuning was not read (fifths.scl:4: the period (the last pitch) is not "
+                                         "above the unison); it plays in standard tuning"))
+        << result.output;
 }
 
 TEST (RenderMicrotuning, TuningMessagesInAMidiFileReachTheProcessor)

@@ -2,6 +2,7 @@
 #include "RenderJob.h"
 
 #include "AudioStatistics.h"
+#include "BankDocument.h"
 #include "BankAudition.h"
 #include "DemoPhrase.h"
 #include "EventListParser.h"
@@ -155,6 +156,13 @@ juce::Result loadParts (const RenderOptions& options, std::vector<RenderPart>& p
                                        + options.stateFile->getFullPathName()
                                        + "' holds one program, which loads into the current program; --program "
                                          "picks a program of a bank, leave it out");
+        // A bank whose tuning does not read still loads, in standard tuning: the render says so.
+        if (state.kind == StateDocument::Kind::bank)
+            if (const auto bank =
+                    BankDocument::readBank (state.chunk.getData(), static_cast<int> (state.chunk.getSize()));
+                bank != nullptr && ! bank->tuningProblem.empty())
+                warnings.add ("'" + options.stateFile->getFullPathName() + "': its tuning was not read ("
+                              + juce::String (bank->tuningProblem) + "); it plays in standard tuning");
         part.state = state;
     }
     if (options.sound)

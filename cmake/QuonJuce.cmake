@@ -23,6 +23,11 @@ set(QUON_JUCE_MODULES
     juce::juce_audio_formats
     juce::juce_audio_processors
     juce::juce_dsp)
+# The window's on-screen keyboard (the standalone app's) is JUCE's, from juce_audio_utils. The Windows builds' own
+# copy of JUCE, the plug-in's, has it already; their tools do not build the window.
+if(NOT WIN32)
+    list(APPEND QUON_JUCE_MODULES juce::juce_audio_devices juce::juce_audio_utils)
+endif()
 set(QUON_JUCE_CONFIGURATION
     JUCE_USE_CURL=0
     JUCE_WEB_BROWSER=0

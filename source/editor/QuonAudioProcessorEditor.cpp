@@ -2,6 +2,7 @@
 // and around them zoom, the value readout and the program display.
 #include "QuonAudioProcessorEditor.h"
 
+#include "KeyboardStrip.h"
 #include "ParameterReadout.h"
 #include "ParameterTable.h"
 #include "SkinGeometry.h"
@@ -149,6 +150,13 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
     for (int row = 0; row < EditorLayout::controlCount; ++row)
         getChildComponent (row)->addMouseListener (readoutFollower.get(), true);
 
+    if (synth.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    {
+        keyboardStrip = new KeyboardStrip (synth);
+        addAndMakeVisible (keyboardStrip);
+        keyboardStrip->setBounds (0, EditorLayout::windowHeight, EditorLayout::windowWidth, KeyboardStrip::height);
+    }
+
     synth.addChangeListener (this);
     // Keys reach the window (undo and redo) once the player has clicked in it.
     setWantsKeyboardFocus (true);
@@ -258,8 +266,13 @@ void QuonAudioProcessorEditor::applyZoom (int percent)
 
     // Whole pixels that cover the scaled picture: at 125 % and 150 % the last row or column is partly outside it.
     setSize (static_cast<int> (std::ceil (static_cast<float> (EditorLayout::windowWidth) * scale)),
-             static_cast<int> (std::ceil (static_cast<float> (EditorLayout::windowHeight) * scale)));
+             static_cast<int> (std::ceil (static_cast<float> (getUnzoomedHeight()) * scale)));
     repaint();
+}
+
+int QuonAudioProcessorEditor::getUnzoomedHeight() const noexcept
+{
+    return EditorLayout::windowHeight + (keyboardStrip != nullptr ? KeyboardStrip::height : 0);
 }
 
 void QuonAudioProcessorEditor::chooseZoom (int percent)

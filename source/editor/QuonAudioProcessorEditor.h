@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+class KeyboardStrip;
+
 class QuonAudioProcessorEditor : public juce::AudioProcessorEditor,
                                  public juce::ChangeListener,
                                  public juce::Slider::Listener,
@@ -33,6 +35,7 @@ public:
     // Creates the 70 controls of EditorLayout::controls in table order (children 0 ... 69), then the program
     // display and the readout, starts listening to the processor and takes the user's remembered zoom.
     explicit QuonAudioProcessorEditor (QuonAudioProcessor& processor);
+    // In the standalone app (the processor's wrapper type says so) a keyboard strip lies below the panel.
     // Stops listening before the controls are deleted, so no refresh reaches a deleted control.
     ~QuonAudioProcessorEditor() override;
 
@@ -60,6 +63,10 @@ public:
     void chooseMpeSetup (const MpeSetup& setup) override { synth.setMpeSetup (setup); }
 
     WindowMenu& getContextMenu() noexcept { return contextMenu; }
+    // The standalone app's keyboard strip below the panel; nullptr in a host, where the window is the panel alone.
+    KeyboardStrip* getKeyboardStrip() noexcept { return keyboardStrip; }
+    // The unzoomed height of the window: the panel's, and the keyboard strip's when there is one.
+    int getUnzoomedHeight() const noexcept;
     EditHistory& getHistory() noexcept override { return history; }
     // The user area of the display the window is on; empty without a display.
     juce::Rectangle<int> getScreenArea() const override;
@@ -116,6 +123,7 @@ private:
     ProgramDisplay* programDisplay = nullptr;
     TuningLabel* tuningLabel = nullptr;
     ValueReadout* readout = nullptr;
+    KeyboardStrip* keyboardStrip = nullptr;
 
     int zoom = 100;
     int skinScale = 1;

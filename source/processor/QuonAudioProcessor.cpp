@@ -51,6 +51,19 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     const juce::ScopedLock lock (getCallbackLock());
 
+    // The window's keyboard first: its notes were played before this block's host events were stamped.
+    if (keyboardQueue.getNumReady() > 0)
+    {
+        const auto ready = keyboardQueue.read (keyboardQueue.getNumReady());
+        ready.forEach (
+            [this] (int slot)
+            {
+                const auto& bytes = keyboardNotes[static_cast<size_t> (slot)];
+                currentMessage = juce::MidiMessage (bytes[0], bytes[1], bytes[2]);
+                midiInput.apply (currentMessage);
+            });
+    }
+
     auto next = midiMessages.cbegin();
     const auto end = midiMessages.cend();
     hasMoreEvents = fetchNextEvent (next, end);
@@ -82,6 +95,19 @@ void QuonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     // effect after the last sample, in buffer order.
     while (hasMoreEvents)
         applyPendingEvent (next, end);
+}
+
+bool QuonAudioProcessor::addKeyboardMessage (const juce::MidiMessage& message)
+{
+    if (! (message.isNoteOn() || message.isNoteOff()) || message.getRawDataSize() != 3)
+        return false;
+    const auto scope = keyboardQueue.write (1);
+    if (scope.blockSize1 + scope.blockSize2 != 1)
+        return false;
+    const int slot = scope.blockSize1 == 1 ? scope.startIndex1 : scope.startIndex2;
+    const auto* data = message.getRawData();
+    keyboardNotes[static_cast<size_t> (slot)] = { data[0], data[1], data[2] };
+    return true;
 }
 
 void QuonAudioProcessor::applyPendingEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end)

@@ -11,6 +11,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -118,6 +119,12 @@ public:
     void setTuning (const Tuning::Setting& newTuning);
     // Counts the tuning's changes (a window shows the tuning's name anew when it moves); any thread may read it.
     int getTuningChangeCount() const noexcept { return tuningChanges.load (std::memory_order_relaxed); }
+    // A note played on the window's own keyboard (the standalone app's), from the message thread: a note-on or
+    // note-off that the next block applies before its other events, as if it came first in the block. Lock-free;
+    // false (and dropped) when keyboardQueueSize messages are already waiting, or for another kind of message.
+    bool addKeyboardMessage (const juce::MidiMessage& message);
+    static constexpr int keyboardQueueSize = 128;
+
     // True in the formats beyond VST2 (VST3, LV2), whose hosts are told readable names, real defaults and steps.
     // VST2 hosts are told the table's names and JUCE's defaults, as songs and hosts already know them.
     bool describesParameters() const noexcept;
@@ -144,6 +151,10 @@ private:
     // A system exclusive event is read where the block's buffer holds it, which lasts for the whole block.
     const std::uint8_t* pendingSysex = nullptr;
     int pendingSysexSize = 0;
+
+    // The keyboard's notes on their way from the message thread to the audio thread (one writer, one reader).
+    juce::AbstractFifo keyboardQueue { keyboardQueueSize };
+    std::array<std::array<juce::uint8, 3>, keyboardQueueSize> keyboardNotes {};
 
     // Written under the callback lock.
     Tuning::Setting tuning;

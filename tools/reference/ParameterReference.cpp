@@ -77,8 +77,10 @@ juce::String parameterReferencePage()
         const auto& description = parameterDescription (index);
         const juce::String caption (description.caption);
         const juce::String name (parameterName (index));
-        page << "| " << index << " | " << cell (name.isEmpty() ? "-" : name) << " | " << cell (parameterHostName (index))
-             << " | " << cell (description.section == PanelSection::none ? juce::String ("-") : sectionName (description.section))
+        page << "| " << index << " | " << cell (name.isEmpty() ? "-" : name) << " | "
+             << cell (parameterHostName (index)) << " | "
+             << cell (description.section == PanelSection::none ? juce::String ("-")
+                                                                : sectionName (description.section))
              << " | " << cell (caption.isEmpty() ? "-" : caption) << " | " << kindText (index) << " | "
              << cell (rangeText (index)) << " | " << cell (defaultText (index)) << " |\n";
     }

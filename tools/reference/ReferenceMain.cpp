@@ -22,7 +22,8 @@ int main (int argc, char* argv[])
             std::fprintf (stderr, "quon-parameter-reference: cannot write %s\n", file.getFullPathName().toRawUTF8());
             return 1;
         }
-        std::printf ("%s: %d parameters\n", file.getFullPathName().toRawUTF8(), page.retainCharacters ("\n").length() - 8);
+        std::printf ("%s: %d parameters\n", file.getFullPathName().toRawUTF8(),
+                     page.retainCharacters ("\n").length() - 8);
         return 0;
     }
 
@@ -34,8 +35,7 @@ int main (int argc, char* argv[])
         {
             std::printf ("%s is not the generated page (regenerate it with cmake --build build --target "
                          "parameter-reference); line %d:\n  committed: %s\n  generated: %s\n",
-                         file.getFullPathName().toRawUTF8(), i + 1, committed[i].toRawUTF8(),
-                         generated[i].toRawUTF8());
+                         file.getFullPathName().toRawUTF8(), i + 1, committed[i].toRawUTF8(), generated[i].toRawUTF8());
             return 1;
         }
     }

@@ -73,8 +73,11 @@ public:
     void apply (bool toAfter) override
     {
         selectProgram (synth, program);
+        // One gesture for the host, as the window's own changes are.
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        synth.beginParameterChangeGesture (index);
         synth.setParameterNotifyingHost (index, toAfter ? after : before);
+        synth.endParameterChangeGesture (index);
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     }
 

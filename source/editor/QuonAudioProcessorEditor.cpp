@@ -165,6 +165,15 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
 
 QuonAudioProcessorEditor::~QuonAudioProcessorEditor()
 {
+    // A window closed during a drag ends its gesture.
+    for (const auto& start : dragStarts)
+        for (const auto& binding : knobs)
+            if (binding.knob == start.first)
+            {
+                JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+                synth.endParameterChangeGesture (binding.parameter);
+                JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+            }
     synth.removeChangeListener (this);
     for (int row = 0; row < EditorLayout::controlCount; ++row)
         getChildComponent (row)->removeMouseListener (readoutFollower.get());
@@ -195,6 +204,9 @@ Knob* QuonAudioProcessorEditor::makeKnob (juce::Image strip, int frameSize, int 
             if (start.first == knob)
                 return;
         dragStarts.emplace_back (knob, synth.getParameter (parameter));
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        synth.beginParameterChangeGesture (parameter);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     };
     knob->onDragEnd = [this, knob, parameter]
     {
@@ -204,6 +216,9 @@ Knob* QuonAudioProcessorEditor::makeKnob (juce::Image strip, int frameSize, int 
             {
                 history.parameterChanged (parameter, it->second, synth.getParameter (parameter), false);
                 dragStarts.erase (it);
+                JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+                synth.endParameterChangeGesture (parameter);
+                JUCE_END_IGNORE_WARNINGS_GCC_LIKE
                 return;
             }
         }
@@ -333,9 +348,23 @@ juce::Rectangle<int> QuonAudioProcessorEditor::getScreenArea() const
 //==============================================================================
 void QuonAudioProcessorEditor::sendToHost (int index, float value)
 {
+    // A change outside a drag (a click, a choice, the wheel) is a gesture of its own: hosts record touch automation
+    // and their undo steps between a gesture's begin and end. A drag's changes lie within the drag's gesture.
+    const bool dragged = std::any_of (dragStarts.begin(), dragStarts.end(),
+                                      [this, index] (const auto& start)
+                                      {
+                                          for (const auto& binding : knobs)
+                                              if (binding.knob == start.first)
+                                                  return binding.parameter == index;
+                                          return false;
+                                      });
     // The processor keeps the host's classic indexed parameter interface, which JUCE marks as deprecated.
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    if (! dragged)
+        synth.beginParameterChangeGesture (index);
     synth.setParameterNotifyingHost (index, value);
+    if (! dragged)
+        synth.endParameterChangeGesture (index);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 

@@ -10,15 +10,105 @@
 #include "TuningFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bitset>
+
+// Tells the host, from the message thread, of the parameter changes the plug-in makes itself: those MIDI input makes
+// (a learned controller, the learn switches going back to 0, a program change) and, when the window announces a
+// program change (updateHostDisplay), all 71 values. Each parameter's changes are bracketed as one gesture, closed
+// once it has been still for a while. The audio thread only sets bits.
+class QuonAudioProcessor::HostReport final : private juce::Timer, public juce::AudioProcessorListener
+{
+public:
+    explicit HostReport (QuonAudioProcessor& p)
+        : processor (p)
+    {
+        startTimerHz (30);
+    }
+
+    ~HostReport() override { stopTimer(); }
+
+    void mark (int index) noexcept
+    {
+        pending[static_cast<size_t> (index / 64)].fetch_or (std::uint64_t { 1 } << (index % 64),
+                                                            std::memory_order_release);
+    }
+
+    void markAll() noexcept
+    {
+        for (int i = 0; i < ParameterCount; ++i)
+            mark (i);
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            markAll();
+    }
+
+private:
+    // The indexed parameters' gestures, which JUCE marks as deprecated with the rest of that interface.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    void timerCallback() override
+    {
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        for (size_t word = 0; word < pending.size(); ++word)
+        {
+            auto bits = pending[word].exchange (0, std::memory_order_acquire);
+            for (int bit = 0; bits != 0; ++bit, bits >>= 1)
+            {
+                if ((bits & 1) == 0)
+                    continue;
+                const auto index = static_cast<int> (word) * 64 + bit;
+                if (! open[static_cast<size_t> (index)])
+                {
+                    open.set (static_cast<size_t> (index));
+                    processor.beginParameterChangeGesture (index);
+                }
+                processor.sendParamChangeMessageToListeners (index, processor.getParameter (index));
+                lastChange[static_cast<size_t> (index)] = now;
+            }
+        }
+        for (int index = 0; index < ParameterCount; ++index)
+        {
+            if (open[static_cast<size_t> (index)] && now - lastChange[static_cast<size_t> (index)] > gestureEndMs)
+            {
+                open.reset (static_cast<size_t> (index));
+                processor.endParameterChangeGesture (index);
+            }
+        }
+    }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    static constexpr double gestureEndMs = 250.0;
+
+    QuonAudioProcessor& processor;
+    std::array<std::atomic<std::uint64_t>, (ParameterCount + 63) / 64> pending {};
+    std::bitset<ParameterCount> open;
+    std::array<double, ParameterCount> lastChange {};
+};
 
 QuonAudioProcessor::QuonAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     for (int i = 0; i < ParameterCount; ++i)
         setParameter (i, bank.current().values[static_cast<size_t> (i)]);
+
+    // VST2 hosts are told of no change the plug-in makes itself, as they always were.
+    if (describesParameters() && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        hostReport = std::make_unique<HostReport> (*this);
+        addListener (hostReport.get());
+    }
 }
 
-QuonAudioProcessor::~QuonAudioProcessor() = default;
+QuonAudioProcessor::~QuonAudioProcessor()
+{
+    if (hostReport != nullptr)
+        removeListener (hostReport.get());
+    hostReport.reset();
+}
 
 const juce::String QuonAudioProcessor::getName() const
 {
@@ -116,7 +206,9 @@ void QuonAudioProcessor::applyPendingEvent (juce::MidiBufferIterator& next, cons
     const auto* sysex = pendingSysex;
     const int sysexSize = pendingSysexSize;
     hasMoreEvents = fetchNextEvent (next, end);
+    applyingMidi = true;
     midiInput.apply (currentMessage);
+    applyingMidi = false;
     applyTuningMessage (sysex, sysexSize);
 }
 
@@ -285,6 +377,8 @@ void QuonAudioProcessor::setParameter (int index, float x)
         const juce::ScopedLock lock (getCallbackLock());
 
         midiInput.parameterChanged (index);
+        if (applyingMidi && hostReport != nullptr)
+            hostReport->mark (index);
         bank.current().values[static_cast<size_t> (index)] = x;
         mapParameterToEngine (engine, index, x);
     }

@@ -64,7 +64,9 @@ public:
     const juce::String getParameterText (int index) override;
     using juce::AudioProcessor::getParameterText;
     // The one entry for every parameter change: remembers the index for MIDI learn, stores x in the current program
-    // unconverted, applies it to the engine and sends a change message. The host is not notified.
+    // unconverted, applies it to the engine and sends a change message. The host is not notified here; in VST3 and
+    // LV2 a change MIDI input makes (learn, a learned controller, a program change) is reported afterwards from the
+    // message thread, bracketed as a gesture.
     void setParameter (int index, float x) override;
 
     // The 128 programs; an index outside 0..127 selects or renames nothing and has an empty name.
@@ -159,6 +161,12 @@ private:
     // Written under the callback lock.
     Tuning::Setting tuning;
     std::atomic<int> tuningChanges { 0 };
+
+    // Tells hosts of the formats beyond VST2 of the changes the plug-in makes itself (see the class); none elsewhere.
+    class HostReport;
+    std::unique_ptr<HostReport> hostReport;
+    // True while MIDI input is applied on the audio thread (under the callback lock).
+    bool applyingMidi = false;
 
     ProgramBank bank;
     SynthEngine engine;

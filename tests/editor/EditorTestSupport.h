@@ -1,6 +1,8 @@
 // Shared fixtures of the editor tests: a message loop without a display, synthetic strips, host-side recorder.
 #pragma once
 
+#include <string>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <utility>
@@ -58,11 +60,22 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
 struct HostRecorder : juce::AudioProcessorListener
 {
     std::vector<std::pair<int, float>> sent;
+    // Every change and gesture in order: "44" a change of parameter 44, "begin 44" and "end 44" its gesture.
+    std::vector<std::string> events;
     int programChanges = 0;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         sent.emplace_back (index, value);
+        events.push_back (std::to_string (index));
+    }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ("begin " + std::to_string (index));
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ("end " + std::to_string (index));
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {

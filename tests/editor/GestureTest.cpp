@@ -192,3 +192,30 @@ TEST (ValueReadout, StaysInsideTheWindow)
     readout.showFor ({ 1070, 100, 17, 17 }, "FilterRelease: 60.0 s", 1087, 442);
     EXPECT_LE (readout.getRight(), 1087);
 }
+
+// Hosts record touch automation and their undo steps between a gesture's begin and end: a drag is one gesture
+// around all its changes; a click, a choice, a wheel turn and an undo are each a gesture of their own.
+TEST_F (GestureTest, EveryChangeFromTheWindowLiesInAGesture)
+{
+    using Events = std::vector<std::string>;
+    processor.setParameter (Cutoff, 0.5f);
+    processor.setParameter (Unison, 0.0f);
+    open();
+    host.events.clear();
+
+    auto& k = knob (Cutoff);
+    const juce::Point<float> press { 20.0f, 100.0f };
+    k.mouseDown (mouseEventAt (k, press, leftButton, press));
+    k.mouseDrag (mouseEventAt (k, { 20.0f, 75.0f }, leftButton, press));
+    k.mouseDrag (mouseEventAt (k, { 20.0f, 50.0f }, leftButton, press));
+    k.mouseUp (mouseEventAt (k, { 20.0f, 50.0f }, {}, press));
+    EXPECT_EQ (host.events, (Events { "begin 44", "44", "44", "end 44" }));
+
+    host.events.clear();
+    control<TooglableButton> (Unison)->triggerClick();
+    deliverMessages();
+    wheel (k, 0.2f);
+    editor->getHistory().undo();
+    EXPECT_EQ (host.events,
+               (Events { "begin 14", "14", "end 14", "begin 44", "44", "end 44", "begin 44", "44", "end 44" }));
+}

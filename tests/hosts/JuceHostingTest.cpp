@@ -199,7 +199,46 @@ TEST (JuceHostingVst3, FactoryPresetFileLoadsItsSound)
         juce::File (QUON_PRESETS_FOLDER).getChildFile ("vst3/" + sound.category + "/" + sound.name + ".vstpreset");
     juce::MemoryBlock bytes;
     ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
-    ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (&instance, bytes));
+    // As a host hands a preset file to the plug-in.
+    struct PresetLoader : juce::ExtensionsVisitor
+    {
+        explicit PresetLoader (const juce::MemoryBlock& file)
+            : bytes (file)
+        {
+        }
+        void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (bytes); }
+        const juce::MemoryBlock& bytes;
+        bool loaded = false;
+    } loader (bytes);
+    instance.getExtensions (loader);
+    ASSERT_TRUE (loader.loaded);
     EXPECT_EQ (differences (instance, soundProgram (sound)), "") << sound.name;
     EXPECT_EQ (instance.getCurrentProgram(), 0);
+}
+
+// A controller learned in the plug-in moves the host's control too: the host is told of the learned value and of
+// MIDI learn switching itself off.
+TEST_P (JuceHosting, ALearnedControllerReachesTheHostsControls)
+{
+    auto& instance = *hosted.instance;
+    auto* learn = hostedParameter (instance, MidiLearn);
+    auto* cutoff = hostedParameter (instance, Cutoff);
+    // Learning on, then Cutoff touched last, each in blocks of its own.
+    learn->setValueNotifyingHost (1.0f);
+    play (instance);
+    cutoff->setValueNotifyingHost (0.25f);
+    play (instance);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 127), 0);
+    buffer.clear();
+    instance.processBlock (buffer, midi);
+    for (int round = 0; round < 10 && (cutoff->getValue() != 1.0f || learn->getValue() != 0.0f); ++round)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        play (instance);
+    }
+    EXPECT_EQ (cutoff->getValue(), 1.0f);
+    EXPECT_EQ (learn->getValue(), 0.0f);
 }

@@ -14,6 +14,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +354,36 @@ int main (int argc, char** argv)
         report.check (readText (settingsFile (home)).find ("val=\"200\"") != std::string::npos,
                       "the settings file remembers the last choice, 200 %");
         vst2HostState().onSizeWindow = nullptr;
+
+        // A drag of the Cutoff knob (at 577, 40, 48 wide, at 200 %): the host hears one begin, the moves, one end.
+        vst2HostState().edits.clear();
+        int knobX = 0, knobY = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, hostWindow, DefaultRootWindow (display), (577 + 24) * 2, (40 + 24) * 2, &knobX,
+                               &knobY, &child);
+        XTestFakeMotionEvent (display, -1, knobX, knobY, 0);
+        XFlush (display);
+        idleFor (effect, display, std::chrono::milliseconds (200));
+        XTestFakeButtonEvent (display, Button1, True, 0);
+        for (int step = 1; step <= 5; ++step)
+        {
+            idleFor (effect, display, std::chrono::milliseconds (60));
+            XTestFakeMotionEvent (display, -1, knobX, knobY - 12 * step, 0);
+            XFlush (display);
+        }
+        idleFor (effect, display, std::chrono::milliseconds (100));
+        XTestFakeButtonEvent (display, Button1, False, 0);
+        XFlush (display);
+        idleFor (effect, display, std::chrono::milliseconds (200));
+        const auto& edits = vst2HostState().edits;
+        std::string seen;
+        for (const auto& edit : edits)
+            seen += (seen.empty() ? "" : ", ") + edit;
+        std::printf ("the drag told the host: %s\n", seen.c_str());
+        const bool bracketed = edits.size() >= 3 && edits.front() == "begin 44" && edits.back() == "end 44"
+                               && std::all_of (edits.begin() + 1, edits.end() - 1,
+                                               [] (const std::string& e) { return e == "automate 44"; });
+        report.check (bracketed, "a drag of a knob is one begin edit, its moves, one end edit");
 
         effect.dispatch (Vst2::effEditClose);
         idleFor (effect, display, std::chrono::milliseconds (100));

@@ -251,6 +251,16 @@ void checkNoteRendering (const Vst2TestEffect& effect, TestReport& report)
 
     effect.sendMidi ({ { 0, { 0x80, 60, 0 } } });
     effect.process (left, right);
+
+    // A controller learned for Cutoff moves it; a VST 2.4 host is told of none of it (nor of learning ending).
+    vst2HostState().edits.clear();
+    effect.setParameter (1, 1.0f);  // MidiLearn on
+    effect.setParameter (44, 0.3f); // Cutoff, the parameter touched last
+    effect.sendMidi ({ { 0, { 0xb0, 20, 127 } } });
+    effect.process (left, right);
+    report.check (effect.getParameter (44) == 1.0f && effect.getParameter (1) == 0.0f,
+                  "a learned controller moves its parameter, and learning ends");
+    report.check (vst2HostState().edits.empty(), "the VST 2.4 host is told of no change MIDI learn makes");
     stopProcessing (effect);
 }
 

@@ -36,6 +36,15 @@ Vst2::VstIntPtr VSTCALLBACK vst2HostCallback (Vst2::AEffect*, Vst2::VstInt32 opc
         case Vst2::audioMasterUpdateDisplay:
             ++state.updateDisplayCalls;
             return 1;
+        case Vst2::audioMasterAutomate:
+            state.edits.push_back ("automate " + std::to_string (index));
+            return 1;
+        case Vst2::audioMasterBeginEdit:
+            state.edits.push_back ("begin " + std::to_string (index));
+            return 1;
+        case Vst2::audioMasterEndEdit:
+            state.edits.push_back ("end " + std::to_string (index));
+            return 1;
         default:
             return 0; // no time info, no capabilities, nothing else to tell
     }

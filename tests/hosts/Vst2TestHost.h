@@ -21,6 +21,8 @@ struct Vst2HostState
     // What the host does to its window for such a request (nothing when empty).
     std::function<void (int width, int height)> onSizeWindow;
     int updateDisplayCalls = 0;
+    // The plug-in's reports of parameter changes in order: "automate 44", "begin 44", "end 44".
+    std::vector<std::string> edits;
 };
 
 // The one host state all effects of this process talk to.

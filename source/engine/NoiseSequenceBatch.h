@@ -29,8 +29,10 @@ template <class Arch>
     static_assert (width == 4 || width == 8, "SSE2 or AVX2 vectors");
     // The multiplier's low and high 32 bits, for the 32-bit multiplies. The draws stay in registers from the integer
     // step on: a narrower store read back wider stalls on its way through memory.
-    constexpr auto lowBits = static_cast<std::uint32_t> (multiplier), highBits = static_cast<std::uint32_t> (multiplier >> 32);
-    constexpr auto maskLow = static_cast<std::uint32_t> (seedMask), maskHigh = static_cast<std::uint32_t> (seedMask >> 32);
+    constexpr auto lowBits = static_cast<std::uint32_t> (multiplier),
+                   highBits = static_cast<std::uint32_t> (multiplier >> 32);
+    constexpr auto maskLow = static_cast<std::uint32_t> (seedMask),
+                   maskHigh = static_cast<std::uint32_t> (seedMask >> 32);
     Floats draws[lanes / width];
     if constexpr (width == 8)
     {
@@ -41,8 +43,8 @@ template <class Arch>
         {
             auto* at = reinterpret_cast<__m256i*> (seeds + j);
             const __m256i seed = _mm256_load_si256 (at);
-            const __m256i cross = _mm256_add_epi64 (_mm256_mul_epu32 (seed, high),
-                                                    _mm256_mul_epu32 (_mm256_srli_epi64 (seed, 32), low));
+            const __m256i cross =
+                _mm256_add_epi64 (_mm256_mul_epu32 (seed, high), _mm256_mul_epu32 (_mm256_srli_epi64 (seed, 32), low));
             const __m256i product = _mm256_add_epi64 (_mm256_mul_epu32 (seed, low), _mm256_slli_epi64 (cross, 32));
             const __m256i next = _mm256_and_si256 (_mm256_add_epi64 (product, add), mask48);
             // Both halves of each 64-bit lane compare its voice's index with the count.
@@ -53,17 +55,18 @@ template <class Arch>
             const __m256 top = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 32), mask16));
             const __m256 bottom = _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi64 (kept, 16), mask16));
             const __m256 draw = _mm256_add_ps (_mm256_mul_ps (top, _mm256_set1_ps (65536.0f)), bottom);
-            return MathKernels::lowerHalf (
-                _mm256_permutevar8x32_ps (draw, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
+            return MathKernels::lowerHalf (_mm256_permutevar8x32_ps (draw, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6)));
         };
         for (int j = 0; j < lanes; j += width)
             draws[j / width] = MathKernels::joinHalves (step (j), step (j + 4));
     }
     else
     {
-        const __m128i low = _mm_set1_epi32 (static_cast<int> (lowBits)), high = _mm_set1_epi32 (static_cast<int> (highBits));
+        const __m128i low = _mm_set1_epi32 (static_cast<int> (lowBits)),
+                      high = _mm_set1_epi32 (static_cast<int> (highBits));
         const __m128i add = _mm_set_epi32 (0, static_cast<int> (increment), 0, static_cast<int> (increment));
-        const __m128i mask48 = _mm_set_epi32 (static_cast<int> (maskHigh), static_cast<int> (maskLow), static_cast<int> (maskHigh), static_cast<int> (maskLow));
+        const __m128i mask48 = _mm_set_epi32 (static_cast<int> (maskHigh), static_cast<int> (maskLow),
+                                              static_cast<int> (maskHigh), static_cast<int> (maskLow));
         const __m128i mask16 = _mm_set_epi32 (0, 0xffff, 0, 0xffff), inUseBelow = _mm_set1_epi32 (count);
         const auto step = [&] (int j) noexcept
         {

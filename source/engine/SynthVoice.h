@@ -7,6 +7,7 @@
 #include "VoiceFilter.h"
 #include "lanes/VoiceLaneState.h"
 #include "VoiceOscillators.h"
+#include "VoiceArithmetic.h"
 #include "VoicePatch.h"
 
 #include <juce_core/juce_core.h>
@@ -147,11 +148,10 @@ private:
     static constexpr float cutoffOffset = 45.0f;
     static constexpr float keyFollowOffset = 40.0f;
 
-    // One smoothing step of a per-note expression value, as SmoothedControl's: the share `step` of the distance to
-    // the target, and 1e-18 against denormals.
+    // One smoothing step of a per-note expression value (VoiceArithmetic::smoothed).
     static float smoothedExpression (float target, float current, float step) noexcept
     {
-        return (target - current) * step + current + 1e-18f;
+        return VoiceArithmetic::smoothed (target, current, step);
     }
     // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
     static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
@@ -178,15 +178,11 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     const float cutoff = inputs.cutoff, pitchBend = inputs.pitchBend;
     const float lfoValue = inputs.lfoValue, vibratoValue = inputs.vibratoValue;
 
-    // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
     auto& t = *st;
     const int n = lane;
-    const float g =
-        (patch.portamentoDetune * t.portamentoDetuneRandom[n] + 1.0f) * patch.portamentoRate * t.invSampleRate[n] * pi;
-    const float glide = t.glidePitch[n];
-    const float c = (t.noteOffset[n] - glide) * g / (g + 1.0f);
-    const float glided = static_cast<float> (static_cast<double> (glide) + static_cast<double> (c));
-    t.glidePitch[n] = static_cast<float> (static_cast<double> (glide) + static_cast<double> (2.0f * c));
+    const float g = VoiceArithmetic::glideGain (patch.portamentoDetune, t.portamentoDetuneRandom[n],
+                                                patch.portamentoRate, t.invSampleRate[n]);
+    const float glided = VoiceArithmetic::glide (t.glidePitch[n], t.noteOffset[n], g);
     oscillators.notePitch() = glided;
 
     const float fe = filterEnvelope.nextValue() * velocityScale (t.velocity[n], patch.vFltFactor);
@@ -232,7 +228,7 @@ inline void SynthVoice::updateCutoff() noexcept
     if (semitones != t.cutoffSemitones[n])
     {
         t.cutoffSemitones[n] = semitones;
-        t.unlimitedCutoffHz[n] = 440.0f * MathKernels::exp (semitones * semitoneLog);
+        t.unlimitedCutoffHz[n] = EngineConstants::referencePitchHz * MathKernels::exp (semitones * semitoneLog);
     }
     t.currentCutoffHz[n] = std::min (t.cutoffLimit[n], t.unlimitedCutoffHz[n]);
 }
@@ -242,11 +238,8 @@ inline void SynthVoice::runEarlierPass (const VoicePatch& patch) noexcept
     auto& t = *st;
     const int n = lane;
     const float y = applyFilter (filter, patch, t.prevOsc[n], (t.currentCutoffHz[n] + t.prevCutoffHz[n]) * 0.5f);
-    const float state = t.brightnessState[n], coef = t.brightnessCoef[n];
-    const float e = (y - state) * coef / (coef + 1.0f);
     t.earlierOutput[n] = (t.delayedAmp[n] + t.prevAmp[n]) * 0.5f
-                         * static_cast<float> (static_cast<double> (state) + static_cast<double> (e));
-    t.brightnessState[n] = static_cast<float> (static_cast<double> (state) + static_cast<double> (2.0f * e));
+                         * VoiceArithmetic::brighten (y, t.brightnessState[n], t.brightnessCoef[n]);
 }
 
 inline void SynthVoice::finishSample (const VoicePatch& patch, float out[2]) noexcept
@@ -265,10 +258,7 @@ inline void SynthVoice::finishSample (const VoicePatch& patch, float out[2]) noe
     }
 
     const float y = applyFilter (filter, patch, x, t.currentCutoffHz[n]);
-    const float state = t.brightnessState[n], coef = t.brightnessCoef[n];
-    const float e = (y - state) * coef / (coef + 1.0f);
-    out[0] = static_cast<float> (static_cast<double> (state) + static_cast<double> (e)) * t.delayedAmp[n];
-    t.brightnessState[n] = static_cast<float> (static_cast<double> (state) + static_cast<double> (2.0f * e));
+    out[0] = VoiceArithmetic::brighten (y, t.brightnessState[n], t.brightnessCoef[n]) * t.delayedAmp[n];
 
     t.prevOsc[n] = o;
     t.prevCutoffHz[n] = t.currentCutoffHz[n];

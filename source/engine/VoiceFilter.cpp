@@ -5,23 +5,16 @@
 
 #include <initializer_list>
 
-namespace
-{
-// Limiter scale at 44 kHz (0.12 / 11); it shrinks with the square root of the rate, so faster filters allow
-// larger integrator states.
-const double saturationScaleAt44k = 0.01090909090909091;
-const float saturationReferenceRate = EngineConstants::referenceSampleRate;
-} // namespace
-
 void VoiceFilter::setSampleRate (float hz)
 {
     sampleRate = hz;
     auto& t = *st;
     const int n = lane;
     t.filterInvRate[n] = 1.0f / hz;
-    t.cutoffLimit[n] = hz * 0.5f - 120.0f;
-    t.saturationScale[n] = static_cast<float> (
-        static_cast<double> (std::sqrt (t.filterInvRate[n] * saturationReferenceRate)) * saturationScaleAt44k);
+    t.cutoffLimit[n] = hz * 0.5f - EngineConstants::cutoffLimitBelowNyquist;
+    t.saturationScale[n] =
+        static_cast<float> (static_cast<double> (std::sqrt (t.filterInvRate[n] * EngineConstants::referenceSampleRate))
+                            * EngineConstants::saturationScaleAtReference);
     // The terms are formed anew at the next sample.
     t.termsCutoffHz[n] = std::numeric_limits<float>::quiet_NaN();
     t.ladderValid[n] = 0.0f;

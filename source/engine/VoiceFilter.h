@@ -4,6 +4,7 @@
 
 #include "EngineConstants.h"
 #include "MathKernels.h"
+#include "VoiceArithmetic.h"
 #include "lanes/VoiceLaneState.h"
 #include "VoicePatch.h"
 
@@ -62,11 +63,6 @@ private:
     friend struct VoiceLaneKernels;
 
     static constexpr float pi = EngineConstants::pi;
-    // Keep the recursions clear of denormals.
-    static constexpr float twoPoleOffset = 1e-18f;
-    static constexpr double fourPoleOffset = 1e-8;
-    // Four-pole output gain per unit of feedback, partly restoring the level the feedback takes away.
-    static constexpr double feedbackCompensation = 0.67;
 
     // Bounds the first integrator to +-(pi / 2) / saturationScale, nearly transparent far below that.
     float limit (float state) const noexcept
@@ -121,30 +117,12 @@ inline void VoiceFilter::updateLadderGains() noexcept
 inline float VoiceFilter::startTwoPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
 {
     const float g = integratorGain (cutoffHz);
-    const float r = patch.damping;
     auto& t = *st;
     const int n = lane;
-    float z1 = t.s1[n], z2 = t.s2[n];
-
-    const float hp = (x - z1 * r * 2.0f - z1 * g - z2) / (r * g * 2.0f + 1.0f + g * g) + twoPoleOffset;
-    const float e1 = hp * g;
-    const float bp = e1 + z1;
-    t.pendingS1[n] = e1 + bp;
-    const float e2 = bp * g;
-    const float lp = e2 + z2;
-    z2 = e2 + lp;
+    float z2 = t.s2[n];
+    const float y = VoiceArithmetic::twoPole (x, g, t.s1[n], z2, t.pendingS1[n], patch);
     t.s2[n] = z2;
-
-    const float m = patch.multimode;
-    if (! patch.bandpassBlend)
-        return (1.0f - m) * lp + m * hp;
-    if (m < 0.5f)
-        return static_cast<float> (((0.5 - static_cast<double> (m)) * static_cast<double> (lp)
-                                    + static_cast<double> (m) * static_cast<double> (bp))
-                                   * 2.0);
-    return static_cast<float> (((static_cast<double> (m) - 0.5) * static_cast<double> (hp)
-                                + (1.0 - static_cast<double> (m)) * static_cast<double> (bp))
-                               * 2.0);
+    return y;
 }
 
 inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPatch& patch) noexcept
@@ -153,35 +131,11 @@ inline float VoiceFilter::startFourPole (float x, float cutoffHz, const FilterPa
     updateLadderGains();
     auto& t = *st;
     const int n = lane;
-    const float G = t.G[n], a = t.a[n], a2 = t.a2[n], a3 = t.a3[n], a4 = t.a4[n];
-    const float k = patch.feedback;
-    float z1 = t.s1[n], z2 = t.s2[n], z3 = t.s3[n], z4 = t.s4[n];
-
-    // The ladder's input with the feedback of its own output solved for in advance.
-    float u = (x - (z2 * a2 + z1 * a3 + z3 * a + z4) * G * k) / (a4 * k + 1.0f);
-    u = static_cast<float> (static_cast<double> (u) + fourPoleOffset);
-
-    // Each stage's output and new state are sums of two floats. Formed in double and rounded to single they equal
-    // the single-precision sums, because a double carries more than 2 x 24 + 2 bits and so the second rounding never
-    // changes the result; the single-precision form keeps the conversions off the recursion.
-    float v = (u - z1) * g * G;
-    const float y1 = z1 + v;
-    t.pendingS1[n] = z1 + 2.0f * v;
-
-    v = (y1 - z2) * g * G;
-    const float y2 = z2 + v;
-    z2 = z2 + 2.0f * v;
-
-    v = (y2 - z3) * g * G;
-    const float y3 = z3 + v;
-    z3 = z3 + 2.0f * v;
-
-    v = (y3 - z4) * g * G;
-    const float y4 = z4 + v;
-    z4 = z4 + 2.0f * v;
-
+    float z2 = t.s2[n], z3 = t.s3[n], z4 = t.s4[n];
+    const float y = VoiceArithmetic::fourPole (x, g, t.G[n], t.a[n], t.a2[n], t.a3[n], t.a4[n], t.s1[n], z2, z3, z4,
+                                               t.pendingS1[n], patch.feedback);
     t.s2[n] = z2;
     t.s3[n] = z3;
     t.s4[n] = z4;
-    return static_cast<float> ((static_cast<double> (k) * feedbackCompensation + 1.0) * static_cast<double> (y4));
+    return y;
 }

@@ -9,6 +9,7 @@
 #include "SawGenerator.h"
 #include "SyncEvent.h"
 #include "TriangleGenerator.h"
+#include "VoiceArithmetic.h"
 #include "VoicePatch.h"
 
 #include <juce_core/juce_core.h>
@@ -69,7 +70,7 @@ public:
     // ln 2 / 12 in single precision: semitones to a frequency ratio.
     static constexpr float semitoneLog = EngineConstants::semitoneLog;
     // Pitch 0 plays this frequency in Hz.
-    static constexpr float referenceHz = 440.0f;
+    static constexpr float referenceHz = EngineConstants::referencePitchHz;
     // Each oscillator's frequency is capped here, which keeps the phase step at or below 0.5 from 42 kHz up.
     static constexpr float maxFrequency = 21000.0f;
     // Pulse widths are held inside this range after modulation.
@@ -148,21 +149,11 @@ public:
 
     static float clampedWidth (float modulation, float pulseWidth) noexcept
     {
-        const float w = (modulation + pulseWidth + 1.0f) * 0.5f;
-        return w < minPulseWidth ? minPulseWidth : (w > maxPulseWidth ? maxPulseWidth : w);
+        return VoiceArithmetic::clampedWidth (modulation, pulseWidth, minPulseWidth, maxPulseWidth);
     }
 
-    // Takes 1 off a phase that reached 1. A phase step above 1 (a frequency above a host rate below 21 kHz) can
-    // leave it at 1 or more even then; the whole cycles are dropped too, so the phase never grows without bound.
-    static void wrapPhase (float& phase) noexcept
-    {
-        if (phase >= 1.0f)
-        {
-            phase -= 1.0f;
-            if (phase >= 1.0f)
-                phase -= std::floor (phase);
-        }
-    }
+    // VoiceArithmetic::wrapped, in place.
+    static void wrapPhase (float& phase) noexcept { phase = VoiceArithmetic::wrapped (phase); }
 
 private:
     // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off.
@@ -204,8 +195,7 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
     float f1 = pitchToFrequency (q1 + s.notePitch[i] + s.pitch1Mod[i] + p.tune + static_cast<float> (p.octave)
                                      + s.osc1DetuneRandom[i] * p.voiceDetune,
                                  s.lastSemitones1[i], s.lastFrequency1[i]);
-    if (f1 > maxFrequency)
-        f1 = maxFrequency;
+    f1 = VoiceArithmetic::capped (f1, maxFrequency);
     s.freq1[i] = f1;
     const float d1 = s.invSampleRate[i] * f1;
     s.phase1[i] += d1;
@@ -227,8 +217,7 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
                                                + static_cast<float> (p.octave) + s.osc2DetuneRandom[i] * p.voiceDetune,
                                            s.lastSemitones2[i], s.lastFrequency2[i]);
     float fr2 = delayFrequency2 (target);
-    if (fr2 > maxFrequency)
-        fr2 = maxFrequency;
+    fr2 = VoiceArithmetic::capped (fr2, maxFrequency);
     s.freq2[i] = fr2;
     const float d2 = s.invSampleRate[i] * fr2;
     const float w2 = clampedWidth (s.pw2Mod[i], p.pulseWidth);

@@ -11,6 +11,7 @@
 #include "EngineConstants.h"
 #include "LaneRing.h"
 #include "MathKernels.h"
+#include "VoiceArithmetic.h"
 #include "VoiceLaneState.h"
 
 #include <juce_core/juce_core.h> // forcedinline
@@ -191,8 +192,8 @@ struct LaneToolkit
         Floats hz = load (lastHz);
         if (xsimd::any (changed))
         {
-            const Floats fresh =
-                Floats (440.0f) * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog), &scales, j);
+            const Floats fresh = Floats (EngineConstants::referencePitchHz)
+                                 * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog), &scales, j);
             if constexpr (std::is_same_v<Use, AllLanes>)
             {
                 // Each lane keeps a pair, semitones and their frequency, always written together: where the
@@ -207,4 +208,43 @@ struct LaneToolkit
         }
         return hz;
     }
+};
+
+// The batches' sample operations for the voices' recursions (VoiceArithmetic.h): a double-precision value is the
+// two halves of the lanes, each widened exactly.
+template <class Arch>
+struct SampleOps<xsimd::batch<float, Arch>>
+{
+    using T = LaneToolkit<Arch>;
+    using Floats = typename T::Floats;
+    using Doubles = typename T::Doubles;
+    struct Wide
+    {
+        Wide (Doubles lowLanes, Doubles highLanes) noexcept
+            : low (lowLanes),
+              high (highLanes)
+        {
+        }
+        explicit Wide (double value) noexcept
+            : low (value),
+              high (value)
+        {
+        }
+        friend Wide operator+ (Wide a, Wide b) noexcept { return { a.low + b.low, a.high + b.high }; }
+        friend Wide operator* (Wide a, Wide b) noexcept { return { a.low * b.low, a.high * b.high }; }
+        Doubles low, high;
+    };
+    [[gnu::always_inline]] static Wide widen (Floats x) noexcept { return { T::lowHalf (x), T::highHalf (x) }; }
+    [[gnu::always_inline]] static Floats narrow (Wide x) noexcept { return T::fromHalves (x.low, x.high); }
+    [[gnu::always_inline]] static Floats select (typename T::Mask condition, Floats a, Floats b) noexcept
+    {
+        return xsimd::select (condition, a, b);
+    }
+    template <class Then>
+    [[gnu::always_inline]] static Floats selectLazily (typename T::Mask condition, Then&& then,
+                                                       Floats otherwise) noexcept
+    {
+        return xsimd::select (condition, then(), otherwise);
+    }
+    [[gnu::always_inline]] static Floats floor (Floats x) noexcept { return xsimd::floor (x); }
 };

@@ -30,26 +30,14 @@ struct OscillatorLaneKernels
     forcedinline static Floats load (const float* p) noexcept { return K::load (p); }
     forcedinline static void store (float* p, Floats v) noexcept { K::store (p, v); }
 
-    // The frequency cap: the cap where hz is above it, else hz (also where hz is NaN).
-    forcedinline static Floats capped (Floats hz) noexcept
+    forcedinline static Floats capped (Floats hz) noexcept { return VoiceArithmetic::capped (hz, VO::maxFrequency); }
+
+    forcedinline static Floats clampedWidth (Floats modulation, float pulseWidth) noexcept
     {
-        const Floats cap (VO::maxFrequency);
-        return xsimd::select (hz > cap, cap, hz);
+        return VoiceArithmetic::clampedWidth (modulation, pulseWidth, VO::minPulseWidth, VO::maxPulseWidth);
     }
 
-    forcedinline static Floats clampedWidth (Floats modulation, Floats pulseWidth) noexcept
-    {
-        const Floats w = (modulation + pulseWidth + Floats (1.0f)) * Floats (0.5f);
-        const Floats lo (VO::minPulseWidth), hi (VO::maxPulseWidth);
-        return xsimd::select (w < lo, lo, xsimd::select (w > hi, hi, w));
-    }
-
-    forcedinline static Floats wrapped (Floats phase) noexcept
-    {
-        const Floats one (1.0f);
-        const Floats once = xsimd::select (phase >= one, phase - one, phase);
-        return xsimd::select (once >= one, once - xsimd::floor (once), once);
-    }
+    forcedinline static Floats wrapped (Floats phase) noexcept { return VoiceArithmetic::wrapped (phase); }
 
     // Where a generator's advance may act, from the phase after its step (not yet wrapped): a wrap for every wave,
     // the rising edge for the pulse (measured against the moving width), the corner at 0.5 for the triangle.
@@ -225,7 +213,7 @@ struct OscillatorLaneKernels
                 const Floats d = load (s.invSampleRate + j) * hz;
                 const Floats phase = load (s.phase1 + j) + d;
                 K::storeInUse (s.phase1 + j, phase, use);
-                const Floats w = clampedWidth (load (s.pw1Mod + j), Floats (p.pulseWidth));
+                const Floats w = clampedWidth (load (s.pw1Mod + j), p.pulseWidth);
                 d1[v] = d;
                 w1[v] = w;
                 act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
@@ -307,7 +295,7 @@ struct OscillatorLaneKernels
                 const Floats hz = capped (delayedTarget[v]);
                 K::storeInUse (s.freq2 + j, hz, use);
                 const Floats d = load (s.invSampleRate + j) * hz;
-                const Floats w = clampedWidth (load (s.pw2Mod + j), Floats (p.pulseWidth));
+                const Floats w = clampedWidth (load (s.pw2Mod + j), p.pulseWidth);
                 const Floats phase = load (s.phase2 + j) + d;
                 K::storeInUse (s.phase2 + j, phase, use);
                 d2[v] = d;

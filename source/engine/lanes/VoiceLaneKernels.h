@@ -126,14 +126,14 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         {
             z3 = load (st.s3 + j);
             z4 = load (st.s4 + j);
-            y = fourPole (x, g, load (st.G + j), load (st.a + j), load (st.a2 + j), load (st.a3 + j), load (st.a4 + j),
-                          z1, z2, z3, z4, pending, patch.filter.feedback);
+            y = VoiceArithmetic::fourPole (x, g, load (st.G + j), load (st.a + j), load (st.a2 + j), load (st.a3 + j),
+                                           load (st.a4 + j), z1, z2, z3, z4, pending, patch.filter.feedback);
             storeInUse (st.s3 + j, z3, use);
             storeInUse (st.s4 + j, z4, use);
         }
         else
         {
-            y = twoPole (x, g, z1, z2, pending, patch.filter);
+            y = VoiceArithmetic::twoPole (x, g, z1, z2, pending, patch.filter);
         }
         storeInUse (st.pendingS1 + j, pending, use);
         storeInUse (st.s2 + j, z2, use);
@@ -148,73 +148,14 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         storeInUse (st.s1 + j, MathKernels::atan (pending * scale) / scale, use);
     }
 
-    // The brightness low-pass of the filter's output y: a one-pole on a trapezoidal integrator. Its two sums are the
-    // voice's sums in double rounded to float: for one sum of two floats, that is the float sum.
+    // The brightness low-pass of the filter's output y (VoiceArithmetic::brighten).
     template <class Use>
     forcedinline static Floats brighten (VoiceLaneState& st, int j, Use use, Floats y) noexcept
     {
-        const Floats state = load (st.brightnessState + j);
-        const Floats coef = load (st.brightnessCoef + j);
-        const Floats e = (y - state) * coef / (coef + Floats (1.0f));
-        storeInUse (st.brightnessState + j, state + Floats (2.0f) * e, use);
-        return state + e;
-    }
-
-    forcedinline static Floats twoPole (Floats x, Floats g, Floats z1, Floats& z2, Floats& pending,
-                                        const FilterPatch& p) noexcept
-    {
-        const Floats r (p.damping), two (2.0f), one (1.0f);
-        const Floats hp = (x - z1 * r * two - z1 * g - z2) / (r * g * two + one + g * g) + Floats (1e-18f);
-        const Floats e1 = hp * g;
-        const Floats bp = e1 + z1;
-        pending = e1 + bp;
-        const Floats e2 = bp * g;
-        const Floats lp = e2 + z2;
-        z2 = e2 + lp;
-
-        const float m = p.multimode;
-        if (! p.bandpassBlend)
-            return Floats (1.0f - m) * lp + Floats (m) * hp;
-        const double dm = m;
-        const Doubles twice (2.0);
-        if (m < 0.5f)
-        {
-            const Doubles toLow (0.5 - dm), toBand (dm);
-            return fromHalves ((toLow * lowHalf (lp) + toBand * lowHalf (bp)) * twice,
-                               (toLow * highHalf (lp) + toBand * highHalf (bp)) * twice);
-        }
-        const Doubles toHigh (dm - 0.5), toBand (1.0 - dm);
-        return fromHalves ((toHigh * lowHalf (hp) + toBand * lowHalf (bp)) * twice,
-                           (toHigh * highHalf (hp) + toBand * highHalf (bp)) * twice);
-    }
-
-    forcedinline static Floats fourPole (Floats x, Floats g, Floats G, Floats a, Floats a2, Floats a3, Floats a4,
-                                         Floats z1, Floats& z2, Floats& z3, Floats& z4, Floats& pending,
-                                         float feedback) noexcept
-    {
-        const Floats k (feedback), two (2.0f);
-        Floats u = (x - (z2 * a2 + z1 * a3 + z3 * a + z4) * G * k) / (a4 * k + Floats (1.0f));
-        const Doubles offset (1e-8);
-        u = fromHalves (lowHalf (u) + offset, highHalf (u) + offset);
-
-        Floats v = (u - z1) * g * G;
-        const Floats y1 = z1 + v;
-        pending = z1 + two * v;
-
-        v = (y1 - z2) * g * G;
-        const Floats y2 = z2 + v;
-        z2 = z2 + two * v;
-
-        v = (y2 - z3) * g * G;
-        const Floats y3 = z3 + v;
-        z3 = z3 + two * v;
-
-        v = (y3 - z4) * g * G;
-        const Floats y4 = z4 + v;
-        z4 = z4 + two * v;
-
-        const Doubles gain (static_cast<double> (feedback) * 0.67 + 1.0);
-        return fromHalves (gain * lowHalf (y4), gain * highHalf (y4));
+        Floats state = load (st.brightnessState + j);
+        const Floats out = VoiceArithmetic::brighten (y, state, load (st.brightnessCoef + j));
+        storeInUse (st.brightnessState + j, state, use);
+        return out;
     }
 
     // The main pass, on the filters' terms for this sample's cutoffs, which updateCutoffTerms has formed before.
@@ -460,16 +401,11 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         for (int j = 0; j < used; j += width)
         {
             const auto use = inUse (n, j);
-            // Glide: a one-pole toward the note on a trapezoidal integrator, without pre-warping.
-            const Floats g = (Floats (patch.portamentoDetune) * load (st.portamentoDetuneRandom + j) + one)
-                             * Floats (patch.portamentoRate) * load (st.invSampleRate + j) * Floats (SynthVoice::pi);
-            const Floats before = load (st.glidePitch + j);
-            const Floats c = (load (st.noteOffset + j) - before) * g / (g + one);
-            // The voice adds in double and rounds to float; for one sum of two floats that is the float sum
-            // itself (double's 53 bits are more than twice float's 24 plus 2, so rounding twice changes nothing),
-            // as in the brightness low-pass.
-            const Floats glided = before + c;
-            storeInUse (st.glidePitch + j, before + two * c, use);
+            const Floats g = VoiceArithmetic::glideGain (patch.portamentoDetune, load (st.portamentoDetuneRandom + j),
+                                                         patch.portamentoRate, load (st.invSampleRate + j));
+            Floats glideState = load (st.glidePitch + j);
+            const Floats glided = VoiceArithmetic::glide (glideState, load (st.noteOffset + j), g);
+            storeInUse (st.glidePitch + j, glideState, use);
             storeInUse (o.notePitch + j, glided, use);
 
             const Floats vel = load (st.velocity + j);
@@ -488,11 +424,10 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             if (inputs.perNote)
             {
                 // As SynthVoice::routeModulation: each voice's own bend, pressure and slide.
-                const Floats step (inputs.expressionStep), tiny (1e-18f);
+                const Floats step (inputs.expressionStep);
                 const auto smoothed = [&] (float* current, const float* target)
                 {
-                    const Floats now = load (current + j);
-                    const Floats next = (load (target + j) - now) * step + now + tiny;
+                    const Floats next = VoiceArithmetic::smoothed (load (target + j), load (current + j), step);
                     storeInUse (current + j, next, use);
                     return next;
                 };

@@ -19,11 +19,11 @@ struct VoiceLaneState
         for (int i = 0; i < lanes; ++i)
         {
             G[i] = 1.0f;
-            saturationScale[i] = 0.01090909090909091f; // the limiter's scale at the initial 44 kHz rate
+            saturationScale[i] = static_cast<float> (EngineConstants::saturationScaleAtReference);
             brightnessCoef[i] = 1.0f;
             termsCutoffHz[i] = std::numeric_limits<float>::quiet_NaN();
             filterInvRate[i] = 1.0f / EngineConstants::referenceSampleRate;
-            cutoffLimit[i] = EngineConstants::referenceSampleRate * 0.5f - 120.0f;
+            cutoffLimit[i] = EngineConstants::referenceSampleRate * 0.5f - EngineConstants::cutoffLimitBelowNyquist;
             cutoffSemitones[i] = std::numeric_limits<float>::quiet_NaN();
             pan[i] = 0.5f;
             leftGain[i] = 0.5f;

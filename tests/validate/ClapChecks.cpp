@@ -91,6 +91,10 @@ public:
         checkBlocksWithEventsEverywhere (*plugin);
         checkSampleAccurateParameters();
         checkNoteExpressions();
+        if (options.editor)
+            checkWindow (*plugin);
+        else
+            report.skip ("window: sizes, zoom and picture", "no display");
         checkActivationCycles (*plugin);
         checkThreads (*plugin);
     }
@@ -510,6 +514,68 @@ private:
                                                     blocks);
         report.check (offPlain == offShaped,
                       "note expressions: without polyphonic expression's zones they change nothing");
+    }
+
+    // The window: drawn through the host's loop (its timer and file descriptors on Linux), the host's scale
+    // mapped to the nearest zoom, sizes snapped to the zooms' and others refused.
+    void checkWindow (ClapPluginUnderTest& plugin)
+    {
+        const auto* gui = plugin.extension<clap_plugin_gui_t> (CLAP_EXT_GUI);
+        const auto& p = plugin.plugin();
+        if (gui == nullptr || ! plugin.openEditor())
+        {
+            report.check (false, "window: sizes, zoom and picture", "the window did not open");
+            return;
+        }
+        plugin.runGuiFor (400);
+        unsigned long before = 0, after = 0;
+        const int colours = plugin.editorColours (before);
+        if (colours < 0)
+            report.skip ("window: the panel is drawn and follows the host", "the window's pixels cannot be read here");
+        else
+        {
+            // The knobs follow a host's change only through the window's event loop (the host's timer and
+            // file descriptors here): a change the host makes must show.
+            const float cutoff = plugin.getParameter (44), resonance = plugin.getParameter (45);
+            plugin.setParameter (44, cutoff < 0.5f ? 1.0f : 0.0f);
+            plugin.setParameter (45, resonance < 0.5f ? 1.0f : 0.0f);
+            plugin.runGuiFor (400);
+            plugin.editorColours (after);
+            plugin.setParameter (44, cutoff);
+            plugin.setParameter (45, resonance);
+            report.check (
+                colours > 16 && after != before,
+                "window: the panel is drawn in the host's window, and a host's change shows in it",
+                std::to_string (colours) + " distinct colours"
+                    + (after != before ? "" : "; the picture did not change after Cutoff and Resonance moved"));
+        }
+
+        std::string problem;
+        const auto sizeIs = [&] (uint32_t w, uint32_t h, const std::string& when)
+        {
+            uint32_t width = 0, height = 0;
+            if (problem.empty() && (! plugin.editorSize (width, height) || width != w || height != h))
+                problem = when + ": " + std::to_string (width) + " x " + std::to_string (height) + ", wanted "
+                          + std::to_string (w) + " x " + std::to_string (h);
+        };
+        sizeIs (1087, 442, "opened");
+        uint32_t w = 1300, h = 500;
+        if (! gui->adjust_size (&p, &w, &h) || w != 1359 || h != 553)
+            problem =
+                "1300 x 500 adjusted to " + std::to_string (w) + " x " + std::to_string (h) + ", wanted 1359 x 553";
+        if (gui->set_size (&p, 1000, 400) && problem.empty())
+            problem = "1000 x 400 was taken";
+        if (! gui->set_size (&p, 1631, 663) && problem.empty())
+            problem = "1631 x 663 (150 %) was refused";
+        sizeIs (1631, 663, "set to 150 %");
+        gui->set_scale (&p, 1.9);
+        sizeIs (2174, 884, "scale 1.9");
+        gui->set_scale (&p, 1.0);
+        sizeIs (1087, 442, "scale 1");
+        plugin.runGuiFor (100);
+        plugin.closeEditor();
+        report.check (problem.empty(), "window: scale to the nearest zoom, sizes snapped to the zooms', others refused",
+                      problem);
     }
 
     void checkActivationCycles (ClapPluginUnderTest& plugin)

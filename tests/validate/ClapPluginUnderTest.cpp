@@ -500,6 +500,23 @@ public:
         return resizes.load();
     }
 
+    int editorColours (unsigned long& hash) override
+    {
+        return onMain (
+            [this, &hash]
+            {
+                uint32_t width = 0, height = 0;
+                if (! editorOpen || ! gui->get_size (instance, &width, &height))
+                    return -1;
+                return window.distinctColours (static_cast<int> (width), static_cast<int> (height), &hash);
+            });
+    }
+
+    bool editorSize (uint32_t& width, uint32_t& height) override
+    {
+        return onMain ([&] { return editorOpen && gui->get_size (instance, &width, &height); });
+    }
+
 private:
     static ClapInstance& self (const clap_host_t* h)
     {

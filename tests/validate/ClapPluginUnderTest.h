@@ -35,6 +35,10 @@ public:
     virtual std::string wrongThreadCallNames() const = 0;
     // Host window resizes the plug-in asked for.
     virtual int resizeRequests() const = 0;
+    // The open editor's host window: the distinct colours it shows (-1 where it cannot be read) and a hash of its
+    // picture, its size.
+    virtual int editorColours (unsigned long& hash) = 0;
+    virtual bool editorSize (uint32_t& width, uint32_t& height) = 0;
 };
 
 // The library's CLAP entry after init; nullptr (and `error`) when it has none or init fails.

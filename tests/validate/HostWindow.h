@@ -6,6 +6,8 @@
  #include <windows.h>
 #else
  #include <X11/Xlib.h>
+ #include <X11/Xutil.h>
+ #include <set>
 #endif
 
 namespace quon::validate
@@ -38,6 +40,9 @@ public:
         if (window != nullptr)
             SetWindowPos (window, nullptr, 0, 0, width + 16, height + 40, SWP_NOMOVE | SWP_NOZORDER);
     }
+
+    // Not read on Windows (wine's GDI capture of a child window is not the picture a user sees).
+    int distinctColours (int, int, unsigned long* = nullptr) { return -1; }
 
     void pump()
     {
@@ -93,6 +98,32 @@ public:
     {
         if (display != nullptr && window != 0)
             XResizeWindow (display, window, static_cast<unsigned> (width), static_cast<unsigned> (height));
+    }
+
+    // How many distinct colours the window shows in a grid of points across it (1 for a blank window), and a hash
+    // of those points; -1 when it cannot be read.
+    int distinctColours (int width, int height, unsigned long* hash = nullptr)
+    {
+        if (display == nullptr || window == 0)
+            return -1;
+        XSync (display, False);
+        XImage* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                                   AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return -1;
+        std::set<unsigned long> colours;
+        unsigned long sum = 0;
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 7)
+            {
+                const auto pixel = XGetPixel (image, x, y);
+                colours.insert (pixel);
+                sum = sum * 1000003u + pixel;
+            }
+        if (hash != nullptr)
+            *hash = sum;
+        XDestroyImage (image);
+        return static_cast<int> (colours.size());
     }
 
     void pump()

@@ -68,7 +68,7 @@ template <class S>
 // updates z2..z4, and leaves the first stage's new state (before the limiter) in pending.
 template <class S>
 [[gnu::always_inline]] inline S fourPole (S x, S g, S G, S a, S a2, S a3, S a4, S z1, S& z2, S& z3, S& z4, S& pending,
-                                         float feedback) noexcept
+                                          float feedback) noexcept
 {
     using Ops = SampleOps<S>;
     using Wide = typename Ops::Wide;
@@ -113,7 +113,7 @@ template <class S>
 // The glide's gain: the portamento rate, spread by the voice's fixed draw, over the rate, times pi (no pre-warping).
 template <class S>
 [[gnu::always_inline]] inline S glideGain (float portamentoDetune, S detuneRandom, float portamentoRate,
-                                          S invSampleRate) noexcept
+                                           S invSampleRate) noexcept
 {
     return (S (portamentoDetune) * detuneRandom + S (1.0f)) * S (portamentoRate) * invSampleRate
            * S (EngineConstants::pi);
@@ -162,6 +162,7 @@ template <class S>
     using Ops = SampleOps<S>;
     const S one (1.0f);
     const S once = Ops::select (phase >= one, phase - one, phase);
-    return Ops::selectLazily (once >= one, [once]() noexcept { return once - Ops::floor (once); }, once);
+    return Ops::selectLazily (
+        once >= one, [once]() noexcept { return once - Ops::floor (once); }, once);
 }
 } // namespace VoiceArithmetic

@@ -236,11 +236,11 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* text, size_t maxBy
     if (text == nullptr)
         return {};
     const size_t length = ::strnlen (text, maxBytes);
+    // The end first: a document cut short is refused after one pass.
     if (length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max())
-        || ! isWellFormedUtf8 (text, length))
+        || documentEnd (text, length) != DocumentEnd::complete || ! isWellFormedUtf8 (text, length))
         return {};
-    if (hasInstructionAfterDeclaration (text, length) || ! hasOnlySavedReferences (text, length)
-        || documentEnd (text, length) != DocumentEnd::complete)
+    if (hasInstructionAfterDeclaration (text, length) || ! hasOnlySavedReferences (text, length))
         return {};
     return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (length)));
 }

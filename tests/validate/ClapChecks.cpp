@@ -91,6 +91,7 @@ public:
         checkBlocksWithEventsEverywhere (*plugin);
         checkSampleAccurateParameters();
         checkNoteExpressions();
+        checkSystemExclusive();
         if (options.editor)
             checkWindow (*plugin);
         else
@@ -576,6 +577,32 @@ private:
         plugin.closeEditor();
         report.check (problem.empty(), "window: scale to the nearest zoom, sizes snapped to the zooms', others refused",
                       problem);
+    }
+
+    // A tuning message as a host's MIDI_SYSEX event: every pitch class 100 cents down (the 2-byte scale/octave
+    // form at 0x0000), after which key 61 plays exactly as key 60 untuned.
+    void checkSystemExclusive()
+    {
+        static const std::uint8_t octaveDown[] = { 0xF0, 0x7E, 0x7F, 0x08, 0x09, 0x03, 0x7F, 0x7F, 0, 0, 0,
+                                                   0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0,
+                                                   0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0xF7 };
+        auto tuned = expressionInstance (false), plain = expressionInstance (false);
+        if (tuned == nullptr || plain == nullptr)
+        {
+            report.check (false, "system exclusive", "no seeded instance");
+            return;
+        }
+        clap_event_midi_sysex_t sysex {};
+        sysex.header = { sizeof (sysex), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI_SYSEX, 0 };
+        sysex.buffer = octaveDown;
+        sysex.size = sizeof (octaveDown);
+        std::vector<float> left (512), right (512);
+        tuned->processEvents (left.data(), right.data(), 512, { &sysex.header });
+        plain->processEvents (left.data(), right.data(), 512, {});
+        const auto key61 = playWithExpressions (*tuned, 61, {}, 8);
+        const auto key60 = playWithExpressions (*plain, 60, {}, 8);
+        report.check (key61 == key60,
+                      "system exclusive: a tuning message 100 cents down makes key 61 play as key 60, bit for bit");
     }
 
     void checkActivationCycles (ClapPluginUnderTest& plugin)

@@ -57,10 +57,12 @@ TEST (KeyboardStrip, OnlyTheStandaloneWindowHasItAndItsNotesReachTheProcessor)
     // The computer keyboard's A plays the C of the base octave: octave 4 (MIDI note 48), one higher after "Oct +".
     auto& keyboard = strip->getKeyboard();
     EXPECT_EQ (keyboard.getLowestVisibleKey(), 0) << "every note in view";
-    EXPECT_LE (keyboard.getKeyStartPosition (127) + keyboard.getKeyWidth(), static_cast<float> (keyboard.getWidth()) + 0.5f);
+    EXPECT_LE (keyboard.getKeyStartPosition (127) + keyboard.getKeyWidth(),
+               static_cast<float> (keyboard.getWidth()) + 0.5f);
     EXPECT_EQ (strip->getBaseOctave(), 4);
     for (auto* child : strip->getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Oct +")
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == "Oct +")
             button->triggerClick();
     deliverMessages();
     EXPECT_EQ (strip->getBaseOctave(), 5);

@@ -52,3 +52,45 @@ TEST (AudioStatistics, SilenceHasNoLevelInDecibels)
     EXPECT_TRUE (line["rmsDb"].isVoid());
     EXPECT_EQ (static_cast<double> (line["dc"]), 0.0);
 }
+
+TEST (AudioStatistics, LoudnessFollowsEbuR128)
+{
+    // EBU Tech 3341's first case: a 1 kHz sine at -23 dBFS in both channels of a stereo pair reads -23.0 LUFS; 6 dB
+    // quieter, 6 LU lower; silence has no loudness (nothing passes the gate).
+    constexpr double rate = 48000.0;
+    const auto measure = [rate] (double decibels)
+    {
+        AudioStatistics statistics (rate);
+        juce::AudioBuffer<float> block (2, 4800);
+        const double amplitude = std::pow (10.0, decibels / 20.0);
+        for (int b = 0; b < 50; ++b) // five seconds
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                const double t = static_cast<double> (b * block.getNumSamples() + i) / rate;
+                const auto s =
+                    static_cast<float> (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t));
+                block.setSample (0, i, s);
+                block.setSample (1, i, s);
+            }
+            statistics.add (block, block.getNumSamples());
+        }
+        return statistics;
+    };
+    const auto reference = measure (-23.0);
+    ASSERT_TRUE (reference.loudness().has_value());
+    EXPECT_NEAR (*reference.loudness(), -23.0, 0.1);
+    EXPECT_NEAR (*measure (-29.0).loudness(), -29.0, 0.1);
+    juce::var line;
+    ASSERT_TRUE (juce::JSON::parse (reference.toJsonLine(), line).wasOk());
+    EXPECT_NEAR (static_cast<double> (line["loudnessLufs"]), -23.0, 0.1);
+
+    AudioStatistics quiet (rate);
+    juce::AudioBuffer<float> silence (2, 4800);
+    silence.clear();
+    quiet.add (silence, 4800);
+    EXPECT_FALSE (quiet.loudness().has_value());
+    ASSERT_TRUE (juce::JSON::parse (quiet.toJsonLine(), line).wasOk());
+    EXPECT_TRUE (line.hasProperty ("loudnessLufs") && line["loudnessLufs"].isVoid());
+    EXPECT_FALSE (AudioStatistics().toJsonLine().contains ("loudness")) << "not measured without a rate";
+}

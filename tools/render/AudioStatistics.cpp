@@ -5,6 +5,8 @@
 
 void AudioStatistics::add (const juce::AudioBuffer<float>& audio, int numSamples)
 {
+    if (meter != nullptr)
+        meter->add (audio, numSamples);
     if (static_cast<int> (channelSums.size()) < audio.getNumChannels())
     {
         channelSums.resize (static_cast<size_t> (audio.getNumChannels()), 0.0);
@@ -74,8 +76,23 @@ juce::String AudioStatistics::toJsonLine (const juce::NamedValueSet& leading) co
     object->setProperty ("peakDb", decibels (peak()));
     object->setProperty ("rms", rms());
     object->setProperty ("rmsDb", decibels (rms()));
+    if (meter != nullptr)
+    {
+        const auto lufs = loudness();
+        object->setProperty ("loudnessLufs", lufs ? juce::var (*lufs) : juce::var());
+    }
     object->setProperty ("dc", dcOffset());
     object->setProperty ("nonFinite", nonFiniteCount());
     object->setProperty ("frames", frames());
     return juce::JSON::toString (line, true);
+}
+
+AudioStatistics::AudioStatistics (double sampleRate)
+    : meter (std::make_shared<LoudnessMeter> (2, sampleRate))
+{
+}
+
+std::optional<double> AudioStatistics::loudness() const
+{
+    return meter != nullptr ? meter->integratedLufs() : std::nullopt;
 }

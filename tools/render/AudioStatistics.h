@@ -1,13 +1,22 @@
 // Peak, RMS, DC offset and a count of non-finite samples, gathered block by block over a render.
 #pragma once
 
+#include "LoudnessMeter.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+#include <optional>
 
 #include <vector>
 
 class AudioStatistics
 {
 public:
+    AudioStatistics() = default;
+    // Also measures the integrated loudness (EBU R128) of a stereo render at `sampleRate`.
+    explicit AudioStatistics (double sampleRate);
+
     // Takes in the first numSamples frames of every channel of `audio`.
     void add (const juce::AudioBuffer<float>& audio, int numSamples);
 
@@ -22,15 +31,18 @@ public:
     juce::int64 firstNonFiniteFrame() const { return firstNonFinite; }
     // Frames taken in so far.
     juce::int64 frames() const { return frameCount; }
+    // The integrated loudness in LUFS: none for silence, without a sample rate or without the loudness library.
+    std::optional<double> loudness() const;
 
     // A level in dBFS as text ("-6.0 dBFS"; "-inf dBFS" for silence).
     static juce::String decibelText (double level);
 
-    // One JSON object on one line: the `leading` fields first, then "peak", "peakDb", "rms", "rmsDb", "dc",
-    // "nonFinite" and "frames" (levels in dBFS; null for silence).
+    // One JSON object on one line: the `leading` fields first, then "peak", "peakDb", "rms", "rmsDb",
+    // "loudnessLufs" (when measured), "dc", "nonFinite" and "frames" (levels in dBFS or LUFS; null for silence).
     juce::String toJsonLine (const juce::NamedValueSet& leading = {}) const;
 
 private:
+    std::shared_ptr<LoudnessMeter> meter;
     float peakValue = 0.0f;
     double sumOfSquares = 0.0;
     std::vector<double> channelSums;

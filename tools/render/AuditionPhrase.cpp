@@ -1,6 +1,7 @@
 // The phrase a program is auditioned on: a chord, a melody line in the program's register and a held note.
 #include "AuditionPhrase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -59,4 +60,32 @@ AuditionPhrase makeAuditionPhrase (const juce::String& programName, double sampl
     sortBySample (phrase.events);
     phrase.endFrame = at (heldStart + heldLength + 1.0);
     return phrase;
+}
+
+LevelPhrases makeLevelPhrases (const juce::String& programName, double sampleRate)
+{
+    const int root = rootFor (programName) + transposition;
+    const auto at = [sampleRate] (double seconds)
+    { return static_cast<juce::int64> (std::llround (seconds * sampleRate)); };
+    const auto velocity = static_cast<juce::uint8> (auditionVelocity);
+    const auto play = [&] (AuditionPhrase& phrase, double start, double length, int note)
+    {
+        phrase.events.push_back (
+            RenderEvent::midi (at (start), juce::MidiMessage::noteOn (midiChannel, note, velocity)));
+        phrase.events.push_back (
+            RenderEvent::midi (at (start + length), juce::MidiMessage::noteOff (midiChannel, note)));
+        phrase.endFrame = std::max (phrase.endFrame, at (start + length + 1.0));
+    };
+
+    LevelPhrases phrases;
+    for (const int interval : { 0, 3, 7, 10 })
+        play (phrases.chord, 0.0, 1.0, root + interval);
+    constexpr double step = 0.2;
+    const int line[] = { 0, 3, 5, 7, 10, 12, 7, 3 };
+    for (size_t i = 0; i < std::size (line); ++i)
+        play (phrases.melody, step * static_cast<double> (i), step * 0.9, root + line[i]);
+    play (phrases.held, 0.0, 4.0, root + 7);
+    for (auto* phrase : { &phrases.chord, &phrases.melody, &phrases.held })
+        sortBySample (phrase->events);
+    return phrases;
 }

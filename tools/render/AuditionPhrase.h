@@ -17,3 +17,12 @@ AuditionPhrase makeAuditionPhrase (const juce::String& programName, double sampl
 
 // The velocity every note of the phrase is played at.
 constexpr int auditionVelocity = 100;
+
+// The three phrases the factory sounds' loudness is compared on, in the same register: a minor seventh chord held
+// for a second, a line of eight eighth notes at 150 beats per minute, and one note held for four seconds; each
+// ends a second after its last note-off.
+struct LevelPhrases
+{
+    AuditionPhrase chord, melody, held;
+};
+LevelPhrases makeLevelPhrases (const juce::String& programName, double sampleRate);

@@ -66,6 +66,7 @@ struct ProgramRender
 juce::Result renderProgram (const RenderOptions& options, const RenderPart& part, juce::int64 frames,
                             const juce::File& target, ProgramRender& result, const std::function<bool()>& shouldStop)
 {
+    result.statistics = AudioStatistics (options.sampleRate);
     WavFileOutput wav;
     const auto opened = wav.open (target, options.sampleRate, OfflineRenderer::numChannels, options.format);
     if (opened.failed())

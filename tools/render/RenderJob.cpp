@@ -261,7 +261,7 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
     for (const auto& part : parts)
         renderer.addPart (part);
 
-    AudioStatistics statistics;
+    AudioStatistics statistics (options.sampleRate);
     std::unique_ptr<RenderPlot> plot;
     if (options.plotFile)
     {
@@ -332,7 +332,9 @@ RenderJobResult runRenderJob (const juce::StringArray& arguments, const std::fun
             options.outputFile.getFullPathName() + ": " + secondsText (totalFrames, options.sampleRate) + ", "
             + juce::String (options.sampleRate, 0) + " Hz, " + formatName (options.format) + ", peak "
             + juce::String (statistics.peak(), 4) + " (" + AudioStatistics::decibelText (statistics.peak()) + "), RMS "
-            + juce::String (statistics.rms(), 4) + " (" + AudioStatistics::decibelText (statistics.rms()) + ")");
+            + juce::String (statistics.rms(), 4) + " (" + AudioStatistics::decibelText (statistics.rms()) + ")"
+            + (statistics.loudness() ? ", loudness " + juce::String (*statistics.loudness(), 1) + " LUFS"
+                                     : juce::String()));
         if (statistics.peak() >= 1.0f && options.format != SampleFormat::float32)
             result.summary.add ("warning: the peak reaches full scale; the " + formatName (options.format)
                                 + " file is clipped");

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #if defined(QUON_HAVE_EBUR128)
-    #include <ebur128.h>
+ #include <ebur128.h>
 #endif
 
 struct LoudnessMeter::State
@@ -19,8 +19,8 @@ LoudnessMeter::LoudnessMeter (int numChannels, double sampleRate)
       channels (numChannels)
 {
 #if defined(QUON_HAVE_EBUR128)
-    state->meter = ebur128_init (static_cast<unsigned int> (numChannels), static_cast<unsigned long> (sampleRate),
-                                 EBUR128_MODE_I);
+    state->meter =
+        ebur128_init (static_cast<unsigned int> (numChannels), static_cast<unsigned long> (sampleRate), EBUR128_MODE_I);
     // Two channels are a stereo pair (left, right: the default weights); a third would be centre, and so on.
 #else
     juce::ignoreUnused (sampleRate);

@@ -28,6 +28,8 @@ TEST (Threads, EngineWritesWaitForTheBlockInProgress)
         { "setStateInformation", [&bank] (QuonAudioProcessor& p) { loadBank (p, bank); } },
         { "setCurrentProgramStateInformation", [&program] (QuonAudioProcessor& p) { loadProgram (p, program); } },
         { "prepareToPlay", [] (QuonAudioProcessor& p) { p.prepareToPlay (48000.0, 128); } },
+        { "loadScale", [] (QuonAudioProcessor& p) { p.loadScale ("fifths\n2\n3/2\n2/1\n", "fifths.scl"); } },
+        { "useStandardTuning", [] (QuonAudioProcessor& p) { p.useStandardTuning(); } },
     };
 
     for (const auto& c : cases)
@@ -101,4 +103,68 @@ TEST (Threads, ParameterProgramAndStateChangesDuringPlayback)
     stop = true;
     audio.join();
     EXPECT_GE (p->getEngine().getVoiceCount(), 1);
+}
+
+TEST (Threads, TuningFilesMessagesAndSavesDuringPlayback)
+{
+    // The audio thread applies real-time tuning messages while a window loads scales and returns to standard tuning
+    // and a host saves and reloads the bank: each sees a whole tuning, and nothing races.
+    auto p = makeProcessor();
+    std::atomic<bool> stop { false };
+    std::thread audio (
+        [&]
+        {
+            for (int n = 0; ! stop; ++n)
+            {
+                const juce::uint8 change[] = { 0xF0,
+                                               0x7F,
+                                               0x7F,
+                                               0x08,
+                                               0x02,
+                                               0x00,
+                                               0x01,
+                                               static_cast<juce::uint8> (60 + n % 12),
+                                               static_cast<juce::uint8> (60 + n % 12),
+                                               static_cast<juce::uint8> (n % 128),
+                                               0x00,
+                                               0xF7 };
+                juce::MidiBuffer midi;
+                midi.addEvent (noteOn (60 + n % 12, 100), 0);
+                midi.addEvent (change, sizeof (change), 5);
+                midi.addEvent (noteOff (60 + n % 12), 40);
+                juce::AudioBuffer<float> buffer (2, 64);
+                p->processBlock (buffer, midi);
+            }
+        });
+    std::thread window (
+        [&]
+        {
+            for (int n = 0; n < 200; ++n)
+            {
+                if (n % 2 == 0)
+                    p->loadScale (
+                        "quarter tones\n24\n" +
+                            []
+                            {
+                                std::string s;
+                                for (int i = 1; i < 24; ++i)
+                                    s += std::to_string (50 * i) + ".\n";
+                                return s + "2/1\n";
+                            }(),
+                        "24.scl");
+                else
+                    p->useStandardTuning();
+                (void) p->getTuningChangeCount();
+            }
+        });
+    for (int n = 0; n < 50; ++n)
+    {
+        const auto saved = bankState (*p);
+        loadBank (*p, saved);
+        const auto tuning = p->getTuning();
+        EXPECT_TRUE (tuning.isStandard() || ! tuning.displayName().empty());
+    }
+    window.join();
+    stop = true;
+    audio.join();
 }

@@ -92,6 +92,7 @@ public:
         checkSampleAccurateParameters();
         checkNoteExpressions();
         checkSystemExclusive();
+        checkNoteForms();
         if (options.editor)
             checkWindow (*plugin);
         else
@@ -603,6 +604,79 @@ private:
         const auto key60 = playWithExpressions (*plain, 60, {}, 8);
         report.check (key61 == key60,
                       "system exclusive: a tuning message 100 cents down makes key 61 play as key 60, bit for bit");
+    }
+
+    // One event for the note table below: a CLAP note event (type, velocity) or a MIDI message, at a frame.
+    struct NoteForm
+    {
+        uint16_t type; // a CLAP note event type, or CLAP_EVENT_MIDI
+        double velocity;
+        std::uint8_t midi[3];
+        uint32_t time;
+    };
+
+    // The left output of a like-seeded instance given `forms` in its first block of four.
+    std::vector<float> renderForms (const std::vector<NoteForm>& forms)
+    {
+        auto plugin = expressionInstance (false);
+        if (plugin == nullptr)
+            return {};
+        std::vector<clap_event_note_t> notes (forms.size());
+        std::vector<clap_event_midi_t> midi (forms.size());
+        std::vector<const clap_event_header_t*> events;
+        for (size_t i = 0; i < forms.size(); ++i)
+        {
+            const auto& form = forms[i];
+            if (form.type == CLAP_EVENT_MIDI)
+            {
+                midi[i].header = { sizeof (midi[i]), form.time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_MIDI, 0 };
+                std::memcpy (midi[i].data, form.midi, 3);
+                events.push_back (&midi[i].header);
+                continue;
+            }
+            notes[i].header = { sizeof (notes[i]), form.time, CLAP_CORE_EVENT_SPACE_ID, form.type, 0 };
+            notes[i].note_id = -1;
+            notes[i].port_index = 0;
+            notes[i].channel = 0;
+            notes[i].key = 60;
+            notes[i].velocity = form.velocity;
+            events.push_back (&notes[i].header);
+        }
+        std::vector<float> left (512), right (512), out;
+        for (int b = 0; b < 4; ++b)
+        {
+            plugin->processEvents (left.data(), right.data(), 512,
+                                   b == 0 ? events : std::vector<const clap_event_header_t*>());
+            out.insert (out.end(), left.begin(), left.end());
+        }
+        return out;
+    }
+
+    // Forms of the same note that must sound the same, bit for bit: a note-on with velocity 0 and a choke end it as
+    // a note-off does, and MIDI notes play as CLAP's.
+    void checkNoteForms()
+    {
+        const NoteForm on { CLAP_EVENT_NOTE_ON, 1.0, {}, 0 };
+        const auto reference = renderForms ({ on, { CLAP_EVENT_NOTE_OFF, 0.0, {}, 200 } });
+        const std::pair<const char*, std::vector<NoteForm>> forms[] = {
+            { "a note-on with velocity 0", { on, { CLAP_EVENT_NOTE_ON, 0.0, {}, 200 } } },
+            { "a choke", { on, { CLAP_EVENT_NOTE_CHOKE, 0.0, {}, 200 } } },
+            { "MIDI note-on and note-off",
+              { { CLAP_EVENT_MIDI, 0.0, { 0x90, 60, 127 }, 0 }, { CLAP_EVENT_MIDI, 0.0, { 0x80, 60, 0 }, 200 } } },
+            { "a MIDI note-on with velocity 0",
+              { { CLAP_EVENT_MIDI, 0.0, { 0x90, 60, 127 }, 0 }, { CLAP_EVENT_MIDI, 0.0, { 0x90, 60, 0 }, 200 } } },
+        };
+        std::string problem;
+        for (const auto& [what, form] : forms)
+            if (renderForms (form) != reference)
+                problem += (problem.empty() ? "" : "; ") + std::string (what) + " sounds otherwise";
+        const auto held = renderForms ({ on });
+        if (held == reference)
+            problem += (problem.empty() ? "" : "; ") + std::string ("the note-off changed nothing");
+        report.check (! reference.empty() && problem.empty(),
+                      "notes: a note-on at velocity 0, a choke and MIDI's forms end and play a note as CLAP's note-off "
+                      "and note-on do",
+                      problem);
     }
 
     void checkActivationCycles (ClapPluginUnderTest& plugin)

@@ -365,8 +365,9 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             store (ends + j, xsimd::select (ended, one, zero));
             anyEnds = anyEnds || xsimd::any (ended);
         }
+        // The voices in use are within the vectors run through (which the compiler cannot see from count alone).
         if (anyEnds)
-            for (int k = 0; k < count; ++k)
+            for (int k = 0; k < std::min (count, used); ++k)
                 if (ends[k] != 0.0f)
                     out[k] = (voices[k].*envelope).nextValueOutOfLine();
     }

@@ -48,6 +48,9 @@ constexpr int programDisplayX = 44, programDisplayY = 61, programDisplayWidth = 
 // Tune knob's caption, where no control lies.
 constexpr int tuningNameX = 44, tuningNameY = 179, tuningNameWidth = 192, tuningNameHeight = 13;
 
+// The preset browser's panel, over the controls (the logo block and the program display stay in view).
+constexpr int browserX = 255, browserY = 10, browserWidth = 792, browserHeight = 420;
+
 constexpr int controlCount = 70;
 
 constexpr std::array<ControlSpec, controlCount> controls { {

@@ -63,6 +63,7 @@ juce::PopupMenu ProgramDisplay::createMenu() const
 {
     juce::PopupMenu menu;
     menu.addItem (renameItem, "Rename...");
+    menu.addItem (browseItem, "Browse sounds...");
 
     // The factory sounds by category, each loaded into the current program.
     const auto& library = FactoryLibrary::get();
@@ -88,6 +89,8 @@ void ProgramDisplay::menuItemChosen (int result)
 {
     if (result == renameItem)
         startRenaming();
+    else if (result == browseItem && onBrowse != nullptr)
+        onBrowse();
     else if (juce::isPositiveAndBelow (result - firstProgramItem, programCount) && onChoose != nullptr)
         onChoose (result - firstProgramItem);
     else if (juce::isPositiveAndBelow (result - firstFactorySoundItem,

@@ -20,13 +20,15 @@ public:
     // Called with the index (into FactoryLibrary::get().getSounds()) of the factory sound the user chose for the
     // current program.
     std::function<void (int)> onFactorySound;
+    // Called when the user asks for the preset browser.
+    std::function<void()> onBrowse;
 
     // Shows program `index` (0-based, and shown so: 000 .. 127) with its name.
     void show (int index, const juce::String& name);
     int getShownProgram() const noexcept { return current; }
     juce::String getShownName() const;
 
-    // The menu: "Rename...", the factory sounds in a submenu per category, then every program by number and name,
+    // The menu: "Rename...", "Browse sounds...", the factory sounds in a submenu per category, then every program by number and name,
     // the current one ticked.
     juce::PopupMenu createMenu() const;
     // Acts on a result of that menu (0: dismissed).
@@ -42,6 +44,7 @@ public:
 
     // Menu item ids: renaming, program k at firstProgramItem + k, factory sound k at firstFactorySoundItem + k.
     static constexpr int renameItem = 1;
+    static constexpr int browseItem = 2;
     static constexpr int firstProgramItem = 100;
     static constexpr int firstFactorySoundItem = 1000;
 

@@ -144,6 +144,20 @@ QuonAudioProcessorEditor::QuonAudioProcessorEditor (QuonAudioProcessor& processo
                             EditorLayout::tuningNameHeight);
     tuningLabel->refresh();
 
+    browser = new PresetBrowser();
+    addChildComponent (browser);
+    browser->setBounds (EditorLayout::browserX, EditorLayout::browserY, EditorLayout::browserWidth,
+                        EditorLayout::browserHeight);
+    browser->onLoad = [this] (const PresetBrowser::Entry& entry)
+    {
+        if (entry.factoryIndex >= 0)
+            presetFiles.loadFactorySound (entry.factoryIndex);
+        else
+            presetFiles.loadFile (PresetFileCommands::Kind::program, entry.file);
+    };
+    browser->onClose = [this] { grabKeyboardFocus(); };
+    programDisplay->onBrowse = [this] { openPresetBrowser(); };
+
     readout = new ValueReadout();
     addChildComponent (readout);
     readoutFollower = std::make_unique<ReadoutFollower> (*this);
@@ -546,6 +560,13 @@ void QuonAudioProcessorEditor::renameProgram (const juce::String& name)
                            });
     synth.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
     showProgram();
+}
+
+void QuonAudioProcessorEditor::openPresetBrowser()
+{
+    hideReadout();
+    browser->scanUserFolders ({ WindowSettings().getPresetFolder(), WindowSettings::defaultUserPresetFolder() });
+    browser->open();
 }
 
 bool QuonAudioProcessorEditor::keyPressed (const juce::KeyPress& key)

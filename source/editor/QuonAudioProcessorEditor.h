@@ -7,6 +7,7 @@
 #include "EditorLayout.h"
 #include "Knob.h"
 #include "PresetFileCommands.h"
+#include "PresetBrowser.h"
 #include "ProgramDisplay.h"
 #include "SkinImages.h"
 #include "TooglableButton.h"
@@ -65,6 +66,10 @@ public:
     WindowMenu& getContextMenu() noexcept { return contextMenu; }
     // The standalone app's keyboard strip below the panel; nullptr in a host, where the window is the panel alone.
     KeyboardStrip* getKeyboardStrip() noexcept { return keyboardStrip; }
+    // The preset browser over the controls (hidden until opened from the program menu).
+    PresetBrowser& getPresetBrowser() noexcept { return *browser; }
+    // Opens it, reading the user's folders anew: the remembered preset folder and the default user folder.
+    void openPresetBrowser();
     // The unzoomed height of the window: the panel's, and the keyboard strip's when there is one.
     int getUnzoomedHeight() const noexcept;
     EditHistory& getHistory() noexcept override { return history; }
@@ -124,6 +129,7 @@ private:
     TuningLabel* tuningLabel = nullptr;
     ValueReadout* readout = nullptr;
     KeyboardStrip* keyboardStrip = nullptr;
+    PresetBrowser* browser = nullptr;
 
     int zoom = 100;
     int skinScale = 1;

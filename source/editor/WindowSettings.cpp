@@ -15,6 +15,7 @@ namespace
 {
 constexpr const char* zoomKey = "zoom";
 constexpr const char* presetFolderKey = "presetFolder";
+constexpr const char* favouritesKey = "favourites";
 // The tags of JUCE's properties files in XML, which earlier versions wrote.
 constexpr const char* fileTag = "PROPERTIES";
 constexpr const char* valueTag = "VALUE";
@@ -175,4 +176,24 @@ bool WindowSettings::setPresetFolder (const juce::File& folder)
 {
     properties.setValue (presetFolderKey, folder.getFullPathName());
     return properties.saveIfNeeded();
+}
+
+juce::StringArray WindowSettings::getFavourites() const
+{
+    // One key a line: keys are names and paths, which hold no line breaks.
+    auto keys = juce::StringArray::fromLines (properties.getValue (favouritesKey));
+    keys.removeEmptyStrings();
+    keys.removeDuplicates (false);
+    return keys;
+}
+
+bool WindowSettings::setFavourites (const juce::StringArray& keys)
+{
+    properties.setValue (favouritesKey, keys.joinIntoString ("\n"));
+    return properties.saveIfNeeded();
+}
+
+juce::File WindowSettings::defaultUserPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Quon Presets");
 }

@@ -29,6 +29,13 @@ public:
     juce::File getPresetFolder() const;
     bool setPresetFolder (const juce::File& folder);
 
+    // The sounds the user marked as favourites in the preset browser, by key ("factory:Bass Acid Squelch", or a
+    // preset file's full path); empty when none is stored.
+    juce::StringArray getFavourites() const;
+    bool setFavourites (const juce::StringArray& keys);
+    // Where the user's own presets live when no folder was chosen yet: "Quon Presets" in the documents folder.
+    static juce::File defaultUserPresetFolder();
+
     static bool isZoomLevel (int percent) noexcept;
     static juce::File defaultFile();
 

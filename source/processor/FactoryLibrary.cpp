@@ -32,9 +32,33 @@ juce::MemoryBlock programChunkFromBankElement (const juce::XmlElement& program)
     return chunk;
 }
 
-FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file)
+namespace
+{
+// The descriptions of a list's table rows "| index | name | description |", by name.
+juce::StringPairArray descriptionsIn (const juce::String& list)
+{
+    juce::StringPairArray descriptions;
+    for (const auto& line : juce::StringArray::fromLines (list))
+    {
+        const auto row = line.trim();
+        if (! row.startsWithChar ('|') || ! row.endsWithChar ('|'))
+            continue;
+        const auto inner = row.substring (1, row.length() - 1);
+        const auto index = inner.upToFirstOccurrenceOf ("|", false, false).trim();
+        const auto rest = inner.fromFirstOccurrenceOf ("|", false, false);
+        if (index.isEmpty() || ! index.containsOnly ("0123456789"))
+            continue;
+        descriptions.set (rest.upToFirstOccurrenceOf ("|", false, false).trim(),
+                          rest.fromFirstOccurrenceOf ("|", false, false).trim());
+    }
+    return descriptions;
+}
+} // namespace
+
+FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file, const juce::String& list)
     : bankFile (file)
 {
+    const auto descriptions = descriptionsIn (list);
     PresetFileContent content;
     if (readPresetFile (bankFile.getData(), bankFile.getSize(), content).isNotEmpty()
         || content.kind != PresetFileContent::Kind::bank)
@@ -53,6 +77,7 @@ FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file)
             FactorySound sound;
             sound.name = name;
             sound.category = name.upToFirstOccurrenceOf (" ", false, false);
+            sound.description = descriptions[sound.name];
             sound.bankIndex = index;
             sound.programChunk = programChunkFromBankElement (*program);
             categories.addIfNotAlreadyThere (sound.category);
@@ -64,8 +89,10 @@ FactoryLibrary::FactoryLibrary (const juce::MemoryBlock& file)
 
 const FactoryLibrary& FactoryLibrary::get()
 {
-    static const FactoryLibrary library (juce::MemoryBlock (
-        QuonFactoryBank::Quon_Factory_fxb, static_cast<size_t> (QuonFactoryBank::Quon_Factory_fxbSize)));
+    static const FactoryLibrary library (
+        juce::MemoryBlock (QuonFactoryBank::Quon_Factory_fxb,
+                           static_cast<size_t> (QuonFactoryBank::Quon_Factory_fxbSize)),
+        juce::String::fromUTF8 (QuonFactoryBank::Library_md, QuonFactoryBank::Library_mdSize));
     return library;
 }
 

@@ -10,6 +10,8 @@ struct FactorySound
     // The first word of the name ("Bass", "Pad", "FX", ...).
     juce::String category;
     juce::String name;
+    // The line about its sound in presets/Library.md; empty where the list has none.
+    juce::String description;
     // The entry of the factory bank that holds it.
     int bankIndex = 0;
     // The program chunk, as getCurrentProgramStateInformation writes it for this sound.
@@ -34,8 +36,9 @@ public:
     // Sound `index` of getSounds() as a program file, the bytes of its file in presets/programs/.
     juce::MemoryBlock getProgramFile (int index) const;
 
-    // The same from any bank file's bytes; a file that is not a readable bank gives an empty library.
-    explicit FactoryLibrary (const juce::MemoryBlock& bankFile);
+    // The same from any bank file's bytes; a file that is not a readable bank gives an empty library. The
+    // descriptions come from `list`, the text of presets/Library.md (rows "| index | name | description |").
+    explicit FactoryLibrary (const juce::MemoryBlock& bankFile, const juce::String& list = {});
 
 private:
     juce::MemoryBlock bankFile;

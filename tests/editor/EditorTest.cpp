@@ -58,13 +58,15 @@ TEST_F (EditorFixture, SeventyControlsAtTheirBoundsEachBoundToItsParameter)
     open();
     EXPECT_EQ (editor->getWidth(), 1087);
     EXPECT_EQ (editor->getHeight(), 442);
-    // The 70 controls first, then the program display, the tuning's name (hidden in standard tuning) and the
-    // (hidden) value readout, above everything else.
-    ASSERT_EQ (editor->getNumChildComponents(), 73);
+    // The 70 controls first, then the program display, the tuning's name (hidden in standard tuning), the (hidden)
+    // preset browser and the (hidden) value readout, above everything else.
+    ASSERT_EQ (editor->getNumChildComponents(), 74);
     EXPECT_EQ (editor->getChildComponent (70), &editor->getProgramDisplay());
     EXPECT_EQ (editor->getChildComponent (71), &editor->getTuningLabel());
     EXPECT_FALSE (editor->getTuningLabel().isVisible());
-    EXPECT_EQ (editor->getChildComponent (72), &editor->getValueReadout());
+    EXPECT_EQ (editor->getChildComponent (72), &editor->getPresetBrowser());
+    EXPECT_FALSE (editor->getPresetBrowser().isVisible());
+    EXPECT_EQ (editor->getChildComponent (73), &editor->getValueReadout());
     EXPECT_FALSE (editor->getValueReadout().isVisible());
 
     int knobs = 0, smallKnobs = 0, buttons = 0, selectors = 0;

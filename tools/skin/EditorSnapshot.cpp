@@ -4,6 +4,7 @@
 //     --zoom PERCENT    the window at 100 (the default), 125, 150 or 200 %; the user's remembered zoom is not used
 //     --readout NAME    the value readout showing, as while the control of parameter NAME (e.g. Cutoff) is turned
 //     --scale FILE.scl  that scale loaded, so that the window names the tuning
+//     --browser [TEXT]  the preset browser open (on the factory sounds), searching for TEXT when given
 #include "EditorLayout.h"
 #include "ParameterTable.h"
 #include "PngFile.h"
@@ -46,7 +47,7 @@ int usage()
 {
     std::fprintf (stderr,
                   "usage: quon-editor-snapshot FILE.png [--switches] [--zoom 100|125|150|200] [--readout PARAMETER]\n"
-                  "       [--scale FILE.scl]\n");
+                  "       [--scale FILE.scl] [--browser [SEARCH]]\n");
     return 2;
 }
 } // namespace
@@ -57,7 +58,8 @@ int main (int argc, char** argv)
         return usage();
     bool showcase = false;
     int zoom = 100;
-    juce::String readoutName, scaleFile;
+    juce::String readoutName, scaleFile, browserSearch;
+    bool browser = false;
     for (int i = 2; i < argc; ++i)
     {
         const juce::String option (argv[i]);
@@ -70,6 +72,12 @@ int main (int argc, char** argv)
             readoutName = argv[++i];
         else if (option == "--scale" && i + 1 < argc)
             scaleFile = argv[++i];
+        else if (option == "--browser")
+        {
+            browser = true;
+            if (i + 1 < argc && ! juce::String (argv[i + 1]).startsWith ("--"))
+                browserSearch = argv[++i];
+        }
         else
             return usage();
     }
@@ -100,6 +108,13 @@ int main (int argc, char** argv)
             return 2;
         }
         editor->showReadoutFor (control);
+    }
+    if (browser)
+    {
+        auto& panel = editor->getPresetBrowser();
+        panel.setVisible (true);
+        panel.setSearchText (browserSearch);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     }
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     editor.reset();

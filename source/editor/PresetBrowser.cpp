@@ -237,8 +237,7 @@ void PresetBrowser::refilter()
                 continue;
             // Every word of the search in the name or the description, in any case.
             const bool found = std::all_of (words.begin(), words.end(),
-                                            [&entry] (const juce::String& word)
-                                            {
+                                            [&entry] (const juce::String& word) {
                                                 return word.isEmpty() || entry.name.containsIgnoreCase (word)
                                                        || entry.description.containsIgnoreCase (word);
                                             });
@@ -264,8 +263,7 @@ std::vector<const PresetBrowser::Entry*> PresetBrowser::getShownEntries() const
 const PresetBrowser::Entry* PresetBrowser::getSelectedEntry() const
 {
     const int row = list.getSelectedRow();
-    return juce::isPositiveAndBelow (row, static_cast<int> (shown.size())) ? shown[static_cast<size_t> (row)]
-                                                                           : nullptr;
+    return juce::isPositiveAndBelow (row, static_cast<int> (shown.size())) ? shown[static_cast<size_t> (row)] : nullptr;
 }
 
 void PresetBrowser::selectRow (int row)
@@ -335,9 +333,8 @@ void PresetBrowser::returnKeyPressed (int row)
 
 void PresetBrowser::selectedRowsChanged (int row)
 {
-    const auto* entry = juce::isPositiveAndBelow (row, static_cast<int> (shown.size()))
-                            ? shown[static_cast<size_t> (row)]
-                            : nullptr;
+    const auto* entry =
+        juce::isPositiveAndBelow (row, static_cast<int> (shown.size())) ? shown[static_cast<size_t> (row)] : nullptr;
     description.setText (entry != nullptr ? entry->name + "\n" + entry->description : juce::String(),
                          juce::dontSendNotification);
     favouriteButton.setEnabled (entry != nullptr);
@@ -363,7 +360,8 @@ bool PresetBrowser::keyPressed (const juce::KeyPress& key)
     const int row = list.getSelectedRow();
     if (key == juce::KeyPress::downKey || key == juce::KeyPress::upKey)
     {
-        const int next = juce::jlimit (0, juce::jmax (0, getNumRows() - 1), row + (key == juce::KeyPress::downKey ? 1 : -1));
+        const int next =
+            juce::jlimit (0, juce::jmax (0, getNumRows() - 1), row + (key == juce::KeyPress::downKey ? 1 : -1));
         list.selectRow (next);
         return true;
     }

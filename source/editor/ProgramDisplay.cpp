@@ -39,7 +39,17 @@ ProgramDisplay::ProgramDisplay (int count, std::function<juce::String (int)> nam
     // Clicks on the name reach the display (which opens the menu); only the text editor, once open, takes them.
     nameLabel.setInterceptsMouseClicks (false, false);
     nameLabel.onTextChange = [this] { nameEdited(); };
-    nameLabel.onEditorHide = [this] { nameLabel.setText (programName (current), juce::dontSendNotification); };
+    // Once editing ends the name shown is the current program's again (another may have been chosen meanwhile).
+    // Later, not at once: when Return ends it, the label tells of its new text only after the editor is hidden.
+    nameLabel.onEditorHide = [this]
+    {
+        juce::MessageManager::callAsync (
+            [safe = juce::Component::SafePointer<ProgramDisplay> (this)]
+            {
+                if (safe != nullptr && ! safe->nameLabel.isBeingEdited())
+                    safe->nameLabel.setText (safe->programName (safe->current), juce::dontSendNotification);
+            });
+    };
     addAndMakeVisible (nameLabel);
 }
 
@@ -108,6 +118,15 @@ void ProgramDisplay::step (int direction)
 void ProgramDisplay::startRenaming()
 {
     nameLabel.showEditor();
+}
+
+bool ProgramDisplay::keepRenamingFocus()
+{
+    auto* field = nameLabel.getCurrentTextEditor();
+    if (field == nullptr || field->hasKeyboardFocus (false))
+        return false;
+    field->grabKeyboardFocus();
+    return true;
 }
 
 void ProgramDisplay::nameEdited()

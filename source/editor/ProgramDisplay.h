@@ -37,6 +37,8 @@ public:
     void step (int direction);
     // Opens the name for editing; Return keeps the new name, Escape the old one.
     void startRenaming();
+    // While the name is being edited, gives the keyboard focus back to its text field; true when it did.
+    bool keepRenamingFocus();
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -562,6 +562,11 @@ void QuonAudioProcessorEditor::renameProgram (const juce::String& name)
     showProgram();
 }
 
+void QuonAudioProcessorEditor::focusGained (FocusChangeType)
+{
+    programDisplay->keepRenamingFocus();
+}
+
 void QuonAudioProcessorEditor::openPresetBrowser()
 {
     hideReadout();

@@ -60,8 +60,7 @@ TEST_F (PresetBrowserTest, ListsTheFactoryByCategoryAndSearchesNamesAndDescripti
     };
     for (const auto& c : { Case { "All", "glass", { "Pad Glass Choir" } },
                            Case { "All", "ANSWERS velocity", { "Bass Acid Squelch" } }, // the description's words
-                           Case { "Bass", "wobble", { "Bass Wobble LFO" } },
-                           Case { "Lead", "wobble", {} },
+                           Case { "Bass", "wobble", { "Bass Wobble LFO" } }, Case { "Lead", "wobble", {} },
                            Case { "All", "no such sound", {} } })
     {
         browser().setCategory (c.category);

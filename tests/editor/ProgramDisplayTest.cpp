@@ -155,3 +155,20 @@ TEST_F (ProgramDisplayTest, MenuOffersTheFactorySoundsByCategoryForTheCurrentPro
     display().menuItemChosen (ProgramDisplay::firstFactorySoundItem + static_cast<int> (library.getSounds().size()));
     EXPECT_EQ (processor.getProgramName (7), library.getSounds()[static_cast<size_t> (pad)].name);
 }
+
+TEST_F (ProgramDisplayTest, ReturnInTheNameFieldRenamesAsTypingItThere)
+{
+    // Return reaches the label through its text field, which hands the new text on only after the field is
+    // hidden: the name shown then must not be put back before the rename has taken it.
+    processor.setCurrentProgram (2);
+    open();
+    display().startRenaming();
+    auto* field = nameLabel().getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    field->setText ("Typed name", true);
+    field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    deliverMessages(); // the field tells of Return by a message
+    EXPECT_EQ (processor.getProgramName (2), "Typed name");
+    EXPECT_FALSE (nameLabel().isBeingEdited());
+    EXPECT_EQ (display().getShownName(), "Typed name");
+}

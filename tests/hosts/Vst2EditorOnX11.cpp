@@ -3,7 +3,11 @@
 // has that size. Then the zoom is changed from the window's context menu, clicked as a user clicks it, and the host
 // must see the resize requests with the scaled sizes.
 //
-//   quon_vst2_editor_x11 <path of the VST library> <picture.png>      (needs an X display, e.g. under xvfb-run)
+// Last, the program is renamed as a player does it: a click on its name, "Rename..." from the program menu, the new
+// name typed with XTest key presses and Return; the host must then read the new name. With --window-manager the
+// test starts that window manager on the display first.
+//
+//   quon_vst2_editor_x11 <path of the VST library> <picture.png> [--window-manager COMMAND]   (needs an X display)
 #include "PluginLibrary.h"
 #include "TestReport.h"
 #include "Vst2TestHost.h"
@@ -11,7 +15,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -152,7 +160,7 @@ std::string readText (const std::string& path)
     return text.str();
 }
 
-// A mapped top-level window other than the host's: the pop-up menu the editor opened.
+// A mapped top-level pop-up window other than the host's: the menu the editor opened.
 bool findMenuWindow (Display* display, Window hostWindow, XWindowAttributes& menu)
 {
     Window root = 0, parent = 0;
@@ -164,7 +172,10 @@ bool findMenuWindow (Display* display, Window hostWindow, XWindowAttributes& men
     {
         XWindowAttributes attributes;
         if (children[i] != hostWindow && XGetWindowAttributes (display, children[i], &attributes) != 0
-            && attributes.map_state == IsViewable && attributes.override_redirect)
+            && attributes.map_state == IsViewable
+            && attributes.override_redirect
+            // (a window manager keeps small helper windows of its own mapped there)
+            && attributes.width > 20 && attributes.height > 20)
         {
             menu = attributes;
             found = true;
@@ -254,6 +265,109 @@ bool chooseZoom (const Vst2TestEffect& effect, Display* display, Window hostWind
     return idleUntil (effect, display, resized);
 }
 
+// Presses and releases the keys of `text` (lower-case letters, digits and spaces), then Return, as a keyboard types.
+void type (const Vst2TestEffect& effect, Display* display, const std::string& text)
+{
+    std::string keys;
+    for (const char c : text)
+        keys += c;
+    for (size_t i = 0; i <= keys.size(); ++i)
+    {
+        const KeySym symbol = i == keys.size() ? XK_Return
+                              : keys[i] == ' ' ? XK_space
+                                               : static_cast<KeySym> (static_cast<unsigned char> (keys[i]));
+        const KeyCode code = XKeysymToKeycode (display, symbol);
+        XTestFakeKeyEvent (display, code, True, 0);
+        XFlush (display);
+        idleFor (effect, display, std::chrono::milliseconds (30));
+        XTestFakeKeyEvent (display, code, False, 0);
+        XFlush (display);
+        idleFor (effect, display, std::chrono::milliseconds (30));
+    }
+}
+
+std::string currentProgramName (const Vst2TestEffect& effect)
+{
+    char name[Vst2::kVstMaxProgNameLen + 1] = {};
+    effect.dispatch (Vst2::effGetProgramName, 0, 0, name);
+    return name;
+}
+
+// Renames the current program as a player does, at the window's zoom `scale`: a click on the name in the program
+// display opens the program menu, a click on its first item ("Rename...") opens the name for editing, then the new
+// name is typed and Return pressed. True when the program's name became `name`.
+bool renameByTyping (const Vst2TestEffect& effect, Display* display, Window hostWindow, int scale,
+                     const std::string& name)
+{
+    // The middle of the name in the program display, which lies at 44, 61 (192 x 24) on the panel.
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates (display, hostWindow, DefaultRootWindow (display), 160 * scale, 73 * scale, &rootX, &rootY,
+                           &child);
+    XWindowAttributes menu;
+    const auto menuOpen = [&] { return findMenuWindow (display, hostWindow, menu); };
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        press (effect, display, rootX, rootY, Button1, std::chrono::milliseconds (30));
+        if (! idleUntil (effect, display, menuOpen))
+        {
+            std::printf ("no program menu opened after the click on the name\n");
+            return false;
+        }
+        idleFor (effect, display, std::chrono::milliseconds (400));
+        // The menu is drawn at the window's scale, in columns when it is taller than the screen: its border, then
+        // "Rename..." in the first row of the first column.
+        press (effect, display, menu.x + 40 * scale, menu.y + (menuBorder + menuRow / 2) * scale, Button1,
+               std::chrono::milliseconds (400));
+        if (idleUntil (effect, display, [&] { return ! menuOpen(); }))
+            break;
+        std::printf ("the program menu missed the click; trying again\n");
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Escape), True, 0);
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Escape), False, 0);
+        XFlush (display);
+        idleUntil (effect, display, [&] { return ! menuOpen(); });
+    }
+    idleFor (effect, display, std::chrono::milliseconds (300));
+    type (effect, display, name);
+    const bool renamed = idleUntil (effect, display, [&] { return currentProgramName (effect) == name; });
+    std::printf ("program name after typing: \"%s\"\n", currentProgramName (effect).c_str());
+    return renamed;
+}
+
+// Starts the window manager `command` on the display and waits until it has taken the screen (it names itself in
+// _NET_SUPPORTING_WM_CHECK); its process id, or -1.
+pid_t startWindowManager (Display* display, const char* command)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        execlp (command, command, static_cast<char*> (nullptr));
+        _exit (127);
+    }
+    const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 100; ++i)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, AnyPropertyType, &type,
+                                &format, &items, &after, &data)
+                == Success
+            && items > 0)
+        {
+            XFree (data);
+            return pid;
+        }
+        if (data != nullptr)
+            XFree (data);
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    kill (pid, SIGTERM);
+    waitpid (pid, nullptr, 0);
+    return -1;
+}
+
 bool lastRequestIs (int width, int height)
 {
     const auto& requests = vst2HostState().sizeWindowRequests;
@@ -266,9 +380,9 @@ bool lastRequestIs (int width, int height)
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && ! (argc == 5 && std::string (argv[3]) == "--window-manager"))
     {
-        std::printf ("usage: %s <VST library> <picture.png>\n", argv[0]);
+        std::printf ("usage: %s <VST library> <picture.png> [--window-manager COMMAND]\n", argv[0]);
         return 2;
     }
 
@@ -279,6 +393,16 @@ int main (int argc, char** argv)
     {
         std::printf ("no X display\n");
         return 2;
+    }
+
+    // Under a window manager, as players run hosts, when one is named.
+    pid_t windowManager = -1;
+    if (argc == 5)
+    {
+        windowManager = startWindowManager (display, argv[4]);
+        report.check (windowManager > 0, std::string ("window manager ") + argv[4] + " runs");
+        if (windowManager <= 0)
+            return report.finish();
     }
 
     // A home of the test's own, where this user's window settings remember 200 %.
@@ -385,12 +509,21 @@ int main (int argc, char** argv)
                                                [] (const std::string& e) { return e == "automate 44"; });
         report.check (bracketed, "a drag of a knob is one begin edit, its moves, one end edit");
 
+        // The keys typed into the program's name reach it: the editor takes the keyboard focus.
+        report.check (renameByTyping (effect, display, hostWindow, 2, "typed name 7"),
+                      "a name typed after Rename... becomes the program's name");
+
         effect.dispatch (Vst2::effEditClose);
         idleFor (effect, display, std::chrono::milliseconds (100));
         XDestroyWindow (display, hostWindow);
         XSync (display, False);
     }
 
+    if (windowManager > 0)
+    {
+        kill (windowManager, SIGTERM);
+        waitpid (windowManager, nullptr, 0);
+    }
     XCloseDisplay (display);
     std::error_code ignored;
     std::filesystem::remove_all (home, ignored);

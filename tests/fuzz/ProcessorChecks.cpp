@@ -100,12 +100,16 @@ void requireFiniteValues (const Program& program)
         require (std::isfinite (value), "a document value reads as a finite float");
 }
 // A cut of a written document at `count` lengths spread from a point the seed picks: each is refused whole.
-// (JUCE's parser took a document cut inside the root's attributes for the attributes before the cut.)
+// (JUCE's parser took a document cut inside the root's attributes for the attributes before the cut.) A written
+// chunk ends in the 0 after its text, which is no part of the document: without it the document is whole and
+// loads, so every cut falls before it.
 template <typename Reader>
 void requireCutsRefused (const juce::MemoryBlock& written, std::uint32_t seed, int count, Reader&& readsSomething,
                          const char* what)
 {
-    const auto size = static_cast<std::uint32_t> (written.getSize());
+    auto size = static_cast<std::uint32_t> (written.getSize());
+    if (size > 0 && static_cast<const char*> (written.getData())[size - 1] == 0)
+        --size;
     for (int n = 0; n < count && size > 1; ++n)
     {
         const auto cut =

@@ -20,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -198,6 +199,18 @@ private:
             midi.clear();
             partStart = end;
         };
+        // Every earlier event applied before the next one (a note-on at the same frame comes first): a part of no
+        // frames applies what is still waiting.
+        const auto applyUpTo = [&] (uint32_t end)
+        {
+            renderUpTo (end);
+            if (midi.isEmpty())
+                return;
+            float* channels[2] = { left + partStart, right + partStart };
+            juce::AudioBuffer<float> none (channels, 2, 0);
+            processor->processBlock (none, midi);
+            midi.clear();
+        };
 
         const auto* events = block->in_events;
         const uint32_t count = events != nullptr ? events->size (events) : 0;
@@ -211,6 +224,11 @@ private:
             {
                 renderUpTo (time);
                 applyParameterEvent (*header);
+            }
+            else if (isForKeys (*header))
+            {
+                applyUpTo (time);
+                applyToKeys (*header);
             }
             else
                 addNoteOrMidi (*header, static_cast<int> (std::max (time, partStart) - partStart));
@@ -283,7 +301,6 @@ private:
         {
             case CLAP_EVENT_NOTE_ON:
             case CLAP_EVENT_NOTE_OFF:
-            case CLAP_EVENT_NOTE_CHOKE:
             {
                 if (header.size < sizeof (clap_event_note_t))
                     return;
@@ -300,6 +317,8 @@ private:
                     event.data[0] < 0x80 ? 0 : juce::MidiMessage::getMessageLengthFromFirstByte (event.data[0]);
                 if (size <= 3 && event.data[0] != 0xf0)
                     addMidi (event.data, size, position);
+                if (size == 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] > 0)
+                    notePlayed (event.data[0] & 0x0f, event.data[1], -1, event.port_index);
                 return;
             }
             case CLAP_EVENT_MIDI_SYSEX:
@@ -344,10 +363,12 @@ private:
                                                 static_cast<std::uint8_t> (note.key),
                                                 static_cast<std::uint8_t> (byte) };
                 addMidi (bytes, 3, position);
+                if (byte > 0)
+                    notePlayed (channel, note.key, note.note_id, note.port_index);
             }
             else if (note.key >= 0)
             {
-                // Note-off and choke release the key; the voice fades with its release, as after a MIDI note-off.
+                // A note-off releases the key; the voice fades with its release, as after a MIDI note-off.
                 const std::uint8_t bytes[3] = { static_cast<std::uint8_t> (0x80 | channel),
                                                 static_cast<std::uint8_t> (note.key), 0 };
                 addMidi (bytes, 3, position);
@@ -361,12 +382,22 @@ private:
         }
     }
 
-    // A note expression, as polyphonic expression's MIDI on the note's channel: tuning (semitones) as the
-    // channel's pitch wheel over its zone's bend range, pressure as channel pressure, brightness as the slide
-    // (controller 74, 0.5 at the centre). They shape the notes of that channel while the processor's zones are on
-    // (notes are told apart by channel only then); on other channels, and volume, pan, vibrato and expression,
-    // they do nothing: the voices have no such inputs.
-    void addExpression (const clap_event_note_expression_t& event, int position)
+    // The notes an expression or choke may address: the last note started on each channel and key (kept after its
+    // note-off, for the release) with its id and port.
+    struct PlayedNote
+    {
+        int32_t noteId = -1;
+        int32_t port = -1;
+        bool played = false;
+    };
+
+    void notePlayed (int channel, int key, int32_t noteId, int32_t port)
+    {
+        if (channel >= 0 && channel < MpeZones::channels && key >= 0 && key < 128)
+            playedNotes[static_cast<size_t> (channel)][static_cast<size_t> (key)] = { noteId, port, true };
+    }
+
+    const MpeZones& zonesThisBlock()
     {
         if (! blockZones)
         {
@@ -374,7 +405,93 @@ private:
             blockZones.emplace();
             blockZones->setZone (MpeZones::Side::lower, setup.lower);
             blockZones->setZone (MpeZones::Side::upper, setup.upper);
+            blockSlideRange = setup.slideRange;
         }
+        return *blockZones;
+    }
+
+    // A choke, and with polyphonic expression's zones off a note expression, reach the voices of the notes they
+    // address directly (between the block's parts, in order with the notes). With the zones on an expression goes
+    // as MIDI on its note's channel instead (addExpression).
+    bool isForKeys (const clap_event_header_t& header)
+    {
+        if (header.type == CLAP_EVENT_NOTE_CHOKE)
+            return header.size >= sizeof (clap_event_note_t);
+        return header.type == CLAP_EVENT_NOTE_EXPRESSION && header.size >= sizeof (clap_event_note_expression_t)
+               && ! zonesThisBlock().isOn();
+    }
+
+    // The notes started so far that an event addresses: each of note id, port, channel and key must match unless
+    // it is -1 (any). Without zones a key is one note whatever its channel: each key is visited once.
+    template <typename Visit>
+    void forAddressedKeys (int32_t noteId, int32_t port, int32_t channel, int32_t key, Visit&& visit)
+    {
+        if (channel >= MpeZones::channels || key >= 128)
+            return;
+        const bool byChannel = zonesThisBlock().isOn();
+        std::array<bool, 128> visited {};
+        for (int c = std::max (0, channel); c <= (channel >= 0 ? channel : MpeZones::channels - 1); ++c)
+            for (int k = std::max (0, key); k <= (key >= 0 ? key : 127); ++k)
+            {
+                const auto& note = playedNotes[static_cast<size_t> (c)][static_cast<size_t> (k)];
+                if (! note.played || (noteId >= 0 && note.noteId != noteId) || (port >= 0 && note.port != port))
+                    continue;
+                if (byChannel)
+                    visit (c, k);
+                else if (! visited[static_cast<size_t> (k)])
+                {
+                    visited[static_cast<size_t> (k)] = true;
+                    visit (SynthEngine::anyChannel, k);
+                }
+            }
+    }
+
+    // Tuning is the note's own bend (semitones), pressure its vibrato depth, brightness its slide (0.5 none, 0 and
+    // 1 the slide range down and up); volume, pan, vibrato and expression do nothing (the voices have no such
+    // inputs). A choke silences the note's voices from its frame.
+    void applyToKeys (const clap_event_header_t& header)
+    {
+        if (header.type == CLAP_EVENT_NOTE_CHOKE)
+        {
+            const auto& note = reinterpret_cast<const clap_event_note_t&> (header);
+            forAddressedKeys (note.note_id, note.port_index, note.channel, note.key,
+                              [this] (int channel, int key) { quon->chokeKey (key, channel); });
+            return;
+        }
+        const auto& event = reinterpret_cast<const clap_event_note_expression_t&> (header);
+        const double value = std::isfinite (event.value) ? event.value : 0.0;
+        SynthEngine::NoteInput input {};
+        double amount = 0.0;
+        switch (event.expression_id)
+        {
+            case CLAP_NOTE_EXPRESSION_TUNING:
+                input = SynthEngine::NoteInput::bend;
+                amount = std::clamp (value, -120.0, 120.0);
+                break;
+            case CLAP_NOTE_EXPRESSION_PRESSURE:
+                input = SynthEngine::NoteInput::pressure;
+                amount = std::clamp (value, 0.0, 1.0);
+                break;
+            case CLAP_NOTE_EXPRESSION_BRIGHTNESS:
+                input = SynthEngine::NoteInput::slide;
+                amount = (std::clamp (value, 0.0, 1.0) - 0.5) * 2.0 * blockSlideRange;
+                break;
+            default:
+                return;
+        }
+        forAddressedKeys (event.note_id, event.port_index, event.channel, event.key,
+                          [this, input, amount] (int, int key)
+                          { quon->setKeyExpression (key, input, static_cast<float> (amount)); });
+    }
+
+    // A note expression, as polyphonic expression's MIDI on the note's channel: tuning (semitones) as the
+    // channel's pitch wheel over its zone's bend range, pressure as channel pressure, brightness as the slide
+    // (controller 74, 0.5 at the centre). They shape the notes of that channel while the processor's zones are on
+    // (notes are told apart by channel only then); on other channels, and volume, pan, vibrato and expression,
+    // they do nothing: the voices have no such inputs.
+    void addExpression (const clap_event_note_expression_t& event, int position)
+    {
+        zonesThisBlock();
         const double value = std::isfinite (event.value) ? event.value : 0.0;
         const int firstChannel = event.channel >= 0 && event.channel < 16 ? event.channel : 0;
         const int lastChannel = event.channel >= 0 && event.channel < 16 ? event.channel : 15;
@@ -788,8 +905,10 @@ private:
     QuonAudioProcessor* quon = nullptr;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::MidiBuffer midi;
-    // The processor's zones, read once in a block that carries note expressions.
+    // The processor's zones and slide range, read once in a block that carries note expressions or chokes.
     std::optional<MpeZones> blockZones;
+    int blockSlideRange = MpeSetup::defaultSlideRange;
+    std::array<std::array<PlayedNote, 128>, MpeZones::channels> playedNotes {};
     bool active = false;
     std::atomic<bool> outputsPending { false };
     std::array<PendingOutput, parameterCount> pendingOutputs;

@@ -2,6 +2,7 @@
 #include "SynthEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -62,8 +63,8 @@ forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
     vibratoLfo.step();
     next.lfoValue = modLfo.mix();
     next.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
-    next.perNote = perNoteExpression;
-    if (perNoteExpression)
+    next.perNote = perNoteExpression || keyExpressionHeard;
+    if (next.perNote)
     {
         next.vibratoLfo = vibratoEnabled ? vibratoLfo.mix() : 0.0f;
         next.modWheel = wheelNow;
@@ -191,6 +192,41 @@ void SynthEngine::setChannelSlide (int channel, float semitones) noexcept
         return;
     channelExpression[channel].slide = semitones;
     followChannel (channel, &VoiceLaneState::noteSlideTarget, semitones);
+}
+
+void SynthEngine::setKeyExpression (int note, NoteInput input, float value) noexcept
+{
+    if (! isNoteIndex (note) || ! std::isfinite (value))
+        return;
+    float (VoiceLaneState::*target)[VoiceLaneState::lanes] = &VoiceLaneState::noteBendTarget;
+    if (input == NoteInput::pressure)
+        target = &VoiceLaneState::notePressureTarget;
+    else if (input == NoteInput::slide)
+        target = &VoiceLaneState::noteSlideTarget;
+    for (int i = 0; i < voiceCount; ++i)
+    {
+        if (voices[i].note != note)
+            continue;
+        (laneState.*target)[i] = value;
+        keyExpressionHeard = true;
+    }
+}
+
+void SynthEngine::chokeKey (int note, int channel) noexcept
+{
+    if (! isNoteIndex (note))
+        return;
+    releaseKey (note, channel);
+    for (int i = 0; i < voiceCount; ++i)
+    {
+        auto& v = voices[i];
+        if (v.gate || v.note != note || ! (channel == anyChannel || v.channel == anyChannel || v.channel == channel))
+            continue;
+        v.ampEnvelope.silence();
+        v.filterEnvelope.silence();
+        // The envelopes' delays hold what the voice would still have played: the voice is heard at none of it.
+        laneState.silenceLane (i);
+    }
 }
 
 void SynthEngine::pressKey (int note, float velocity, int channel)

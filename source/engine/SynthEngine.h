@@ -59,6 +59,21 @@ public:
     void setChannelPressure (int channel, float amount) noexcept;
     void setChannelSlide (int channel, float semitones) noexcept;
     const NoteExpression& getChannelExpression (int channel) const noexcept { return channelExpression[channel]; }
+    // One key's own expression, whatever the channels (for hosts that address each note): every voice playing
+    // `note`, held or releasing, takes the value as its bend (semitones), pressure (0..1) or slide (semitones),
+    // smoothed as above; a voice that takes a new note starts again from its channel's values (none without a
+    // channel). The first such value turns the per-note inputs on for the engine's life, whatever
+    // setPerNoteExpression says; until then they are not read.
+    enum class NoteInput
+    {
+        bend,
+        pressure,
+        slide
+    };
+    void setKeyExpression (int note, NoteInput input, float value) noexcept;
+    // Ends a key's notes at once: as releaseKey (a waiting note of the key is dropped, or handed this voice), but a
+    // voice it releases falls silent from the next frame instead of fading with its release.
+    void chokeKey (int note, int channel) noexcept;
 
     // The tuning of each key, from the next note on; with retuneSounding every voice also moves to its key's new
     // pitch at once (its glide follows). Note 128, beyond MIDI's keys, keeps its twelve-tone pitch.
@@ -187,6 +202,7 @@ private:
 
     static constexpr int channels = 16;
     bool perNoteExpression = false;
+    bool keyExpressionHeard = false;
     NoteExpression channelExpression[channels];
 
     float volume = 0.0f;

@@ -212,6 +212,18 @@ void QuonAudioProcessor::applyPendingEvent (juce::MidiBufferIterator& next, cons
     applyTuningMessage (sysex, sysexSize);
 }
 
+void QuonAudioProcessor::setKeyExpression (int key, SynthEngine::NoteInput input, float value)
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    engine.setKeyExpression (key, input, value);
+}
+
+void QuonAudioProcessor::chokeKey (int key, int channel)
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    engine.chokeKey (key, channel);
+}
+
 MpeSetup QuonAudioProcessor::getMpeSetup()
 {
     const juce::ScopedLock lock (getCallbackLock());

@@ -125,6 +125,11 @@ public:
     // note-off that the next block applies before its other events, as if it came first in the block. Lock-free;
     // false (and dropped) when keyboardQueueSize messages are already waiting, or for another kind of message.
     bool addKeyboardMessage (const juce::MidiMessage& message);
+    // A host's event for one key's notes, on the audio thread between blocks (CLAP addresses each note): its own
+    // bend, pressure or slide (SynthEngine::setKeyExpression), or a choke that silences it at once
+    // (SynthEngine::chokeKey; `channel` as the note was told apart, SynthEngine::anyChannel without zones).
+    void setKeyExpression (int key, SynthEngine::NoteInput input, float value);
+    void chokeKey (int key, int channel);
     static constexpr int keyboardQueueSize = 128;
 
     // True in the formats beyond VST2 (VST3, LV2), whose hosts are told readable names, real defaults and steps.

@@ -81,6 +81,26 @@ void modulate (SynthEngine& e)
     p.lfoToOsc1 = p.lfoToOsc2 = p.lfoToFilter = p.lfoToPw1 = p.lfoToPw2 = true;
 }
 
+// Each key of the phrase in turn takes a bend, pressure and slide of its own; keys 36 and 60 are choked while they
+// sound and a released one (48) while it fades. All on multiples of 500 frames.
+void playKeyExpression (SynthEngine& e, int frame)
+{
+    if (frame % 500 != 0)
+        return;
+    const int keys[] = { 36, 48, 55, 60, 64, 67, 72, 79, 84 };
+    const int key = keys[(frame / 500) % 9];
+    const float step = static_cast<float> (frame % 2000) / 2000.0f;
+    e.setKeyExpression (key, SynthEngine::NoteInput::bend, 12.0f * step - 5.0f);
+    e.setKeyExpression (key, SynthEngine::NoteInput::pressure, step);
+    e.setKeyExpression (key, SynthEngine::NoteInput::slide, 24.0f - 40.0f * step);
+    if (frame == 4500)
+        e.chokeKey (36, SynthEngine::anyChannel);
+    if (frame == 6500)
+        e.chokeKey (48, SynthEngine::anyChannel);
+    if (frame == 8500)
+        e.chokeKey (60, SynthEngine::anyChannel);
+}
+
 // Notes on channels 0..8 between the phrase's own, and every channel's expression moving while they sound; all on
 // multiples of 500 frames, as the phrase's own events.
 void playExpression (SynthEngine& e, int frame)
@@ -318,6 +338,11 @@ const PathCase cases[] = {
           e.patch().keyFollow = true;
       },
       playExpression },
+    // Keys' own expression without channels, and chokes, while the phrase's notes sound (plain and warm).
+    { "key expression and chokes", 48000.0, 8, [] (SynthEngine& e) { e.vibratoLfo.setRate (5.0f); },
+      playKeyExpression },
+    { "key expression and chokes, warm", 44100.0, 6, [] (SynthEngine& e) { e.setOversampling (true); },
+      playKeyExpression },
 };
 
 class RenderPaths : public ::testing::TestWithParam<PathCase>

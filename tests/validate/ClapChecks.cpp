@@ -93,6 +93,7 @@ public:
         checkNoteExpressions();
         checkSystemExclusive();
         checkNoteForms();
+        checkChoke();
         if (options.editor)
             checkWindow (*plugin);
         else
@@ -476,10 +477,8 @@ private:
         constexpr int blocks = 12;
         constexpr size_t settled = 1024;
         auto plain = expressionInstance (true), tuned = expressionInstance (true), octave = expressionInstance (true);
-        auto pressed = expressionInstance (true), zonesOff = expressionInstance (false),
-             zonesOffPlain = expressionInstance (false);
-        if (plain == nullptr || tuned == nullptr || octave == nullptr || pressed == nullptr || zonesOff == nullptr
-            || zonesOffPlain == nullptr)
+        auto pressed = expressionInstance (true);
+        if (plain == nullptr || tuned == nullptr || octave == nullptr || pressed == nullptr)
         {
             report.check (false, "note expressions", "no seeded instance");
             return;
@@ -506,16 +505,209 @@ private:
                       std::string (sameBefore ? "" : "the samples before the expressions differ; ")
                           + (differsAfter ? "" : "nothing changed after them"));
 
-        // Without zones the notes are not told apart by channel: the expressions leave the sound as it is.
-        const auto offPlain = playWithExpressions (*zonesOffPlain, 60, {}, blocks);
-        const auto offShaped = playWithExpressions (*zonesOff, 60,
-                                                    { { CLAP_NOTE_EXPRESSION_TUNING, 12.0, 0 },
-                                                      { CLAP_NOTE_EXPRESSION_PRESSURE, 1.0, 300 },
-                                                      { CLAP_NOTE_EXPRESSION_BRIGHTNESS, 1.0, 300 },
-                                                      { CLAP_NOTE_EXPRESSION_VOLUME, 0.1, 300 } },
-                                                    blocks);
-        report.check (offPlain == offShaped,
-                      "note expressions: without polyphonic expression's zones they change nothing");
+        checkNoteExpressionsWithoutZones();
+    }
+
+    // A note or an expression or choke for the notes it addresses (-1: any), at a frame of the first block.
+    struct NoteEvent
+    {
+        uint16_t type;
+        int32_t expression;
+        double value;
+        uint32_t frame;
+        int32_t noteId;
+        int16_t port, channel, key;
+    };
+
+    static NoteEvent noteOn (int16_t key, int32_t noteId, uint32_t frame = 0)
+    {
+        return { CLAP_EVENT_NOTE_ON, 0, 1.0, frame, noteId, 0, 1, key };
+    }
+
+    // Both outputs, each block's left then right samples.
+    static std::vector<float> playNotes (ClapPluginUnderTest& plugin, const std::vector<NoteEvent>& list, int blocks)
+    {
+        std::vector<clap_event_note_t> notes (list.size());
+        std::vector<clap_event_note_expression_t> expressions (list.size());
+        std::vector<const clap_event_header_t*> events;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const auto& e = list[i];
+            if (e.type == CLAP_EVENT_NOTE_EXPRESSION)
+            {
+                expressions[i] = { { sizeof (clap_event_note_expression_t), e.frame, CLAP_CORE_EVENT_SPACE_ID, e.type,
+                                     0 },
+                                   e.expression,
+                                   e.noteId,
+                                   e.port,
+                                   e.channel,
+                                   e.key,
+                                   e.value };
+                events.push_back (&expressions[i].header);
+            }
+            else
+            {
+                notes[i] = { { sizeof (clap_event_note_t), e.frame, CLAP_CORE_EVENT_SPACE_ID, e.type, 0 },
+                             e.noteId,
+                             e.port,
+                             e.channel,
+                             e.key,
+                             e.value };
+                events.push_back (&notes[i].header);
+            }
+        }
+        std::vector<float> left (512), right (512), out;
+        for (int b = 0; b < blocks; ++b)
+        {
+            plugin.processEvents (left.data(), right.data(), 512,
+                                  b == 0 ? events : std::vector<const clap_event_header_t*>());
+            out.insert (out.end(), left.begin(), left.end());
+            out.insert (out.end(), right.begin(), right.end());
+        }
+        return out;
+    }
+
+    // The left output of playNotes from frame `from` on.
+    static std::vector<float> leftFrom (const std::vector<float>& both, size_t from)
+    {
+        std::vector<float> left;
+        for (size_t i = 0; i < both.size(); ++i)
+            if (i % 1024 < 512 && (i / 1024) * 512 + i % 1024 >= from)
+                left.push_back (both[i]);
+        return left;
+    }
+
+    // The spread (longest less shortest) of the periods between upward zero crossings.
+    static int periodSpread (const std::vector<float>& signal)
+    {
+        int shortest = 1 << 30, longest = 0, last = -1;
+        for (size_t i = 1; i < signal.size(); ++i)
+            if (signal[i - 1] < 0.0f && signal[i] >= 0.0f)
+            {
+                if (last >= 0)
+                {
+                    shortest = std::min (shortest, static_cast<int> (i) - last);
+                    longest = std::max (longest, static_cast<int> (i) - last);
+                }
+                last = static_cast<int> (i);
+            }
+        return longest - shortest;
+    }
+
+    // The energy of the signal's differences against its own: higher for a brighter sound.
+    static double brightness (const std::vector<float>& signal)
+    {
+        double change = 0.0, energy = 1e-30;
+        for (size_t i = 1; i < signal.size(); ++i)
+        {
+            change += (signal[i] - signal[i - 1]) * static_cast<double> (signal[i] - signal[i - 1]);
+            energy += signal[i] * static_cast<double> (signal[i]);
+        }
+        return change / energy;
+    }
+
+    // The magnitude at `hz` (48 kHz), through a Hann window.
+    static double magnitudeAt (const std::vector<float>& signal, double hz)
+    {
+        double re = 0.0, im = 0.0;
+        const double n = static_cast<double> (signal.size());
+        for (size_t i = 0; i < signal.size(); ++i)
+        {
+            const double w = 0.5 - 0.5 * std::cos (2.0 * M_PI * static_cast<double> (i) / n);
+            const double phase = 2.0 * M_PI * hz * static_cast<double> (i) / 48000.0;
+            re += w * signal[i] * std::cos (phase);
+            im += w * signal[i] * std::sin (phase);
+        }
+        return std::hypot (re, im) / n;
+    }
+
+    // Without polyphonic expression's zones a note expression still reaches its note's voice, addressed by note
+    // id or by port, channel and key (each -1 for any), and no other note.
+    void checkNoteExpressionsWithoutZones()
+    {
+        constexpr int blocks = 24;
+        constexpr size_t settled = 1024;
+        const auto play = [this] (const std::vector<NoteEvent>& list)
+        {
+            auto plugin = expressionInstance (false);
+            return plugin == nullptr ? std::vector<float>() : playNotes (*plugin, list, blocks);
+        };
+        const auto expression = [] (int32_t id, double value, int32_t noteId, int16_t port, int16_t channel,
+                                    int16_t key, uint32_t frame = 0) -> NoteEvent
+        { return { CLAP_EVENT_NOTE_EXPRESSION, id, value, frame, noteId, port, channel, key }; };
+        const auto plain = play ({ noteOn (60, 1) });
+        if (plain.empty())
+        {
+            report.check (false, "note expressions without zones", "no seeded instance");
+            return;
+        }
+        const auto plainLeft = leftFrom (plain, settled);
+
+        // Tuning +12 by note id: an octave up, as key 72.
+        const auto up = leftFrom (
+            play ({ noteOn (60, 1), expression (CLAP_NOTE_EXPRESSION_TUNING, 12.0, 1, -1, -1, -1) }), settled);
+        const auto key72 = leftFrom (play ({ noteOn (72, 1) }), settled);
+        const int baseCount = upwardZeroCrossings (plainLeft, 0), upCount = upwardZeroCrossings (up, 0),
+                  referenceCount = upwardZeroCrossings (key72, 0);
+        report.check (std::abs (upCount - referenceCount) <= std::max (2, referenceCount / 20)
+                          && upCount > baseCount * 3 / 2,
+                      "note expressions without zones: tuning +12 by note id sounds an octave up",
+                      "zero crossings: key 60 " + std::to_string (baseCount) + ", tuned +12 " + std::to_string (upCount)
+                          + ", key 72 " + std::to_string (referenceCount));
+
+        // Pressure by port, channel and key: the vibrato deepens (the wheel is at 0, so there is none without it).
+        const auto pressed = leftFrom (
+            play ({ noteOn (60, 1), expression (CLAP_NOTE_EXPRESSION_PRESSURE, 1.0, -1, 0, 1, 60) }), settled);
+        const int plainSpread = periodSpread (plainLeft), pressedSpread = periodSpread (pressed);
+        report.check (pressedSpread > plainSpread + 3,
+                      "note expressions without zones: pressure by port, channel and key deepens the vibrato",
+                      "period spread " + std::to_string (plainSpread) + " samples without, "
+                          + std::to_string (pressedSpread) + " with");
+
+        // Brightness for every note: 1 opens the filter, 0 closes it, 0.5 is the note as it was.
+        const auto bright = [&] (double value) {
+            return play ({ noteOn (60, 1), expression (CLAP_NOTE_EXPRESSION_BRIGHTNESS, value, -1, -1, -1, -1, 300) });
+        };
+        const auto opened = bright (1.0), closed = bright (0.0), centred = bright (0.5);
+        const double plainB = brightness (plainLeft), openB = brightness (leftFrom (opened, settled)),
+                     closedB = brightness (leftFrom (closed, settled));
+        const bool sameBefore = std::equal (plain.begin(), plain.begin() + 300, opened.begin());
+        report.check (closedB < plainB * 0.8 && openB > plainB * 1.25 && sameBefore,
+                      "note expressions without zones: brightness at frame 300 moves the cutoff from that frame",
+                      "difference energy ratio: brightness 0 " + std::to_string (closedB) + ", none "
+                          + std::to_string (plainB) + ", 1 " + std::to_string (openB)
+                          + (sameBefore ? "" : "; the samples before frame 300 differ"));
+
+        // Expressions that address no note that plays, and ones the voices have no input for, change nothing.
+        const std::pair<const char*, NoteEvent> elsewhere[] = {
+            { "another note id", expression (CLAP_NOTE_EXPRESSION_TUNING, 12.0, 9, -1, -1, -1) },
+            { "another channel", expression (CLAP_NOTE_EXPRESSION_TUNING, 12.0, -1, -1, 5, 60) },
+            { "another key", expression (CLAP_NOTE_EXPRESSION_TUNING, 12.0, -1, -1, -1, 61) },
+            { "another port", expression (CLAP_NOTE_EXPRESSION_TUNING, 12.0, 1, 1, -1, -1) },
+            { "the id of another key", expression (CLAP_NOTE_EXPRESSION_TUNING, 12.0, 1, -1, -1, 61) },
+            { "vibrato", expression (CLAP_NOTE_EXPRESSION_VIBRATO, 1.0, 1, -1, -1, -1) },
+        };
+        std::string problem = centred == plain ? "" : "brightness 0.5 changed the note";
+        for (const auto& [what, event] : elsewhere)
+            if (play ({ noteOn (60, 1), event }) != plain)
+                problem += (problem.empty() ? "" : "; ") + std::string (what) + " changed the note";
+        report.check (problem.empty(), "note expressions without zones: one for no playing note changes nothing",
+                      problem);
+
+        // Two notes: key 60 tuned +12 by its id leaves key 67 as it was and leaves key 60's pitch (the sound's
+        // fundamental, read from key 60's zero crossings alone).
+        const double f60 = baseCount * 48000.0 / static_cast<double> (plainLeft.size()),
+                     f67 = f60 * std::pow (2.0, 7.0 / 12.0);
+        const auto both = leftFrom (play ({ noteOn (60, 1), noteOn (67, 2) }), settled);
+        const auto oneTuned = leftFrom (
+            play ({ noteOn (60, 1), noteOn (67, 2), expression (CLAP_NOTE_EXPRESSION_TUNING, 12.0, 1, -1, -1, -1) }),
+            settled);
+        const double c = magnitudeAt (both, f60), cTuned = magnitudeAt (oneTuned, f60);
+        const double g = magnitudeAt (both, f67), gTuned = magnitudeAt (oneTuned, f67);
+        report.check (cTuned < c * 0.1 && std::abs (gTuned - g) < g * 0.1,
+                      "note expressions without zones: tuning one of two notes moves that note alone",
+                      "key 60's pitch " + std::to_string (c) + " -> " + std::to_string (cTuned) + ", key 67's "
+                          + std::to_string (g) + " -> " + std::to_string (gTuned));
     }
 
     // The window: drawn through the host's loop (its timer and file descriptors on Linux), the host's scale
@@ -652,15 +844,14 @@ private:
         return out;
     }
 
-    // Forms of the same note that must sound the same, bit for bit: a note-on with velocity 0 and a choke end it as
-    // a note-off does, and MIDI notes play as CLAP's.
+    // Forms of the same note that must sound the same, bit for bit: a note-on with velocity 0 ends it as a note-off
+    // does, and MIDI notes play as CLAP's.
     void checkNoteForms()
     {
         const NoteForm on { CLAP_EVENT_NOTE_ON, 1.0, {}, 0 };
         const auto reference = renderForms ({ on, { CLAP_EVENT_NOTE_OFF, 0.0, {}, 200 } });
         const std::pair<const char*, std::vector<NoteForm>> forms[] = {
             { "a note-on with velocity 0", { on, { CLAP_EVENT_NOTE_ON, 0.0, {}, 200 } } },
-            { "a choke", { on, { CLAP_EVENT_NOTE_CHOKE, 0.0, {}, 200 } } },
             { "MIDI note-on and note-off",
               { { CLAP_EVENT_MIDI, 0.0, { 0x90, 60, 127 }, 0 }, { CLAP_EVENT_MIDI, 0.0, { 0x80, 60, 0 }, 200 } } },
             { "a MIDI note-on with velocity 0",
@@ -674,8 +865,53 @@ private:
         if (held == reference)
             problem += (problem.empty() ? "" : "; ") + std::string ("the note-off changed nothing");
         report.check (! reference.empty() && problem.empty(),
-                      "notes: a note-on at velocity 0, a choke and MIDI's forms end and play a note as CLAP's note-off "
+                      "notes: a note-on at velocity 0 and MIDI's forms end and play a note as CLAP's note-off "
                       "and note-on do",
+                      problem);
+    }
+
+    // A choke cuts its note at once: from its frame the note is heard no more (with and without zones), and a
+    // note beside it plays on as if the choked one had been cut at its start.
+    void checkChoke()
+    {
+        const auto choke = [] (uint32_t frame, int32_t noteId, int16_t port, int16_t channel, int16_t key) -> NoteEvent
+        { return { CLAP_EVENT_NOTE_CHOKE, 0, 0.0, frame, noteId, port, channel, key }; };
+        std::string problem;
+        for (const bool zones : { false, true })
+        {
+            auto plugin = expressionInstance (zones);
+            if (plugin == nullptr)
+                return report.check (false, "choke", "no seeded instance");
+            const auto both = playNotes (*plugin, { noteOn (60, 1), choke (200, 1, -1, -1, -1) }, 4);
+            bool heardBefore = false, silentAfter = true;
+            for (size_t i = 0; i < both.size(); ++i)
+            {
+                const size_t frame = (i / 1024) * 512 + i % 512;
+                if (frame >= 150 && frame < 200)
+                    heardBefore = heardBefore || both[i] != 0.0f;
+                if (frame >= 200)
+                    silentAfter = silentAfter && both[i] == 0.0f;
+            }
+            if (! heardBefore || ! silentAfter)
+                problem += std::string (problem.empty() ? "" : "; ") + (zones ? "with zones: " : "without zones: ")
+                           + (heardBefore ? "" : "the note was not heard before the choke ")
+                           + (silentAfter ? "" : "the note was heard after the choke");
+        }
+
+        auto chokedLater = expressionInstance (false), chokedAtOnce = expressionInstance (false);
+        if (chokedLater == nullptr || chokedAtOnce == nullptr)
+            return report.check (false, "choke", "no seeded instance");
+        const auto later =
+            leftFrom (playNotes (*chokedLater, { noteOn (60, 1), noteOn (67, 2), choke (200, 1, -1, -1, -1) }, 4), 0);
+        const auto atOnce =
+            leftFrom (playNotes (*chokedAtOnce, { noteOn (60, 1), choke (0, -1, 0, 1, 60), noteOn (67, 2) }, 4), 0);
+        if (! std::equal (later.begin() + 200, later.end(), atOnce.begin() + 200))
+            problem += std::string (problem.empty() ? "" : "; ") + "key 67 sounds otherwise after key 60's choke";
+        if (std::equal (later.begin(), later.begin() + 200, atOnce.begin()))
+            problem += std::string (problem.empty() ? "" : "; ") + "key 60 was not heard before its choke";
+        report.check (problem.empty(),
+                      "choke: its note is silent from the choke's frame (by note id, and by port, channel and key), "
+                      "the note beside it plays on",
                       problem);
     }
 

@@ -41,6 +41,13 @@ struct LaneRing
             slots[(position[lane] + static_cast<unsigned> (n)) & mask][lane] = held[n];
     }
 
+    // Sets every slot of lane `lane` to 0, its position kept.
+    void clearLane (int lane) noexcept
+    {
+        for (int n = 0; n < Slots; ++n)
+            slots[n][lane] = 0.0f;
+    }
+
     alignas (32) float slots[Slots][lanes] {};
     unsigned position[lanes] {};
 };

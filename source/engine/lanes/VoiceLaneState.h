@@ -118,6 +118,16 @@ struct VoiceLaneState
     // VoiceOscillators: frequencies, phases, widths, rings and their per-sample inputs.
     OscillatorLaneState oscillators;
 
+    // Lane `lane` is heard at 0 from its next sample: the envelopes' delays hold zeros, and the output gains of this
+    // sample and the last (which warm mode's earlier pass averages) are 0. The envelopes themselves are the voice's.
+    void silenceLane (int lane) noexcept
+    {
+        ampEnvDelay.clearLane (lane);
+        filterEnvDelay.clearLane (lane);
+        delayedAmp[lane] = 0.0f;
+        prevAmp[lane] = 0.0f;
+    }
+
     // Rotates every ring of lane `lane` (the oscillators' too) to lane `reference`'s positions, keeping what each
     // reads and writes next.
     void alignLane (int lane, int reference) noexcept

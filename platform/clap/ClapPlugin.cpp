@@ -410,15 +410,17 @@ private:
         return *blockZones;
     }
 
-    // A choke, and with polyphonic expression's zones off a note expression, reach the voices of the notes they
-    // address directly (between the block's parts, in order with the notes). With the zones on an expression goes
-    // as MIDI on its note's channel instead (addExpression).
+    // A choke, a volume or pan expression, and with polyphonic expression's zones off every note expression,
+    // reach the voices of the notes they address directly (between the block's parts, in order with the notes).
+    // With the zones on, tuning, pressure and brightness go as MIDI on the note's channel instead (addExpression).
     bool isForKeys (const clap_event_header_t& header)
     {
         if (header.type == CLAP_EVENT_NOTE_CHOKE)
             return header.size >= sizeof (clap_event_note_t);
-        return header.type == CLAP_EVENT_NOTE_EXPRESSION && header.size >= sizeof (clap_event_note_expression_t)
-               && ! zonesThisBlock().isOn();
+        if (header.type != CLAP_EVENT_NOTE_EXPRESSION || header.size < sizeof (clap_event_note_expression_t))
+            return false;
+        const auto id = reinterpret_cast<const clap_event_note_expression_t&> (header).expression_id;
+        return id == CLAP_NOTE_EXPRESSION_VOLUME || id == CLAP_NOTE_EXPRESSION_PAN || ! zonesThisBlock().isOn();
     }
 
     // The notes started so far that an event addresses: each of note id, port, channel and key must match unless
@@ -447,8 +449,9 @@ private:
     }
 
     // Tuning is the note's own bend (semitones), pressure its vibrato depth, brightness its slide (0.5 none, 0 and
-    // 1 the slide range down and up); volume, pan, vibrato and expression do nothing (the voices have no such
-    // inputs). A choke silences the note's voices from its frame.
+    // 1 the slide range down and up), volume a gain on its output (0..4), pan its placement (0 left, 0.5 the
+    // voice's own pan, 1 right); vibrato and expression do nothing (the voices have no such inputs). A choke
+    // silences the note's voices from its frame.
     void applyToKeys (const clap_event_header_t& header)
     {
         if (header.type == CLAP_EVENT_NOTE_CHOKE)
@@ -476,19 +479,27 @@ private:
                 input = SynthEngine::NoteInput::slide;
                 amount = (std::clamp (value, 0.0, 1.0) - 0.5) * 2.0 * blockSlideRange;
                 break;
+            case CLAP_NOTE_EXPRESSION_VOLUME:
+                input = SynthEngine::NoteInput::gain;
+                amount = std::clamp (value, 0.0, 4.0);
+                break;
+            case CLAP_NOTE_EXPRESSION_PAN:
+                input = SynthEngine::NoteInput::placement;
+                amount = std::clamp (value, 0.0, 1.0);
+                break;
             default:
                 return;
         }
         forAddressedKeys (event.note_id, event.port_index, event.channel, event.key,
-                          [this, input, amount] (int, int key)
-                          { quon->setKeyExpression (key, input, static_cast<float> (amount)); });
+                          [this, input, amount] (int channel, int key)
+                          { quon->setKeyExpression (key, channel, input, static_cast<float> (amount)); });
     }
 
     // A note expression, as polyphonic expression's MIDI on the note's channel: tuning (semitones) as the
     // channel's pitch wheel over its zone's bend range, pressure as channel pressure, brightness as the slide
     // (controller 74, 0.5 at the centre). They shape the notes of that channel while the processor's zones are on
-    // (notes are told apart by channel only then); on other channels, and volume, pan, vibrato and expression,
-    // they do nothing: the voices have no such inputs.
+    // (notes are told apart by channel only then); on other channels, and vibrato and expression, they do
+    // nothing: the voices have no such inputs.
     void addExpression (const clap_event_note_expression_t& event, int position)
     {
         zonesThisBlock();

@@ -160,6 +160,11 @@ void SynthEngine::startNote (SynthVoice& v, int note, float velocity, int channe
     laneState.noteBend[n] = laneState.noteBendTarget[n] = e.bend;
     laneState.notePressure[n] = laneState.notePressureTarget[n] = e.pressure;
     laneState.noteSlide[n] = laneState.noteSlideTarget[n] = e.slide;
+    if (noteMixSet[n])
+    {
+        noteMixSet[n] = false;
+        updateMixGains (n);
+    }
 }
 
 void SynthEngine::followChannel (int channel, float (VoiceLaneState::*target)[VoiceLaneState::lanes],
@@ -194,10 +199,30 @@ void SynthEngine::setChannelSlide (int channel, float semitones) noexcept
     followChannel (channel, &VoiceLaneState::noteSlideTarget, semitones);
 }
 
-void SynthEngine::setKeyExpression (int note, NoteInput input, float value) noexcept
+void SynthEngine::setKeyExpression (int note, int channel, NoteInput input, float value) noexcept
 {
     if (! isNoteIndex (note) || ! std::isfinite (value))
         return;
+    if (input == NoteInput::gain || input == NoteInput::placement)
+    {
+        for (int i = 0; i < voiceCount; ++i)
+        {
+            if (! playsNote (voices[i], note, channel))
+                continue;
+            if (! noteMixSet[i])
+            {
+                noteMixSet[i] = true;
+                noteGain[i] = 1.0f;
+                notePlacement[i] = 0.5f;
+            }
+            if (input == NoteInput::gain)
+                noteGain[i] = std::clamp (value, 0.0f, 4.0f);
+            else
+                notePlacement[i] = std::clamp (value, 0.0f, 1.0f);
+            updateMixGains (i);
+        }
+        return;
+    }
     float (VoiceLaneState::*target)[VoiceLaneState::lanes] = &VoiceLaneState::noteBendTarget;
     if (input == NoteInput::pressure)
         target = &VoiceLaneState::notePressureTarget;
@@ -205,7 +230,7 @@ void SynthEngine::setKeyExpression (int note, NoteInput input, float value) noex
         target = &VoiceLaneState::noteSlideTarget;
     for (int i = 0; i < voiceCount; ++i)
     {
-        if (voices[i].note != note)
+        if (! playsNote (voices[i], note, channel))
             continue;
         (laneState.*target)[i] = value;
         keyExpressionHeard = true;
@@ -220,7 +245,7 @@ void SynthEngine::chokeKey (int note, int channel) noexcept
     for (int i = 0; i < voiceCount; ++i)
     {
         auto& v = voices[i];
-        if (v.gate || v.note != note || ! (channel == anyChannel || v.channel == anyChannel || v.channel == channel))
+        if (v.gate || ! playsNote (v, note, channel))
             continue;
         v.ampEnvelope.silence();
         v.filterEnvelope.silence();
@@ -474,8 +499,24 @@ void SynthEngine::setUnison (bool on)
 }
 void SynthEngine::setPan (int voiceIndex, float pan)
 {
-    laneState.pan[voiceIndex] = pan;
-    laneState.leftGain[voiceIndex] = 1.0f - pan;
+    voicePan[voiceIndex] = pan;
+    updateMixGains (voiceIndex);
+}
+
+void SynthEngine::updateMixGains (int voiceIndex) noexcept
+{
+    const float pan = voicePan[voiceIndex];
+    if (! noteMixSet[voiceIndex])
+    {
+        laneState.pan[voiceIndex] = pan;
+        laneState.leftGain[voiceIndex] = 1.0f - pan;
+        return;
+    }
+    // The placement moves the pan towards its side in proportion: 0 and 1 are one side only, 0.5 the pan itself.
+    const float e = notePlacement[voiceIndex];
+    const float placed = e < 0.5f ? pan * (e * 2.0f) : pan + (1.0f - pan) * ((e - 0.5f) * 2.0f);
+    laneState.pan[voiceIndex] = placed * noteGain[voiceIndex];
+    laneState.leftGain[voiceIndex] = (1.0f - placed) * noteGain[voiceIndex];
 }
 void SynthEngine::setVibratoEnabled (bool on)
 {

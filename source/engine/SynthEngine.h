@@ -59,18 +59,22 @@ public:
     void setChannelPressure (int channel, float amount) noexcept;
     void setChannelSlide (int channel, float semitones) noexcept;
     const NoteExpression& getChannelExpression (int channel) const noexcept { return channelExpression[channel]; }
-    // One key's own expression, whatever the channels (for hosts that address each note): every voice playing
-    // `note`, held or releasing, takes the value as its bend (semitones), pressure (0..1) or slide (semitones),
-    // smoothed as above; a voice that takes a new note starts again from its channel's values (none without a
-    // channel). The first such value turns the per-note inputs on for the engine's life, whatever
-    // setPerNoteExpression says; until then they are not read.
+    // One note's own expression (for hosts that address each note): every voice playing `note` on `channel` (as
+    // releaseKey matches them; anyChannel for every channel), held or releasing, takes the value as its bend
+    // (semitones), pressure (0..1) or slide (semitones), smoothed as above, or as its gain (0..4, a factor on its
+    // output) or placement (0 left only, 0.5 the voice's own pan, 1 right only, in proportion between), which act
+    // at once on its two gains in the mix. A voice that takes a new note starts again from its channel's bend,
+    // pressure and slide (none without a channel), gain 1 and its own pan. The first bend, pressure or slide turns
+    // the per-note inputs on for the engine's life, whatever setPerNoteExpression says; until then they are not read.
     enum class NoteInput
     {
         bend,
         pressure,
-        slide
+        slide,
+        gain,
+        placement
     };
-    void setKeyExpression (int note, NoteInput input, float value) noexcept;
+    void setKeyExpression (int note, int channel, NoteInput input, float value) noexcept;
     // Ends a key's notes at once: as releaseKey (a waiting note of the key is dropped, or handed this voice), but a
     // voice it releases falls silent from the next frame instead of fading with its release.
     void chokeKey (int note, int channel) noexcept;
@@ -203,6 +207,19 @@ private:
     static constexpr int channels = 16;
     bool perNoteExpression = false;
     bool keyExpressionHeard = false;
+    // Each voice's pan as set, and its note's own gain and placement while any is set (its mix gains then formed
+    // from all three; without, the pan's alone as ever).
+    static_assert (maxVoices == 8, "one centre pan for each voice below");
+    float voicePan[maxVoices] = { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
+    float noteGain[maxVoices] = {};
+    float notePlacement[maxVoices] = {};
+    bool noteMixSet[maxVoices] = {};
+    void updateMixGains (int voiceIndex) noexcept;
+    // The voice's note is `note` on `channel` (either without a channel matches any).
+    static bool playsNote (const SynthVoice& v, int note, int channel) noexcept
+    {
+        return v.note == note && (channel == anyChannel || v.channel == anyChannel || v.channel == channel);
+    }
     NoteExpression channelExpression[channels];
 
     float volume = 0.0f;

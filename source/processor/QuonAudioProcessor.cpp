@@ -212,10 +212,10 @@ void QuonAudioProcessor::applyPendingEvent (juce::MidiBufferIterator& next, cons
     applyTuningMessage (sysex, sysexSize);
 }
 
-void QuonAudioProcessor::setKeyExpression (int key, SynthEngine::NoteInput input, float value)
+void QuonAudioProcessor::setKeyExpression (int key, int channel, SynthEngine::NoteInput input, float value)
 {
     const juce::ScopedLock lock (getCallbackLock());
-    engine.setKeyExpression (key, input, value);
+    engine.setKeyExpression (key, channel, input, value);
 }
 
 void QuonAudioProcessor::chokeKey (int key, int channel)

@@ -126,9 +126,9 @@ public:
     // false (and dropped) when keyboardQueueSize messages are already waiting, or for another kind of message.
     bool addKeyboardMessage (const juce::MidiMessage& message);
     // A host's event for one key's notes, on the audio thread between blocks (CLAP addresses each note): its own
-    // bend, pressure or slide (SynthEngine::setKeyExpression), or a choke that silences it at once
-    // (SynthEngine::chokeKey; `channel` as the note was told apart, SynthEngine::anyChannel without zones).
-    void setKeyExpression (int key, SynthEngine::NoteInput input, float value);
+    // bend, pressure, slide, gain or placement (SynthEngine::setKeyExpression), or a choke that silences it at once
+    // (SynthEngine::chokeKey); `channel` as the note was told apart, SynthEngine::anyChannel without zones.
+    void setKeyExpression (int key, int channel, SynthEngine::NoteInput input, float value);
     void chokeKey (int key, int channel);
     static constexpr int keyboardQueueSize = 128;
 

@@ -81,7 +81,7 @@ void modulate (SynthEngine& e)
     p.lfoToOsc1 = p.lfoToOsc2 = p.lfoToFilter = p.lfoToPw1 = p.lfoToPw2 = true;
 }
 
-// Each key of the phrase in turn takes a bend, pressure and slide of its own; keys 36 and 60 are choked while they
+// Each key of the phrase in turn takes a bend, pressure, slide, gain and placement of its own; keys 36 and 60 are choked while they
 // sound and a released one (48) while it fades. All on multiples of 500 frames.
 void playKeyExpression (SynthEngine& e, int frame)
 {
@@ -90,9 +90,11 @@ void playKeyExpression (SynthEngine& e, int frame)
     const int keys[] = { 36, 48, 55, 60, 64, 67, 72, 79, 84 };
     const int key = keys[(frame / 500) % 9];
     const float step = static_cast<float> (frame % 2000) / 2000.0f;
-    e.setKeyExpression (key, SynthEngine::NoteInput::bend, 12.0f * step - 5.0f);
-    e.setKeyExpression (key, SynthEngine::NoteInput::pressure, step);
-    e.setKeyExpression (key, SynthEngine::NoteInput::slide, 24.0f - 40.0f * step);
+    e.setKeyExpression (key, SynthEngine::anyChannel, SynthEngine::NoteInput::bend, 12.0f * step - 5.0f);
+    e.setKeyExpression (key, SynthEngine::anyChannel, SynthEngine::NoteInput::pressure, step);
+    e.setKeyExpression (key, SynthEngine::anyChannel, SynthEngine::NoteInput::slide, 24.0f - 40.0f * step);
+    e.setKeyExpression (key, SynthEngine::anyChannel, SynthEngine::NoteInput::gain, 3.0f * step);
+    e.setKeyExpression (key, SynthEngine::anyChannel, SynthEngine::NoteInput::placement, 1.0f - step);
     if (frame == 4500)
         e.chokeKey (36, SynthEngine::anyChannel);
     if (frame == 6500)
@@ -338,7 +340,7 @@ const PathCase cases[] = {
           e.patch().keyFollow = true;
       },
       playExpression },
-    // Keys' own expression without channels, and chokes, while the phrase's notes sound (plain and warm).
+    // Keys' own expression (bend to placement) without channels, and chokes, while the phrase's notes sound (plain and warm).
     { "key expression and chokes", 48000.0, 8, [] (SynthEngine& e) { e.vibratoLfo.setRate (5.0f); },
       playKeyExpression },
     { "key expression and chokes, warm", 44100.0, 6, [] (SynthEngine& e) { e.setOversampling (true); },

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -94,6 +95,61 @@ TEST (StereoMix, PanIsLinearAndBelongsToTheVoiceSlot)
         peak = std::max (peak, std::abs (a[i]));
     }
     EXPECT_GT (peak, 0.05f);
+}
+
+TEST (StereoMix, AKeysGainAndPlacementActOnItsVoiceAndEndWithItsNote)
+{
+    // One voice panned 0.25; on the note, placement 0.75 (halfway from its pan to the right: 0.625) at gain 2, then
+    // a bend of its own; the next note on the voice sounds as if none of it had been.
+    SynthEngine shaped, plain;
+    for (auto* engine : { &shaped, &plain })
+    {
+        engine->seedCharacter (7);
+        prepareTestEngine (*engine);
+        engine->setVoiceCount (1);
+        engine->setPan (0, 0.25f);
+        engine->pressKey (48, 1.0f);
+    }
+    shaped.setKeyExpression (48, SynthEngine::anyChannel, SynthEngine::NoteInput::placement, 0.75f);
+    shaped.setKeyExpression (48, SynthEngine::anyChannel, SynthEngine::NoteInput::gain, 2.0f);
+    shaped.setKeyExpression (47, SynthEngine::anyChannel, SynthEngine::NoteInput::gain, 0.0f); // no voice plays 47
+
+    const auto a = renderFrames (shaped, 500), b = renderFrames (plain, 500);
+    float peak = 0.0f;
+    for (size_t i = 0; i < a.size(); i += 2)
+    {
+        EXPECT_EQ (a[i], b[i]) << "left: 0.375 x 2 of the voice, as 0.75 of it, frame " << i / 2;
+        EXPECT_NEAR (a[i + 1], 5.0f * b[i + 1], 1e-6f) << "right: 0.625 x 2 against 0.25, frame " << i / 2;
+        peak = std::max (peak, std::abs (b[i]));
+    }
+    EXPECT_GT (peak, 0.05f);
+
+    shaped.setKeyExpression (48, SynthEngine::anyChannel, SynthEngine::NoteInput::bend, 12.0f);
+    EXPECT_FALSE (bitIdentical (renderFrames (shaped, 500), renderFrames (plain, 500)));
+    for (auto* engine : { &shaped, &plain })
+    {
+        engine->releaseKey (48);
+        engine->pressKey (40, 1.0f);
+    }
+    // The voice's phases and filter carry on from the bent note, so the sounds differ in detail, not in pitch, level
+    // or side.
+    const auto measure = [] (const std::vector<float>& frames)
+    {
+        int crossings = 0;
+        double left = 0.0, right = 0.0;
+        for (size_t i = 2; i < frames.size(); i += 2)
+        {
+            crossings += frames[i - 2] < 0.0f && frames[i] >= 0.0f;
+            left += frames[i] * static_cast<double> (frames[i]);
+            right += frames[i + 1] * static_cast<double> (frames[i + 1]);
+        }
+        return std::make_tuple (crossings, left, right);
+    };
+    const auto [shapedCrossings, shapedLeft, shapedRight] = measure (renderFrames (shaped, 8000));
+    const auto [plainCrossings, plainLeft, plainRight] = measure (renderFrames (plain, 8000));
+    EXPECT_NEAR (shapedCrossings, plainCrossings, plainCrossings / 20 + 1);
+    EXPECT_NEAR (shapedLeft / plainLeft, 1.0, 0.05);
+    EXPECT_NEAR (shapedRight / shapedLeft, 1.0 / 9.0, 1e-6) << "0.25 against 0.75 in energy";
 }
 
 TEST (StereoMix, VolumeScalesTheOutputAndVoicesOutsideTheCountStandStill)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 #include <thread>
@@ -94,6 +95,7 @@ public:
         checkSystemExclusive();
         checkNoteForms();
         checkChoke();
+        checkVolumeAndPan();
         if (options.editor)
             checkWindow (*plugin);
         else
@@ -913,6 +915,76 @@ private:
                       "choke: its note is silent from the choke's frame (by note id, and by port, channel and key), "
                       "the note beside it plays on",
                       problem);
+    }
+
+    // Volume and pan expressions act on their note's output from their frame: volume as a factor (0.5, 4 and 0
+    // exactly so), pan 0 and 1 on one side only and 0.5 at the voice's own pan, with and without zones; volume 0
+    // on one of two notes leaves the other as beside a note cut at its start.
+    void checkVolumeAndPan()
+    {
+        const auto expression = [] (int32_t id, double value, int16_t channel, int16_t key) -> NoteEvent
+        { return { CLAP_EVENT_NOTE_EXPRESSION, id, value, 300, -1, -1, channel, key }; };
+        struct Case
+        {
+            bool zones;
+            int32_t id;
+            double value;
+            float leftFactor, rightFactor; // the output against the note's without it; NaN: not 0 at all
+        };
+        const float unknown = std::numeric_limits<float>::quiet_NaN();
+        const Case cases[] = {
+            { false, CLAP_NOTE_EXPRESSION_VOLUME, 0.5, 0.5f, 0.5f },
+            { false, CLAP_NOTE_EXPRESSION_VOLUME, 4.0, 4.0f, 4.0f },
+            { false, CLAP_NOTE_EXPRESSION_VOLUME, 0.0, 0.0f, 0.0f },
+            { true, CLAP_NOTE_EXPRESSION_VOLUME, 0.5, 0.5f, 0.5f },
+            { false, CLAP_NOTE_EXPRESSION_PAN, 0.5, 1.0f, 1.0f },
+            { false, CLAP_NOTE_EXPRESSION_PAN, 0.0, unknown, 0.0f },
+            { false, CLAP_NOTE_EXPRESSION_PAN, 1.0, 0.0f, unknown },
+            { true, CLAP_NOTE_EXPRESSION_PAN, 0.0, unknown, 0.0f },
+        };
+        std::string problem;
+        for (const auto& c : cases)
+        {
+            auto plainPlugin = expressionInstance (c.zones), plugin = expressionInstance (c.zones);
+            if (plugin == nullptr || plainPlugin == nullptr)
+                return report.check (false, "volume and pan expressions", "no seeded instance");
+            const auto plain = playNotes (*plainPlugin, { noteOn (60, 1) }, 4);
+            const auto shaped = playNotes (*plugin, { noteOn (60, 1), expression (c.id, c.value, 1, 60) }, 4);
+            bool right = true;
+            for (size_t i = 0; i < plain.size() && right; ++i)
+            {
+                const size_t frame = (i / 1024) * 512 + i % 512;
+                const float factor = i % 1024 < 512 ? c.leftFactor : c.rightFactor;
+                if (frame < 300)
+                    right = shaped[i] == plain[i];
+                else if (std::isnan (factor))
+                    right = shaped[i] != 0.0f || plain[i] == 0.0f;
+                else
+                    right = shaped[i] == plain[i] * factor;
+            }
+            if (! right)
+                problem += std::string (problem.empty() ? "" : "; ")
+                           + (c.id == CLAP_NOTE_EXPRESSION_VOLUME ? "volume " : "pan ") + std::to_string (c.value)
+                           + (c.zones ? " with zones" : "");
+        }
+
+        auto quiet = expressionInstance (false), cut = expressionInstance (false);
+        if (quiet == nullptr || cut == nullptr)
+            return report.check (false, "volume and pan expressions", "no seeded instance");
+        const auto quieted =
+            playNotes (*quiet,
+                       { noteOn (60, 1),
+                         { CLAP_EVENT_NOTE_EXPRESSION, CLAP_NOTE_EXPRESSION_VOLUME, 0.0, 0, 1, -1, -1, -1 },
+                         noteOn (67, 2) },
+                       4);
+        const auto choked = playNotes (
+            *cut, { noteOn (60, 1), { CLAP_EVENT_NOTE_CHOKE, 0, 0.0, 0, 1, -1, -1, -1 }, noteOn (67, 2) }, 4);
+        if (quieted != choked)
+            problem += std::string (problem.empty() ? "" : "; ") + "key 67 beside key 60 at volume 0 sounds otherwise";
+        report.check (
+            problem.empty(),
+            "volume and pan expressions: a factor on their note's output, and one side only, from their frame",
+            problem);
     }
 
     void checkActivationCycles (ClapPluginUnderTest& plugin)

@@ -611,12 +611,13 @@ private:
     // The magnitude at `hz` (48 kHz), through a Hann window.
     static double magnitudeAt (const std::vector<float>& signal, double hz)
     {
+        constexpr double twoPi = 6.283185307179586;
         double re = 0.0, im = 0.0;
         const double n = static_cast<double> (signal.size());
         for (size_t i = 0; i < signal.size(); ++i)
         {
-            const double w = 0.5 - 0.5 * std::cos (2.0 * M_PI * static_cast<double> (i) / n);
-            const double phase = 2.0 * M_PI * hz * static_cast<double> (i) / 48000.0;
+            const double w = 0.5 - 0.5 * std::cos (twoPi * static_cast<double> (i) / n);
+            const double phase = twoPi * hz * static_cast<double> (i) / 48000.0;
             re += w * signal[i] * std::cos (phase);
             im += w * signal[i] * std::sin (phase);
         }

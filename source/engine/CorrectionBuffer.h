@@ -42,13 +42,6 @@ public:
     CorrectionBuffer& operator= (const CorrectionBuffer&) = delete;
     ~CorrectionBuffer();
 
-    // Reads and writes lane `lane` of `shared` from now on (the values there are the buffer's from then on).
-    void bind (CorrectionLanes& shared, int newLane) noexcept
-    {
-        rings = &shared;
-        lane = newLane;
-    }
-
     // Inserts a band-limited step residual. fraction: samples between the event and the current sample, 0..1;
     // amplitude: the fall of the naive wave at the event (negative for a rise).
     void addStep (float fraction, float amplitude) noexcept;

@@ -22,37 +22,6 @@ float Envelope::nextValueOutOfLine() noexcept
     return nextValue();
 }
 
-Envelope::Envelope (const Envelope& other) noexcept
-{
-    *this = other;
-}
-
-Envelope& Envelope::operator= (const Envelope& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    own.copyLane (*other.st, other.lane, 0);
-    st = &own;
-    lane = 0;
-    attackTime = other.attackTime;
-    decayTime = other.decayTime;
-    releaseTime = other.releaseTime;
-    rawAttack = other.rawAttack;
-    rawDecay = other.rawDecay;
-    rawSustain = other.rawSustain;
-    rawRelease = other.rawRelease;
-    sampleRate = other.sampleRate;
-    timeScale = other.timeScale;
-    return *this;
-}
-
-void Envelope::useLane (EnvelopeLaneState& shared, int newLane) noexcept
-{
-    shared.copyLane (*st, lane, newLane);
-    st = &shared;
-    lane = newLane;
-}
-
 float Envelope::attackCoefficient (float ms) const noexcept
 {
     return static_cast<float> ((MathKernels::log (attackRemainder) - MathKernels::log (attackTarget))

@@ -19,15 +19,15 @@ enum class EnvelopeState : int
 class Envelope
 {
 public:
-    Envelope() noexcept = default;
-    // A copy keeps its running values in a block of its own.
-    Envelope (const Envelope& other) noexcept;
-    Envelope& operator= (const Envelope& other) noexcept;
-
-    // Moves the running values (output, coefficient, stage, sustain level) into lane `lane` of a block shared with
-    // other voices' envelopes, where the engine's lane paths step them all at once; until then the envelope keeps
-    // them in its own block.
-    void useLane (EnvelopeLaneState& shared, int lane) noexcept;
+    // A view of lane `laneIndex` of the running values (output, coefficient, stage, sustain level), which live in the
+    // engine's lane state beside the other voices' envelopes (SoloEnvelope holds its own, for one envelope alone).
+    Envelope (EnvelopeLaneState& state, int laneIndex) noexcept
+        : st (&state),
+          lane (laneIndex)
+    {
+    }
+    Envelope (const Envelope&) = delete;
+    Envelope& operator= (const Envelope&) = delete;
 
     // Stage times in milliseconds, stored raw and multiplied by the time scale; a running stage takes the new
     // coefficient from the raw time (the scaled time is used from the next start of that stage on).
@@ -90,10 +90,9 @@ private:
 
     void setState (EnvelopeState s) noexcept { st->stage[lane] = static_cast<float> (static_cast<int> (s)); }
 
-    // The running values: lane `lane` of a shared block, or of the envelope's own.
-    EnvelopeLaneState own;
-    EnvelopeLaneState* st = &own;
-    int lane = 0;
+    // The running values: lane `lane` of the lane state.
+    EnvelopeLaneState* const st;
+    const int lane;
 
     // Settings: scaled times as used by the stages (the sustain level in use is a running value), and the values
     // last passed to the setters.
@@ -107,6 +106,19 @@ private:
 
     float sampleRate = EngineConstants::referenceSampleRate;
     float timeScale = 1.0f;
+};
+
+// An envelope with running values of its own, for an envelope used alone.
+struct SoloEnvelopeState
+{
+    EnvelopeLaneState ownState;
+};
+struct SoloEnvelope : SoloEnvelopeState, Envelope
+{
+    SoloEnvelope() noexcept
+        : Envelope (ownState, 0)
+    {
+    }
 };
 
 inline float Envelope::nextValue() noexcept

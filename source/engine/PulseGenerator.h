@@ -8,7 +8,6 @@ class PulseGenerator : private CorrectionBuffer
 {
 public:
     using CorrectionBuffer::addStep;
-    using CorrectionBuffer::bind;
     using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 

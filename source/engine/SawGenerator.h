@@ -8,7 +8,6 @@ class SawGenerator : private CorrectionBuffer
 {
 public:
     using CorrectionBuffer::addStep;
-    using CorrectionBuffer::bind;
     using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 

@@ -13,8 +13,6 @@ constexpr float smoothingRatePerHz = 2.27272722e-5f;
 SynthEngine::SynthEngine()
 {
     vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
-    for (int i = 0; i < maxVoices; ++i)
-        voices[i].useLane (laneState, i);
     setRenderPath (fastestRenderPath());
 }
 

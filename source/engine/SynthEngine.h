@@ -11,7 +11,9 @@
 
 #include <juce_core/juce_core.h>
 
-class SynthEngine
+// Aligned to a page, so that the lane arrays and the voices that view them sit at the same offsets within pages
+// wherever the engine is allocated (see voicePlacement).
+class alignas (4096) SynthEngine
 {
 public:
     static constexpr int maxVoices = 8;
@@ -187,7 +189,15 @@ private:
     // The voice pool; voices 0..voiceCount-1 take notes and are rendered. Voice i keeps its filter path's state in
     // lane i of laneState.
     VoiceLaneState laneState;
-    SynthVoice voices[maxVoices];
+    // The voices start three quarters into a page. A load that follows a store to another address with the same
+    // offset within a page waits for the store as if they were one address; the lane arrays cover every offset,
+    // and the voices' fields, read in the voice-by-voice steps right after the lane stages' stores, must not share
+    // their offsets with the arrays those stores reach (at the start of a page they do).
+    static constexpr std::size_t pageBytes = 4096, voicesAtPageOffset = 3072;
+    char voicePlacement[(voicesAtPageOffset + pageBytes - sizeof (VoiceLaneState) % pageBytes) % pageBytes] {};
+    SynthVoice voices[maxVoices] { { laneState, 0 }, { laneState, 1 }, { laneState, 2 }, { laneState, 3 },
+                                   { laneState, 4 }, { laneState, 5 }, { laneState, 6 }, { laneState, 7 } };
+    static_assert (maxVoices == 8 && VoiceLaneState::lanes == 8, "one voice per lane");
     int voiceCount = maxVoices;
     int ringCursor = 0;
 

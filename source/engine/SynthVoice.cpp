@@ -16,50 +16,21 @@ float randomOffset (juce::Random& r)
 }
 } // namespace
 
-SynthVoice::SynthVoice()
+SynthVoice::SynthVoice (VoiceLaneState& state, int laneIndex)
+    : oscillators (state.oscillators, laneIndex),
+      filter (state, laneIndex),
+      ampEnvelope (state.ampEnvelope, laneIndex),
+      filterEnvelope (state.filterEnvelope, laneIndex),
+      st (&state),
+      lane (laneIndex)
 {
     auto& systemRandom = juce::Random::getSystemRandom();
     ampEnvDetuneRandom = randomOffset (systemRandom);
     filterEnvDetuneRandom = randomOffset (systemRandom);
-    own.filterDetuneRandom[0] = randomOffset (systemRandom);
-    own.portamentoDetuneRandom[0] = randomOffset (systemRandom);
-    own.noteOffset[0] = static_cast<float> (note - referenceNote);
-    own.invSampleRate[0] = 1.0f / EngineConstants::referenceSampleRate;
-}
-
-void SynthVoice::useLane (VoiceLaneState& shared, int newLane) noexcept
-{
-    const auto& from = *st;
-    const int n = lane;
-    for (auto field : { &VoiceLaneState::brightnessState,
-                        &VoiceLaneState::brightnessCoef,
-                        &VoiceLaneState::allpassIn,
-                        &VoiceLaneState::allpassOut,
-                        &VoiceLaneState::prevOsc,
-                        &VoiceLaneState::prevCutoffHz,
-                        &VoiceLaneState::prevAmp,
-                        &VoiceLaneState::currentCutoffHz,
-                        &VoiceLaneState::delayedAmp,
-                        &VoiceLaneState::earlierOutput,
-                        &VoiceLaneState::oscillatorOutput,
-                        &VoiceLaneState::nextSemitones,
-                        &VoiceLaneState::cutoffSemitones,
-                        &VoiceLaneState::unlimitedCutoffHz,
-                        &VoiceLaneState::glidePitch,
-                        &VoiceLaneState::noteOffset,
-                        &VoiceLaneState::velocity,
-                        &VoiceLaneState::portamentoDetuneRandom,
-                        &VoiceLaneState::filterDetuneRandom,
-                        &VoiceLaneState::invSampleRate })
-        (shared.*field)[newLane] = (from.*field)[n];
-    shared.ampEnvDelay.copyLane (from.ampEnvDelay, n, newLane);
-    shared.filterEnvDelay.copyLane (from.filterEnvDelay, n, newLane);
-    filter.useLane (shared, newLane);
-    ampEnvelope.useLane (shared.ampEnvelope, newLane);
-    filterEnvelope.useLane (shared.filterEnvelope, newLane);
-    oscillators.useLane (shared.oscillators, newLane);
-    st = &shared;
-    lane = newLane;
+    state.filterDetuneRandom[lane] = randomOffset (systemRandom);
+    state.portamentoDetuneRandom[lane] = randomOffset (systemRandom);
+    state.noteOffset[lane] = static_cast<float> (note - referenceNote);
+    state.invSampleRate[lane] = 1.0f / EngineConstants::referenceSampleRate;
 }
 
 void SynthVoice::seedCharacter (juce::int64 noiseSeed, juce::Random& characterRandom)

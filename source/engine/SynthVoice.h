@@ -16,20 +16,18 @@
 #include <cmath>
 #include <limits>
 
-class SynthVoice
+class alignas (512) SynthVoice
 {
 public:
     // As a velocity: the voice keeps its current velocity.
     static constexpr float keepVelocity = -0.5f;
 
-    SynthVoice();
-    // The filter path's state may live in a shared block, which a copy would not follow.
+    // A view of lane `lane` of the voices' running state, which lives in the engine's lane state (SoloVoice holds
+    // its own, for a voice used alone): the voice's, its filter's, envelopes' and oscillators'. Draws the voice's
+    // fixed random numbers from the system generator.
+    SynthVoice (VoiceLaneState& state, int lane);
     SynthVoice (const SynthVoice&) = delete;
     SynthVoice& operator= (const SynthVoice&) = delete;
-
-    // Moves the filter path's state (this voice's and its filter's) into lane `lane` of a block shared with other
-    // voices, where the engine's lane paths run them all at once; until then the voice keeps it in its own block.
-    void useLane (VoiceLaneState& shared, int lane) noexcept;
 
     // Starts a note on a free voice, or moves a gated voice to a new note (legato); keepVelocity keeps the velocity.
     // legatoMode bit 0 restarts the amplitude envelope of a gated voice, bit 1 the filter envelope. pitchOffset
@@ -107,7 +105,7 @@ public:
     int note = 30;     // the MIDI note being played
     bool gate = false; // a key holds this voice
     int channel = -1;  // the channel 0..15 of the note, -1 for a note whose channel does not matter
-    // The lane of the shared block that holds this voice's filter path and expression.
+    // The lane of the engine's lane state that this voice views.
     int laneIndex() const noexcept { return lane; }
     // Velocity 0..1 and the glide state in semitones relative to note 81 (lane values).
     float velocity() const noexcept { return st->velocity[lane]; }
@@ -157,10 +155,9 @@ private:
     static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
 
     // The filter path's state (brightness, allpass, previous-sample values and the values carried from one
-    // rendering stage to the next within a sample): lane `lane` of a shared block, or of the voice's own.
-    VoiceLaneState own;
-    VoiceLaneState* st = &own;
-    int lane = 0;
+    // rendering stage to the next within a sample): lane `lane` of the lane state.
+    VoiceLaneState* const st;
+    const int lane;
 
     void updateBrightnessCoef();
     // Runs the filter at hz (the host rate, or twice it when oversampled), and what hangs on that rate.
@@ -170,6 +167,19 @@ private:
     {
         return patch.fourPole ? f.startFourPole (x, cutoffHz, patch.filter)
                               : f.startTwoPole (x, cutoffHz, patch.filter);
+    }
+};
+
+// A voice with running state of its own, for a voice used alone.
+struct SoloVoiceState
+{
+    VoiceLaneState ownState;
+};
+struct SoloVoice : SoloVoiceState, SynthVoice
+{
+    SoloVoice()
+        : SynthVoice (ownState, 0)
+    {
     }
 };
 

@@ -9,7 +9,6 @@ class TriangleGenerator : private CorrectionBuffer
 public:
     using CorrectionBuffer::addCorner;
     using CorrectionBuffer::addStep;
-    using CorrectionBuffer::bind;
     using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 

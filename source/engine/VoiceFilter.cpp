@@ -20,33 +20,6 @@ void VoiceFilter::setSampleRate (float hz)
     t.ladderValid[n] = 0.0f;
 }
 
-void VoiceFilter::copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept
-{
-    for (auto field :
-         { &VoiceLaneState::s1, &VoiceLaneState::s2, &VoiceLaneState::s3, &VoiceLaneState::s4,
-           &VoiceLaneState::pendingS1, &VoiceLaneState::g, &VoiceLaneState::G, &VoiceLaneState::a, &VoiceLaneState::a2,
-           &VoiceLaneState::a3, &VoiceLaneState::a4, &VoiceLaneState::termsCutoffHz, &VoiceLaneState::ladderValid,
-           &VoiceLaneState::saturationScale, &VoiceLaneState::filterInvRate, &VoiceLaneState::cutoffLimit })
-        (to.*field)[toLane] = (from.*field)[fromLane];
-}
-
-VoiceFilter& VoiceFilter::operator= (const VoiceFilter& other) noexcept
-{
-    if (this != &other)
-    {
-        sampleRate = other.sampleRate;
-        copyState (*other.st, other.lane, *st, lane);
-    }
-    return *this;
-}
-
-void VoiceFilter::useLane (VoiceLaneState& shared, int newLane) noexcept
-{
-    copyState (*st, lane, shared, newLane);
-    st = &shared;
-    lane = newLane;
-}
-
 float VoiceFilter::getState (int index) const noexcept
 {
     switch (index)

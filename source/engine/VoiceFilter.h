@@ -14,14 +14,15 @@
 class VoiceFilter
 {
 public:
-    VoiceFilter() = default;
-    // A copy keeps the state in a block of its own; assignment copies the state into this filter's lane.
-    VoiceFilter (const VoiceFilter& other) noexcept { *this = other; }
-    VoiceFilter& operator= (const VoiceFilter& other) noexcept;
-
-    // Moves the filter's state into lane `lane` of a block shared with other filters (a voice engine's, whose lane
-    // paths run all its voices' filters at once); until then the filter keeps it in a block of its own.
-    void useLane (VoiceLaneState& shared, int lane) noexcept;
+    // A view of lane `laneIndex` of the filter state, which lives in the engine's lane state beside the other voices'
+    // filters (SoloFilter holds its own, for a filter used alone).
+    VoiceFilter (VoiceLaneState& state, int laneIndex) noexcept
+        : st (&state),
+          lane (laneIndex)
+    {
+    }
+    VoiceFilter (const VoiceFilter&) = delete;
+    VoiceFilter& operator= (const VoiceFilter&) = delete;
 
     // The filter's own rate (the host rate, or twice it when oversampled); sets the limiter's scale. Must run
     // before the first sample.
@@ -79,12 +80,23 @@ private:
     // The integrator states s1..s4 (shared by both topologies), the first one's new value before the limiter
     // (pendingS1), the cutoff terms with the cutoff they belong to, the limiter's scale, which matches the initial
     // 44 kHz rate so that a filter run before setSampleRate() stays finite, and the rate's reciprocal.
-    VoiceLaneState own;
-    VoiceLaneState* st = &own;
-    int lane = 0;
+    VoiceLaneState* const st;
+    const int lane;
 
-    static void copyState (const VoiceLaneState& from, int fromLane, VoiceLaneState& to, int toLane) noexcept;
     float sampleRate = EngineConstants::referenceSampleRate;
+};
+
+// A filter with state of its own, for a filter used alone.
+struct SoloFilterState
+{
+    VoiceLaneState ownState;
+};
+struct SoloFilter : SoloFilterState, VoiceFilter
+{
+    SoloFilter() noexcept
+        : VoiceFilter (ownState, 0)
+    {
+    }
 };
 
 inline float VoiceFilter::integratorGain (float cutoffHz) noexcept

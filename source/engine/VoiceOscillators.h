@@ -24,16 +24,12 @@
 class VoiceOscillators
 {
 public:
-    // Seeds the noise generator from the system generator, then draws the two fixed detune offsets from it.
-    VoiceOscillators();
-    // The running values may live in a shared block, which a copy would not follow.
+    // A view of lane `lane` of the running values, rings included, which live in the engine's lane state beside the
+    // other voices' (SoloOscillators holds its own, for a section used alone). Seeds the noise generator from the
+    // system generator, then draws the two fixed detune offsets from it.
+    VoiceOscillators (OscillatorLaneState& state, int lane);
     VoiceOscillators (const VoiceOscillators&) = delete;
     VoiceOscillators& operator= (const VoiceOscillators&) = delete;
-    ~VoiceOscillators();
-
-    // Moves the running values into lane `lane` of a block shared with other voices, where the engine's lane paths
-    // compute them all at once; until then the section keeps them in its own block.
-    void useLane (OscillatorLaneState& shared, int lane) noexcept;
 
     // Host rate in Hz; must be set before the first nextSample().
     void setSampleRate (float hz) noexcept;
@@ -170,10 +166,9 @@ private:
         return o;
     }
 
-    // The running values, rings included: lane `lane` of a shared block, or of the section's own until it moves.
-    std::unique_ptr<OscillatorLaneState> own;
-    OscillatorLaneState* st;
-    int lane = 0;
+    // The running values, rings included: lane `lane` of the lane state.
+    OscillatorLaneState* const st;
+    const int lane;
 
     float sampleRate = 0.0f;
     SawGenerator saw1;
@@ -182,6 +177,19 @@ private:
     SawGenerator saw2;
     PulseGenerator pulse2;
     TriangleGenerator tri2;
+};
+
+// An oscillator section with running values of its own, for a section used alone.
+struct SoloOscillatorsState
+{
+    std::unique_ptr<OscillatorLaneState> ownState = std::make_unique<OscillatorLaneState>();
+};
+struct SoloOscillators : SoloOscillatorsState, VoiceOscillators
+{
+    SoloOscillators()
+        : VoiceOscillators (*ownState, 0)
+    {
+    }
 };
 
 inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept

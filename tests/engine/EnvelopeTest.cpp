@@ -9,16 +9,18 @@ namespace
 {
 constexpr float rate = 44100.0f;
 
-Envelope makeEnvelope (float attackMs, float decayMs, float sustain, float releaseMs)
+// An envelope of its own at the test rate with the given stages.
+struct ConfiguredEnvelope : SoloEnvelope
 {
-    Envelope env;
-    env.setSampleRate (rate);
-    env.setAttack (attackMs);
-    env.setDecay (decayMs);
-    env.setSustain (sustain);
-    env.setRelease (releaseMs);
-    return env;
-}
+    ConfiguredEnvelope (float attackMs, float decayMs, float sustain, float releaseMs)
+    {
+        setSampleRate (rate);
+        setAttack (attackMs);
+        setDecay (decayMs);
+        setSustain (sustain);
+        setRelease (releaseMs);
+    }
+};
 
 // Steps until the envelope leaves the given state; returns the number of calls made (the last one included).
 int stepWhile (Envelope& env, EnvelopeState state, int limit = 10000000)
@@ -35,7 +37,7 @@ int stepWhile (Envelope& env, EnvelopeState state, int limit = 10000000)
 // The coefficient a stage of this time gets when it starts on an unscaled envelope.
 float startedAttackCoefficient (float ms)
 {
-    Envelope env = makeEnvelope (ms, 100.0f, 0.5f, 100.0f);
+    ConfiguredEnvelope env (ms, 100.0f, 0.5f, 100.0f);
     env.startAttack();
     return env.getCoefficient();
 }
@@ -43,7 +45,7 @@ float startedAttackCoefficient (float ms)
 
 TEST (Envelope, StartsOffAndSilent)
 {
-    Envelope env;
+    SoloEnvelope env;
     EXPECT_EQ (env.getState(), EnvelopeState::Off);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ (env.nextValue(), 0.0f);
@@ -51,7 +53,7 @@ TEST (Envelope, StartsOffAndSilent)
 
 TEST (Envelope, HundredMillisecondAttackAt44100)
 {
-    Envelope env = makeEnvelope (100.0f, 200.0f, 0.5f, 100.0f);
+    ConfiguredEnvelope env (100.0f, 200.0f, 0.5f, 100.0f);
     env.startAttack();
     EXPECT_NEAR (env.getCoefficient(), -0.00162588, 5e-9);
 
@@ -72,7 +74,7 @@ TEST (Envelope, HundredMillisecondAttackAt44100)
 
 TEST (Envelope, DecayFallsToSustainAndHolds)
 {
-    Envelope env = makeEnvelope (10.0f, 50.0f, 0.4f, 100.0f);
+    ConfiguredEnvelope env (10.0f, 50.0f, 0.4f, 100.0f);
     env.startAttack();
     stepWhile (env, EnvelopeState::Attack);
     stepWhile (env, EnvelopeState::Decay);
@@ -89,7 +91,7 @@ TEST (Envelope, HighSustainLevelsHoldAtPointNine)
     for (float level : { 0.9f, 0.95f, 0.99f, 1.0f })
     {
         SCOPED_TRACE (level);
-        Envelope env = makeEnvelope (5.0f, 100.0f, level, 100.0f);
+        ConfiguredEnvelope env (5.0f, 100.0f, level, 100.0f);
         env.startAttack();
         stepWhile (env, EnvelopeState::Attack);
         const float leftAttack = env.getValue();
@@ -107,7 +109,7 @@ TEST (Envelope, HighSustainLevelsHoldAtPointNine)
 
 TEST (Envelope, ZeroSustainDecaysBelowOneHundredThousandth)
 {
-    Envelope env = makeEnvelope (5.0f, 20.0f, 0.0f, 100.0f);
+    ConfiguredEnvelope env (5.0f, 20.0f, 0.0f, 100.0f);
     env.startAttack();
     stepWhile (env, EnvelopeState::Attack);
     EXPECT_NEAR (env.getCoefficient(), std::log (0.0001) / (rate * 20.0f * 0.001f), 1e-9);
@@ -118,7 +120,7 @@ TEST (Envelope, ZeroSustainDecaysBelowOneHundredThousandth)
 
 TEST (Envelope, ReleaseNeverEndsAndSilenceStopsIt)
 {
-    Envelope env = makeEnvelope (5.0f, 50.0f, 0.7f, 4.0f);
+    ConfiguredEnvelope env (5.0f, 50.0f, 0.7f, 4.0f);
     env.startAttack();
     for (int i = 0; i < 5000; ++i)
         env.nextValue();
@@ -143,7 +145,7 @@ TEST (Envelope, ReleaseNeverEndsAndSilenceStopsIt)
 TEST (Envelope, RetriggerKeepsTheValue)
 {
     // From 0.3 in the release the new attack continues upward from 0.3.
-    Envelope env = makeEnvelope (2.0f, 50.0f, 0.5f, 30.0f);
+    ConfiguredEnvelope env (2.0f, 50.0f, 0.5f, 30.0f);
     env.startAttack();
     for (int i = 0; i < 2000; ++i)
         env.nextValue();
@@ -161,7 +163,7 @@ TEST (Envelope, RetriggerKeepsTheValue)
 TEST (Envelope, RetriggerAbovePointNineGoesStraightIntoDecay)
 {
     // A 1 ms attack overshoots 0.9 by a step; a long decay toward 0 keeps the value above 0.9 for a while.
-    Envelope env = makeEnvelope (1.0f, 60000.0f, 0.0f, 60000.0f);
+    ConfiguredEnvelope env (1.0f, 60000.0f, 0.0f, 60000.0f);
     env.startAttack();
     stepWhile (env, EnvelopeState::Attack);
     env.startRelease();
@@ -178,7 +180,7 @@ TEST (Envelope, RetriggerAbovePointNineGoesStraightIntoDecay)
 TEST (Envelope, AttackAbovePeakIsCappedAtPointNineNine)
 {
     // A stage far shorter than a sample overshoots; the end of the attack caps the value at 0.99.
-    Envelope env = makeEnvelope (0.01f, 1000.0f, 1.0f, 100.0f);
+    ConfiguredEnvelope env (0.01f, 1000.0f, 1.0f, 100.0f);
     env.startAttack();
     EXPECT_GT (env.nextValue(), 1.0f);
     EXPECT_EQ (env.nextValue(), 0.99f);
@@ -187,7 +189,7 @@ TEST (Envelope, AttackAbovePeakIsCappedAtPointNineNine)
 
 TEST (Envelope, SetSustainDuringDecayUsesTheScaledDecayTime)
 {
-    Envelope env = makeEnvelope (2.0f, 400.0f, 0.2f, 100.0f);
+    ConfiguredEnvelope env (2.0f, 400.0f, 0.2f, 100.0f);
     env.setTimeScale (1.5f);
     env.startAttack();
     stepWhile (env, EnvelopeState::Attack);
@@ -212,7 +214,7 @@ TEST (Envelope, SettersDuringTheirStageUseTheRawTime)
     const float raw150 = startedAttackCoefficient (150.0f);
     const float raw300 = startedAttackCoefficient (300.0f);
 
-    Envelope env = makeEnvelope (150.0f, 100.0f, 0.5f, 100.0f);
+    ConfiguredEnvelope env (150.0f, 100.0f, 0.5f, 100.0f);
     env.setTimeScale (2.0f);
     env.startAttack();
     EXPECT_EQ (env.getCoefficient(), raw300);
@@ -224,7 +226,7 @@ TEST (Envelope, SettersDuringTheirStageUseTheRawTime)
     EXPECT_EQ (env.getCoefficient(), raw300);
 
     // Decay: setDecay takes the raw time, but setTimeScale ends with setSustain, which takes the scaled one.
-    Envelope decaying = makeEnvelope (1.0f, 100.0f, 0.5f, 100.0f);
+    ConfiguredEnvelope decaying (1.0f, 100.0f, 0.5f, 100.0f);
     decaying.setTimeScale (2.0f);
     decaying.startAttack();
     stepWhile (decaying, EnvelopeState::Attack);
@@ -235,7 +237,7 @@ TEST (Envelope, SettersDuringTheirStageUseTheRawTime)
     EXPECT_EQ (decaying.getCoefficient(), scaledDecay);
 
     // Release: raw time and the current value.
-    Envelope releasing = makeEnvelope (1.0f, 100.0f, 0.5f, 100.0f);
+    ConfiguredEnvelope releasing (1.0f, 100.0f, 0.5f, 100.0f);
     releasing.setTimeScale (2.0f);
     releasing.startAttack();
     for (int i = 0; i < 3000; ++i)
@@ -248,7 +250,7 @@ TEST (Envelope, SettersDuringTheirStageUseTheRawTime)
 
 TEST (Envelope, SampleRateChangeKeepsTheRunningCoefficient)
 {
-    Envelope env = makeEnvelope (100.0f, 100.0f, 0.5f, 100.0f);
+    ConfiguredEnvelope env (100.0f, 100.0f, 0.5f, 100.0f);
     env.startAttack();
     const float before = env.getCoefficient();
     env.setSampleRate (88200.0f);

@@ -190,7 +190,7 @@ TEST_P (EngineFrame, IsTheVolumeTimesThePannedSumOfTheVoicesInUse)
     for (int i = 0; i < 3; ++i)
         engine.setPan (i, pans[i]);
 
-    SynthVoice twins[SynthEngine::maxVoices];
+    SoloVoice twins[SynthEngine::maxVoices];
     VoicePatch twinPatch;
     applyTestPatch (twinPatch);
     VoiceInputs twinInputs;

@@ -34,7 +34,7 @@ struct PreparedVoice
 
     VoicePatch patch;
     VoiceInputs inputs;
-    SynthVoice voice;
+    SoloVoice voice;
 };
 
 TEST (VoiceGlide, StartsAtNote81AndMovesTowardNote30BeforeAnyNote)
@@ -196,7 +196,7 @@ TEST (VoiceVelocity, HalfSensitivityScalesTheLevel)
 TEST (VoiceBrightness, IsLimitedToTheFilterRateHalfMinus10Hz)
 {
     const float pi = 3.1415927f;
-    SynthVoice v;
+    SoloVoice v;
     v.setSampleRate (44000.0f);
 
     v.setBrightness (26000.0f);
@@ -246,7 +246,7 @@ TEST (VoiceWarmMode, PlainModeLeavesTheSecondSampleAndTheAllpassAlone)
 
 TEST (VoiceNotes, StartAndReleaseGateTheVoiceAndKeepTheVelocityOnRequest)
 {
-    SynthVoice v;
+    SoloVoice v;
     v.startNote (64, 0.7f, 0);
     EXPECT_TRUE (v.gate);
     EXPECT_EQ (v.ampEnvelope.getState(), EnvelopeState::Attack);

@@ -12,8 +12,17 @@ namespace
 constexpr float rate = 44100.0f;
 
 // A filter with its own settings, as one voice of the engine sees them.
-struct PatchedFilter : FilterPatch, VoiceFilter
+struct PatchedFilter : FilterPatch, SoloFilter
 {
+    PatchedFilter() = default;
+    PatchedFilter (float resonance, float mode, bool blend)
+    {
+        setSampleRate (rate);
+        setResonance (resonance);
+        multimode = mode;
+        bandpassBlend = blend;
+    }
+
     float processTwoPole (float x, float hz) noexcept { return VoiceFilter::processTwoPole (x, hz, *this); }
     float processFourPole (float x, float hz) noexcept { return VoiceFilter::processFourPole (x, hz, *this); }
 };
@@ -26,12 +35,7 @@ enum class Topology
 
 PatchedFilter makeFilter (float resonance, float multimode = 0.0f, bool blend = false)
 {
-    PatchedFilter f;
-    f.setSampleRate (rate);
-    f.setResonance (resonance);
-    f.multimode = multimode;
-    f.bandpassBlend = blend;
-    return f;
+    return PatchedFilter (resonance, multimode, blend);
 }
 
 float process (PatchedFilter& f, Topology topology, float x, float cutoffHz)

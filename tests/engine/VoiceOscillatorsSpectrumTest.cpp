@@ -26,7 +26,7 @@ struct WaveCase
 // Renders one second and returns the rejection in dB against the fundamental of the heard wave.
 double measure (const WaveCase& c)
 {
-    VoiceOscillators osc;
+    SoloOscillators osc;
     OscillatorPatch patch;
     osc.setSampleRate (static_cast<float> (sampleRate));
     osc.notePitch() = c.notePitch;

@@ -17,7 +17,7 @@ float frequencyOf (float semitones)
 }
 
 // A section at 44.1 kHz with its own settings, no detune and only what a test switches on heard.
-struct Oscillators : OscillatorPatch, VoiceOscillators
+struct Oscillators : OscillatorPatch, SoloOscillators
 {
     float nextSample() noexcept { return VoiceOscillators::nextSample (*this); }
 

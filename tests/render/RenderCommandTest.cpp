@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -345,22 +346,28 @@ TEST (RenderCommand, WritesEachSampleFormat)
         EXPECT_EQ (reader->numChannels, 2u);
         EXPECT_EQ (reader->sampleRate, 22050.0);
         EXPECT_EQ (reader->lengthInSamples, 11025);
-        // Float samples carry the format's extension size (0) and the frame count, as readers expect of every
-        // format but integer PCM; the integer formats keep the plain 16-byte format.
+        // Float samples carry the extensible format (a 24-byte extension: every bit valid, left and right, the IEEE
+        // float sub-format, two zero bytes) and the frame count; the integer formats keep the plain 16-byte format.
         juce::MemoryBlock bytes;
         ASSERT_TRUE (out.loadFileAsData (bytes));
         const auto* header = static_cast<const juce::uint8*> (bytes.getData());
         const auto chunkAt = [header] (int offset)
         { return juce::String (reinterpret_cast<const char*> (header + offset), 4); };
-        const int formatAt = c.floating ? 58 : 72;
+        const int formatAt = c.floating ? 12 : 72;
         ASSERT_EQ (chunkAt (formatAt), "fmt ");
-        EXPECT_EQ (juce::ByteOrder::littleEndianInt (header + formatAt + 4), c.floating ? 18u : 16u);
-        EXPECT_EQ (juce::ByteOrder::littleEndianShort (header + formatAt + 8), c.floating ? 3 : 1);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (header + formatAt + 4), c.floating ? 42u : 16u);
+        EXPECT_EQ (juce::ByteOrder::littleEndianShort (header + formatAt + 8), c.floating ? 0xfffe : 1);
         if (c.floating)
         {
-            EXPECT_EQ (juce::ByteOrder::littleEndianShort (header + formatAt + 24), 0);
-            ASSERT_EQ (chunkAt (84), "fact");
-            EXPECT_EQ (juce::ByteOrder::littleEndianInt (header + 92), 11025u);
+            const auto* extension = header + formatAt + 24;
+            EXPECT_EQ (juce::ByteOrder::littleEndianShort (extension), 24);
+            EXPECT_EQ (juce::ByteOrder::littleEndianShort (extension + 2), 32);
+            EXPECT_EQ (juce::ByteOrder::littleEndianInt (extension + 4), 3u);
+            const juce::uint8 ieeeFloat[] = { 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71, 0, 0 };
+            EXPECT_EQ (std::memcmp (extension + 8, ieeeFloat, sizeof (ieeeFloat)), 0);
+            ASSERT_EQ (chunkAt (62), "fact");
+            EXPECT_EQ (juce::ByteOrder::littleEndianInt (header + 70), 11025u);
+            EXPECT_EQ (chunkAt (74), "JUNK");
         }
         EXPECT_EQ (chunkAt (96), "data");
     }

@@ -12,10 +12,25 @@ constexpr int junkChunkAt = 12;
 constexpr int plainFormatChunkAt = 72;
 constexpr int dataChunkAt = 96;
 constexpr juce::uint16 formatIeeeFloat = 3;
-// The same 84 bytes with a complete float format: a 38-byte 'JUNK' chunk, an 18-byte 'fmt ' chunk (the 16 plain
-// bytes and the extension's size, 0) and a 'fact' chunk with the number of frames.
-constexpr int completeJunkSize = 38;
-constexpr int completeFormatSize = 18;
+// The same 84 bytes with the extensible format: a 42-byte 'fmt ' chunk right after 'WAVE', a 'fact' chunk with the
+// number of frames, and a 14-byte 'JUNK' chunk that pads up to the samples. The extension is 24 bytes, not the
+// smallest 22 (valid bits, channel mask, sub-format), the last two zero: sox (14.4) reads an extension size a second
+// time once it has taken the sub-format's tag, and warns "wave header missing extended part of fmt chunk" about
+// every 22-byte extension of float samples. The format asks for at least 22; other readers skip what follows.
+constexpr juce::uint16 formatExtensible = 0xfffe;
+constexpr int extensionSize = 24;
+constexpr int extensibleFormatSize = 18 + extensionSize;
+constexpr int paddingSize = 14;
+// The sub-format of IEEE float samples: the GUID 00000003-0000-0010-8000-00AA00389B71, its first three fields little
+// endian, the last eight bytes as they stand.
+constexpr std::array<juce::uint8, 16> ieeeFloatSubFormat { 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                                           0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+
+// The speakers of the channels: front centre for one, front left and right for two, none named for more.
+juce::uint32 channelMask (int channels)
+{
+    return channels == 1 ? 0x4u : channels == 2 ? 0x3u : 0u;
+}
 
 void putLittleEndian (juce::uint8* at, juce::uint32 value, int bytes)
 {
@@ -96,28 +111,33 @@ bool WavFileOutput::completeFloatFormat (const juce::File& file)
     if (! plainFloat)
         return true;
 
+    const auto channels = juce::ByteOrder::littleEndianShort (at + plainFormatChunkAt + 10);
+    const auto bits = juce::ByteOrder::littleEndianShort (at + plainFormatChunkAt + 22);
     const auto blockAlign = juce::ByteOrder::littleEndianShort (at + plainFormatChunkAt + 20);
     const auto dataSize = juce::ByteOrder::littleEndianInt (at + dataChunkAt + 4);
     const auto frames = blockAlign > 0 ? dataSize / blockAlign : 0u;
 
-    // The 16 bytes of the plain format (tag, channels, rate, bytes per second, block align, bits) stay as written.
-    std::array<juce::uint8, 16> plainFormat {};
-    std::memcpy (plainFormat.data(), at + plainFormatChunkAt + 8, plainFormat.size());
-
     std::array<juce::uint8, dataChunkAt - junkChunkAt> rewritten {};
     auto* out = rewritten.data();
-    std::memcpy (out, "JUNK", 4);
-    putLittleEndian (out + 4, completeJunkSize, 4);
-    out += 8 + completeJunkSize;
     std::memcpy (out, "fmt ", 4);
-    putLittleEndian (out + 4, completeFormatSize, 4);
-    std::memcpy (out + 8, plainFormat.data(), plainFormat.size());
-    putLittleEndian (out + 24, 0, 2); // the extension's size
-    out += 8 + completeFormatSize;
+    putLittleEndian (out + 4, extensibleFormatSize, 4);
+    putLittleEndian (out + 8, formatExtensible, 2);
+    // Channels, rate, bytes per second, block align and bits stay as written.
+    std::memcpy (out + 10, at + plainFormatChunkAt + 10, 14);
+    putLittleEndian (out + 24, extensionSize, 2);
+    putLittleEndian (out + 26, bits, 2); // every bit of a float sample is valid
+    putLittleEndian (out + 28, channelMask (channels), 4);
+    std::memcpy (out + 32, ieeeFloatSubFormat.data(), ieeeFloatSubFormat.size());
+    putLittleEndian (out + 48, 0, 2); // the extension's last two bytes
+    out += 8 + extensibleFormatSize;
     std::memcpy (out, "fact", 4);
     putLittleEndian (out + 4, 4, 4);
     putLittleEndian (out + 8, frames, 4);
-    jassert (out + 12 == rewritten.data() + rewritten.size());
+    out += 12;
+    std::memcpy (out, "JUNK", 4);
+    putLittleEndian (out + 4, paddingSize, 4);
+    out += 8 + paddingSize;
+    jassert (out == rewritten.data() + rewritten.size());
 
     juce::FileOutputStream stream (file);
     if (stream.failedToOpen() || ! stream.setPosition (junkChunkAt))

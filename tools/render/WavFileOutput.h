@@ -23,12 +23,13 @@ public:
     // Finishes the header and moves the temporary file onto the target.
     juce::Result commit();
 
-    /** Completes the float format part of a finished WAV file's header: the JUCE writer leaves a stereo float file
-        with the 16-byte format of integer samples, without the extension size that every other format carries and
-        without the frame count ('fact' chunk) that readers expect of it (sox warns "wave header missing extended
-        part of fmt chunk"). Both go into the room of the writer's padding chunk, so the samples stay where they are.
-        A file of another layout (integer samples, RF64) is left as it is; false only when the file cannot be read
-        or written.
+    /** Gives a finished float WAV file's header the extensible format that readers expect of 32-bit float samples:
+        the JUCE writer leaves a stereo float file with the 16-byte format of integer samples, without the extension
+        that every other format carries and without the frame count ('fact' chunk), and sox warns "wave header
+        missing extended part of fmt chunk". The header becomes an extensible 'fmt ' chunk (the IEEE float
+        sub-format, every bit valid, the channels' speakers), a 'fact' chunk and a padding chunk, together exactly
+        the room of the writer's padding and format chunks, so the samples stay where they are. A file of another
+        layout (integer samples, RF64) is left as it is; false only when the file cannot be read or written.
     */
     static bool completeFloatFormat (const juce::File& file);
 

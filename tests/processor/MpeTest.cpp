@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <tuple>
 #include <vector>
 
 using namespace testing_support;
@@ -42,6 +46,12 @@ std::vector<TimedEvent> at0 (const std::vector<juce::MidiMessage>& messages)
     for (const auto& m : messages)
         events.push_back ({ m, 0 });
     return events;
+}
+
+std::vector<juce::MidiMessage> joined (std::vector<juce::MidiMessage> first, const std::vector<juce::MidiMessage>& then)
+{
+    first.insert (first.end(), then.begin(), then.end());
+    return first;
 }
 
 juce::MidiMessage bend (int channel, int value)
@@ -86,39 +96,62 @@ std::vector<float> play (QuonAudioProcessor& p, int frames, const std::vector<Ti
     return { block.getReadPointer (0), block.getReadPointer (0) + frames };
 }
 
-// The strongest frequency between lo and hi Hz in the last 2^order samples (Hann window, the peak bin refined on a
-// parabola through its neighbours' log magnitudes), and its magnitude.
 struct Peak
 {
     double hz = 0.0, magnitude = 0.0;
 };
 
+// The magnitude spectrum of 2^order samples of a signal from `start` (Hann window).
+struct Spectrum
+{
+    std::vector<float> magnitude;
+    double binHz = 0.0;
+
+    Spectrum (const std::vector<float>& signal, size_t start, int order)
+        : magnitude (static_cast<size_t> (2) << order, 0.0f),
+          binHz (testSampleRate / (1 << order))
+    {
+        const int size = 1 << order;
+        for (int n = 0; n < size; ++n)
+            magnitude[static_cast<size_t> (n)] =
+                signal[start + static_cast<size_t> (n)]
+                * static_cast<float> (0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * n / size));
+        juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (magnitude.data());
+    }
+
+    double at (int bin) const { return static_cast<double> (magnitude[static_cast<size_t> (bin)]); }
+
+    // The strongest frequency between lo and hi Hz, the peak bin refined on a parabola through its neighbours' log
+    // magnitudes, and its magnitude.
+    Peak strongestBetween (double lo, double hi) const
+    {
+        int best = static_cast<int> (std::ceil (lo / binHz));
+        for (int k = best; k <= static_cast<int> (hi / binHz); ++k)
+            if (at (k) > at (best))
+                best = k;
+        const auto mag = [this] (int k) { return std::log (std::max (1e-20, at (k))); };
+        const double a = mag (best - 1), b = mag (best), c = mag (best + 1);
+        const double shift = 0.5 * (a - c) / (a - 2.0 * b + c);
+        return { (best + shift) * binHz, at (best) };
+    }
+};
+
+// The strongest frequency between lo and hi Hz in the last 2^order samples.
 Peak strongestBetween (const std::vector<float>& signal, double lo, double hi, int order = 15)
 {
-    const int size = 1 << order;
-    std::vector<float> data (static_cast<size_t> (size) * 2, 0.0f);
-    const size_t start = signal.size() - static_cast<size_t> (size);
-    for (int n = 0; n < size; ++n)
-        data[static_cast<size_t> (n)] =
-            signal[start + static_cast<size_t> (n)]
-            * static_cast<float> (0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * n / size));
-    juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
-
-    const double binHz = testSampleRate / size;
-    int best = static_cast<int> (std::ceil (lo / binHz));
-    for (int k = best; k <= static_cast<int> (hi / binHz); ++k)
-        if (data[static_cast<size_t> (k)] > data[static_cast<size_t> (best)])
-            best = k;
-    const auto mag = [&] (int k)
-    { return std::log (std::max (1e-20, static_cast<double> (data[static_cast<size_t> (k)]))); };
-    const double a = mag (best - 1), b = mag (best), c = mag (best + 1);
-    const double shift = 0.5 * (a - c) / (a - 2.0 * b + c);
-    return { (best + shift) * binHz, static_cast<double> (data[static_cast<size_t> (best)]) };
+    return Spectrum (signal, signal.size() - (static_cast<size_t> (1) << order), order).strongestBetween (lo, hi);
 }
 
 double semitonesBetween (double fromHz, double toHz)
 {
     return 12.0 * std::log2 (toHz / fromHz);
+}
+
+// Prints a pitch measured from the audio into the test log (and the XML report), for the notes on a change.
+void reportPitch (const std::string& what, double expected, double measured)
+{
+    std::printf ("  pitch: %-52s expected %+8.3f, measured %+8.3f semitones\n", what.c_str(), expected, measured);
+    ::testing::Test::RecordProperty (what, juce::String (measured, 4).toStdString());
 }
 
 constexpr int measureFrames = 1 << 15;
@@ -226,7 +259,8 @@ TEST (Mpe, AFullMemberBendRaisesOnlyItsOwnNoteAndItsNoteOffFreesOnlyIt)
     const auto high = strongestBetween (out, f0 * 15.5, f0 * 16.5);
     EXPECT_NEAR (semitonesBetween (f0, low.hz), 0.0, 0.02);
     EXPECT_NEAR (semitonesBetween (f0, high.hz), expectedUp, 0.02);
-    RecordProperty ("bentSemitones", juce::String (semitonesBetween (f0, high.hz), 4).toStdString());
+    reportPitch ("full member bend, key 60 on channel 2", expectedUp, semitonesBetween (f0, high.hz));
+    reportPitch ("key 60 on channel 3 beside it", 0.0, semitonesBetween (f0, low.hz));
 
     // The note-off on channel 2 ends the bent voice; the one on channel 3 sounds on.
     const auto after = play (*p, 8192 + measureFrames, { { noteOff (60, 2), 0 } });
@@ -246,14 +280,16 @@ TEST (Mpe, BendsMeasuredFromTheAudio)
     const std::vector<Case> cases {
         { "member bend before the note-on", { bend (2, bendFor (12.0, 48.0)) }, 12.0 },
         { "master bend adds to the member's", { bend (2, bendFor (12.0, 48.0)), bend (1, bendFor (-2.0, 2.0)) }, 10.0 },
-        { "member range 24 from one member",
-          []
-          {
-              auto m = registered (9, 0, 24);
-              m.push_back (bend (2, bendFor (-5.0, 24.0)));
-              return m;
-          }(),
-          -5.0 },
+        { "member range 24 from one member", joined (registered (9, 0, 24), { bend (2, bendFor (-5.0, 24.0)) }), -5.0 },
+        { "member range 24, its fine byte first",
+          joined (registered (9, 0, 24, 100), { bend (2, bendFor (-5.0, 24.0)) }), -5.0 },
+        { "member range 12, its fine byte after",
+          joined (registered (5, 0, 12, -1, 50), { bend (2, bendFor (7.0, 12.0)) }), 7.0 },
+        { "member range 120 clamped to 96", joined (registered (3, 0, 120), { bend (2, bendFor (12.0, 96.0)) }), 12.0 },
+        { "member range 24, then a configuration resets 48",
+          joined (joined (registered (4, 0, 24), registered (1, 6, 15)), { bend (2, bendFor (12.0, 48.0)) }), 12.0 },
+        { "master range 12 on the master, its bend added",
+          joined (registered (1, 0, 12), { bend (1, bendFor (-7.0, 12.0)), bend (2, bendFor (12.0, 48.0)) }), 5.0 },
         { "a bend on another member", { bend (3, bendFor (7.0, 48.0)) }, 0.0 },
     };
     for (const auto& c : cases)
@@ -265,15 +301,16 @@ TEST (Mpe, BendsMeasuredFromTheAudio)
         const double expectedHz = f0 * std::pow (2.0, c.expected / 12.0);
         const double measured = semitonesBetween (f0, strongestBetween (out, expectedHz * 0.9, expectedHz * 1.1).hz);
         EXPECT_NEAR (measured, c.expected, 0.02) << c.name;
-        RecordProperty (c.name, juce::String (measured, 4).toStdString());
+        reportPitch (c.name, c.expected, measured);
     }
 
     // A bend before the note is where the note starts: already in its first 2048 samples (a glide from the centre
     // would spend 7 ms of them below), measured coarsely on the short window.
     auto p = makeLowerZoneProcessor();
     const auto start = play (*p, 2048, { { bend (2, bendFor (12.0, 48.0)), 0 }, { noteOn (60, 100, 2), 0 } });
-    const double earlyHz = strongestBetween (start, f0 * 1.8, f0 * 2.2, 11).hz;
-    EXPECT_NEAR (semitonesBetween (f0, earlyHz), 12.0, 0.1);
+    const double early = semitonesBetween (f0, strongestBetween (start, f0 * 1.8, f0 * 2.2, 11).hz);
+    EXPECT_NEAR (early, 12.0, 0.1);
+    reportPitch ("member bend before the note-on, first 2048 samples", 12.0, early);
 }
 
 TEST (Mpe, NotesHeldWhileTheZoneChangesEndOnTheirNoteOffs)
@@ -383,6 +420,144 @@ TEST (Mpe, PressureAndSlideShapeOnlyTheirOwnVoice)
     EXPECT_GT (high[0] - low[0], 0.2f);
     EXPECT_LT (high[1] - low[1], 1e-6f);
     EXPECT_NEAR (cutoffApart() - apartBefore, 24.0f, 0.01f);
+}
+
+TEST (Mpe, NineNotesOnEightVoicesTheStolenVoiceSoundsAtTheNewChannelsBend)
+{
+    // Eight notes far apart, each on a channel of its own with its own bend sent before it, then a ninth on channel
+    // 10, bent +5 before it: it takes the oldest note's voice (channel 2's). Every voice's pitch is measured from the
+    // mix, each in a band of its own (+-3 %) that no other note's fundamental nor its 3rd, 5th or 7th harmonic reaches.
+    const double f0 = unbentHz();
+    struct Note
+    {
+        int channel, key;
+        double bend;
+    };
+    const Note notes[] { { 2, 36, 2.0 },  { 3, 43, -1.0 }, { 4, 50, 3.0 }, { 5, 57, -2.0 }, { 6, 64, 1.0 },
+                         { 7, 71, -3.0 }, { 8, 78, -0.5 }, { 9, 85, 0.5 }, { 10, 40, 5.0 } };
+    const auto hzOf = [f0] (int key, double bend) { return f0 * std::pow (2.0, (key - 60 + bend) / 12.0); };
+    const auto pitchOf = [&] (const std::vector<float>& out, int key, double bend)
+    {
+        const double hz = hzOf (key, bend);
+        const auto peak = strongestBetween (out, hz * 0.97, hz * 1.03);
+        return std::pair { semitonesBetween (f0, peak.hz) + 60.0, peak.magnitude };
+    };
+
+    auto p = makeLowerZoneProcessor();
+    p->setParameter (AsPlayedAllocation, 1.0f);
+    std::vector<TimedEvent> events;
+    for (int i = 0; i < 8; ++i)
+    {
+        events.push_back ({ bend (notes[i].channel, bendFor (notes[i].bend, 48.0)), i });
+        events.push_back ({ noteOn (notes[i].key, 100, notes[i].channel), i });
+    }
+    const auto eight = play (*p, 4096 + measureFrames, events);
+    const double oldestLevel = pitchOf (eight, notes[0].key, notes[0].bend).second;
+
+    const auto& ninth = notes[8];
+    const auto stolen = play (
+        *p, 4096 + measureFrames,
+        { { bend (ninth.channel, bendFor (ninth.bend, 48.0)), 0 }, { noteOn (ninth.key, 100, ninth.channel), 0 } });
+    for (int i = 1; i < 9; ++i)
+    {
+        const auto [pitch, level] = pitchOf (stolen, notes[i].key, notes[i].bend);
+        EXPECT_NEAR (pitch, notes[i].key + notes[i].bend, 0.02) << "channel " << notes[i].channel;
+        EXPECT_GT (level, 0.5 * oldestLevel) << "channel " << notes[i].channel;
+    }
+    EXPECT_LT (pitchOf (stolen, notes[0].key, notes[0].bend).second, 1e-2 * oldestLevel) << "the oldest note is gone";
+    const double newPitch = pitchOf (stolen, ninth.key, ninth.bend).first;
+    reportPitch ("stolen voice: key 40 on channel 10 bent +5 (as key)", ninth.key + ninth.bend, newPitch);
+
+    // The stolen voice follows its new channel, not its old one: channel 2 bent down moves nothing, channel 10 bent
+    // to +8 moves the new note.
+    const auto moved =
+        play (*p, 4096 + measureFrames,
+              { { bend (2, bendFor (-3.0, 48.0)), 0 }, { bend (ninth.channel, bendFor (8.0, 48.0)), 0 } });
+    const double followed = pitchOf (moved, ninth.key, 8.0).first;
+    EXPECT_NEAR (followed, ninth.key + 8.0, 0.02);
+    reportPitch ("stolen voice after channel 10 bent to +8 (as key)", ninth.key + 8.0, followed);
+    EXPECT_LT (pitchOf (moved, ninth.key, -3.0).second, 1e-2 * oldestLevel) << "nothing follows channel 2's bend";
+}
+
+TEST (Mpe, PressureDeepensOnlyItsOwnNotesVibrato)
+{
+    // Two triangles two octaves and more apart; the master's wheel at a quarter gives both a vibrato, half pressure
+    // on channel 2 adds to its own note's: its depth three times the other's. The pitch of each note is followed
+    // through a second on 4096-sample windows every 512 samples.
+    auto p = makeLowerZoneProcessor();
+    p->setParameter (VibratoRate, 0.2f);
+    const double f0 = unbentHz();
+    play (*p, 4096,
+          { { noteOn (55, 100, 2), 0 },
+            { noteOn (81, 100, 3), 0 },
+            { controller (1, 32, 1), 0 },
+            { juce::MidiMessage::channelPressureChange (2, 64), 0 } });
+    const auto out = play (*p, 44100);
+
+    const double hz[] { f0 * std::pow (2.0, -5.0 / 12.0), f0 * std::pow (2.0, 21.0 / 12.0) };
+    double low[] { 1e9, 1e9 }, high[] { 0.0, 0.0 };
+    for (size_t start = 0; start + 4096 <= out.size(); start += 512)
+    {
+        const Spectrum spectrum (out, start, 12);
+        for (int k = 0; k < 2; ++k)
+        {
+            const double f = spectrum.strongestBetween (hz[k] * 0.92, hz[k] * 1.08).hz;
+            low[k] = std::min (low[k], f);
+            high[k] = std::max (high[k], f);
+        }
+    }
+    const double pressed = semitonesBetween (low[0], high[0]), other = semitonesBetween (low[1], high[1]);
+    std::printf ("  vibrato swing (semitones, peak to peak): pressed note %.3f, the other %.3f\n", pressed, other);
+    EXPECT_GT (other, 0.3) << "the wheel's vibrato, which both notes have";
+    EXPECT_NEAR (pressed / other, 3.0, 0.3);
+}
+
+TEST (Mpe, SlideMovesOnlyItsOwnNotesCutoff)
+{
+    // Two saws under a low cutoff (about 520 Hz); CC74 on channel 2 moves its note's cutoff by the slide range, 24
+    // semitones up at 127 and down at 0. Each note's level is that of its harmonics between 1.5 and 5 kHz that lie
+    // at least 15 Hz from the other's, compared with a render without the slide.
+    const double f0 = unbentHz();
+    const double hz[] { f0 * std::pow (2.0, -15.0 / 12.0), f0 * std::pow (2.0, -9.0 / 12.0) };
+    const auto levels = [&] (int slide)
+    {
+        auto p = makeLowerZoneProcessor();
+        p->setParameter (Osc1Saw, 1.0f);
+        p->setParameter (Cutoff, 0.4f);
+        std::vector<TimedEvent> events { { noteOn (45, 100, 2), 0 }, { noteOn (51, 100, 3), 0 } };
+        if (slide >= 0)
+            events.push_back ({ controller (74, slide, 2), 0 });
+        const auto out = play (*p, 4096 + measureFrames, events);
+        const Spectrum spectrum (out, out.size() - measureFrames, 15);
+        std::array<double, 2> db {};
+        for (int k = 0; k < 2; ++k)
+        {
+            double power = 0.0;
+            for (double h = hz[k]; h < 5000.0; h += hz[k])
+            {
+                const double near = std::fmod (h, hz[1 - k]);
+                if (h < 1500.0 || std::min (near, hz[1 - k] - near) < 15.0)
+                    continue;
+                const int bin = static_cast<int> (std::lround (h / spectrum.binHz));
+                double peak = 0.0;
+                for (int b = bin - 3; b <= bin + 3; ++b)
+                    peak = std::max (peak, spectrum.at (b));
+                power += peak * peak;
+            }
+            db[static_cast<size_t> (k)] = 10.0 * std::log10 (power);
+        }
+        return db;
+    };
+    const auto plain = levels (-1);
+    for (const auto& [slide, low, high] : { std::tuple { 127, 12.0, 40.0 }, { 0, -40.0, -12.0 } })
+    {
+        const auto slid = levels (slide);
+        std::printf ("  slide %3d on channel 2: its note's harmonics %+.2f dB, the other note's %+.2f dB\n", slide,
+                     slid[0] - plain[0], slid[1] - plain[1]);
+        EXPECT_GT (slid[0] - plain[0], low) << slide;
+        EXPECT_LT (slid[0] - plain[0], high) << slide;
+        EXPECT_NEAR (slid[1], plain[1], 0.1) << slide;
+    }
 }
 
 TEST (Mpe, TheMastersProgramChangeSelectsTheProgramAndOthersAreIgnored)

@@ -51,10 +51,12 @@ public:
     void addCorner (float fraction, float amplitude) noexcept;
 
     // Once per sample, after the sample's insertions: the naive value of 15 samples ago minus the correction.
-    float output (float naive) noexcept
+    float output (float naive) noexcept { return output (*rings, lane, naive); }
+    // The same for the generator in lane `lane` of `rings`.
+    static float output (CorrectionLanes& rings, int lane, float naive) noexcept
     {
-        const float delayed = rings->naive.process (lane, naive);
-        auto& c = rings->correction;
+        const float delayed = rings.naive.process (lane, naive);
+        auto& c = rings.correction;
         unsigned& p = c.position[lane];
         c.slots[p][lane] = 0.0f;
         p = (p + 1) & c.mask;

@@ -76,8 +76,8 @@ public:
     static constexpr double noiseGain = 1.3;
     static constexpr float outputGain = 3.0f;
 
-    // nextSample() in steps: the engine's lane paths compute the frequencies, phases, widths and the mix of all
-    // voices at once, and call these for what touches one voice's generators, delay lines and noise.
+    // nextSample() in steps: the engine's lane paths compute the frequencies, phases, widths, read-outs and the mix
+    // of all voices at once, and call these for what touches one voice's generators.
     // The noise sample: -0.5..0.5.
     float drawNoise() noexcept { return nextNoiseFloat() - 0.5f; }
     // Oscillator 1's generators after the phase step d1 (the phase not yet wrapped), reporting its wrap.
@@ -93,20 +93,6 @@ public:
             tri1.advanceFree (phase, d1, event);
         return event;
     }
-    // Oscillator 2 hears oscillator 1's wraps 15 samples late, in step with oscillator 1's delayed naive wave:
-    // whether it resets during this sample, and how many samples ago.
-    void delaySync (const OscillatorPatch& p, SyncEvent event, bool& sync, float& fraction) noexcept
-    {
-        sync = st->syncDelay.process (lane, event.happened && p.hardSync ? 1.0f : 0.0f) != 0.0f;
-        fraction = st->syncFractionDelay.process (lane, event.fraction);
-    }
-    // Oscillator 1's band-limited output at its wrapped phase.
-    float output1 (const OscillatorPatch& p, float w1) noexcept
-    {
-        return output (saw1, pulse1, tri1, p.osc1Saw, p.osc1Pulse, st->phase1[lane], w1);
-    }
-    // Oscillator 2's frequency target, 15 samples late.
-    float delayFrequency2 (float target) noexcept { return st->freq2Delay.process (lane, target); }
     // advanceOscillator1 and advanceOscillator2 compiled once, out of line, with the rest of the engine: what the
     // lane files call, so that they compile no copy of their own (see VoiceLanesAvx2.cpp).
     SyncEvent advanceOscillator1OutOfLine (const OscillatorPatch& p, float d1, float w1) noexcept;
@@ -122,13 +108,6 @@ public:
             saw2.advanceSynced (phase, d2, sync, syncFraction);
         else if (! p.osc2Pulse)
             tri2.advanceSynced (phase, d2, sync, syncFraction);
-    }
-    // Oscillator 1's output, 15 samples late so that it meets oscillator 2's in the mix.
-    float delayOutput1 (float o1) noexcept { return st->osc1OutDelay.process (lane, o1); }
-    // Oscillator 2's band-limited output at its wrapped (or reset) phase.
-    float output2 (const OscillatorPatch& p, float w2) noexcept
-    {
-        return output (saw2, pulse2, tri2, p.osc2Saw, p.osc2Pulse, st->phase2[lane], w2);
     }
 
     // 440 Hz x e^(semitones x ln 2 / 12). Pitches mostly hold still from one sample to the next, so the last
@@ -153,16 +132,16 @@ public:
 
 private:
     // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off.
-    static float output (SawGenerator& saw, PulseGenerator& pulse, TriangleGenerator& tri, bool sawOn, bool pulseOn,
-                         float phase, float width) noexcept
+    static float output (CorrectionLanes& saw, CorrectionLanes& pulse, CorrectionLanes& tri, int lane, bool sawOn,
+                         bool pulseOn, float phase, float width) noexcept
     {
         float o = 0.0f;
         if (pulseOn)
-            o = pulse.output (PulseGenerator::naiveValue (phase, width));
+            o = CorrectionBuffer::output (pulse, lane, PulseGenerator::naiveValue (phase, width));
         if (sawOn)
-            o += saw.output (SawGenerator::naiveValue (phase));
+            o += CorrectionBuffer::output (saw, lane, SawGenerator::naiveValue (phase));
         else if (! pulseOn)
-            o = tri.output (TriangleGenerator::naiveValue (phase));
+            o = CorrectionBuffer::output (tri, lane, TriangleGenerator::naiveValue (phase));
         return o;
     }
 
@@ -192,6 +171,9 @@ struct SoloOscillators : SoloOscillatorsState, VoiceOscillators
     }
 };
 
+// The delay lines and the generators' read-outs are reached through the section's state and the lane held in a
+// local: a ring's position is an unsigned, which as far as the compiler knows may be any int, so a lane read from an
+// object (the section's or a generator's) would be read from memory again after each ring's store.
 inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
 {
     OscillatorLaneState& s = *st;
@@ -213,18 +195,17 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
     wrapPhase (s.phase1[i]);
     s.prevPw1[i] = w1;
 
-    bool s2;
-    float f2;
-    delaySync (p, event, s2, f2);
+    const bool s2 = s.syncDelay.process (i, event.happened && p.hardSync ? 1.0f : 0.0f) != 0.0f;
+    const float f2 = s.syncFractionDelay.process (i, event.fraction);
 
-    const float o1 = output1 (p, w1);
+    const float o1 = output (s.saw1, s.pulse1, s.tri1, i, p.osc1Saw, p.osc1Pulse, s.phase1[i], w1);
 
     // Oscillator 2: its frequency target, cross-modulated by oscillator 1's band-limited output, arrives 15 samples late.
     const float q2 = p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch;
     const float target = pitchToFrequency (p.osc2Detune + s.notePitch[i] + q2 + s.pitch2Mod[i] + o1 * p.xmod + p.tune
                                                + static_cast<float> (p.octave) + s.osc2DetuneRandom[i] * p.voiceDetune,
                                            s.lastSemitones2[i], s.lastFrequency2[i]);
-    float fr2 = delayFrequency2 (target);
+    float fr2 = s.freq2Delay.process (i, target);
     fr2 = VoiceArithmetic::capped (fr2, maxFrequency);
     s.freq2[i] = fr2;
     const float d2 = s.invSampleRate[i] * fr2;
@@ -237,8 +218,8 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
     if (s2)
         s.phase2[i] = d2 * f2; // the phase gained since the reset
 
-    const float o1d = delayOutput1 (o1);
-    const float o2 = output2 (p, w2);
+    const float o1d = s.osc1OutDelay.process (i, o1);
+    const float o2 = output (s.saw2, s.pulse2, s.tri2, i, p.osc2Saw, p.osc2Pulse, s.phase2[i], w2);
 
     // Mix: the noise term and the sum in double precision, the final gain in single.
     const float oscillators = o2 * p.osc2Mix + o1d * p.osc1Mix;

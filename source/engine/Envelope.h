@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "VoiceArithmetic.h"
 #include "lanes/EnvelopeLaneState.h"
 
 #include <algorithm>
@@ -59,13 +60,10 @@ public:
     // Per-sample coefficient of the running stage.
     float getCoefficient() const noexcept { return st->coefficient[lane]; }
 
-    // The running stage's shapes and thresholds, which the lane paths repeat for all voices at once.
+    // The running stage's thresholds, which the lane paths repeat for all voices at once (the stages' steps are
+    // VoiceArithmetic's, which both call).
     // The attack ends once the value is above 0.9 and leaves at most this value.
     static constexpr float attackPeak = 0.99f;
-    // Highest level the sustain stage holds.
-    static constexpr float sustainCeiling = 0.9f;
-    // Keeps the decay and release recursions clear of denormals.
-    static constexpr float denormalOffset = 1e-18f;
     // The attack ends once value - 1 is above this; the decay once value - sustain is below this (both in double).
     static constexpr double attackEnd = -0.1;
     static constexpr double decayEnd = 0.00001;
@@ -139,20 +137,20 @@ inline float Envelope::nextValue() noexcept
             }
             else
             {
-                value = value - (1.0f - value) * coefficient;
+                value = VoiceArithmetic::attackStep (value, coefficient);
                 return value;
             }
         case EnvelopeState::Decay:
             if (static_cast<double> (value - sustainLevel) >= decayEnd)
-                value = (coefficient + 1.0f) * value + denormalOffset;
+                value = VoiceArithmetic::fallingStep (value, coefficient);
             else
                 setState (EnvelopeState::Sustain);
             return value;
         case EnvelopeState::Sustain:
-            value = std::min (sustainLevel, sustainCeiling);
+            value = VoiceArithmetic::heldLevel (sustainLevel);
             return value;
         case EnvelopeState::Release:
-            value = (coefficient + 1.0f) * value + denormalOffset;
+            value = VoiceArithmetic::fallingStep (value, coefficient);
             return value;
         case EnvelopeState::Off:
             value = 0.0f;

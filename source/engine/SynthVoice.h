@@ -140,8 +140,6 @@ private:
     static constexpr int referenceNote = 81;
     // ln 2 / 12 in single precision: semitones to a frequency ratio.
     static constexpr float semitoneLog = EngineConstants::semitoneLog;
-    // 1/3 in single precision: the coefficient of the allpass that delays by half a sample.
-    static constexpr float halfSampleAllpass = 0.33333334f;
     // The cutoff semitones are relative to 440 Hz at this offset; key follow adds the glided note + 40.
     static constexpr float cutoffOffset = 45.0f;
     static constexpr float keyFollowOffset = 40.0f;
@@ -151,9 +149,6 @@ private:
     {
         return VoiceArithmetic::smoothed (target, current, step);
     }
-    // Envelope sensitivity s: 1 at s = 0, the velocity itself at s = 1.
-    static float velocityScale (float v, float sensitivity) noexcept { return 1.0f - (1.0f - v) * sensitivity; }
-
     // The filter path's state (brightness, allpass, previous-sample values and the values carried from one
     // rendering stage to the next within a sample): lane `lane` of the lane state.
     VoiceLaneState* const st;
@@ -195,14 +190,14 @@ inline void SynthVoice::routeModulation (const VoicePatch& patch, const VoiceInp
     const float glided = VoiceArithmetic::glide (t.glidePitch[n], t.noteOffset[n], g);
     oscillators.notePitch() = glided;
 
-    const float fe = filterEnvelope.nextValue() * velocityScale (t.velocity[n], patch.vFltFactor);
+    const float fe = filterEnvelope.nextValue() * VoiceArithmetic::velocityScale (t.velocity[n], patch.vFltFactor);
     const float fd = t.filterEnvDelay.process (n, fe);
 
     const float lfoPitch = lfoValue * patch.lfoAmount1;
     float semitones = patch.filterDetune * t.filterDetuneRandom[n] + ((patch.lfoToFilter ? lfoPitch : 0.0f) + cutoff)
                       + fd * patch.filterEnvAmount - cutoffOffset + (patch.keyFollow ? glided + keyFollowOffset : 0.0f);
 
-    const float ae = ampEnvelope.nextValue() * velocityScale (t.velocity[n], patch.vAmpFactor);
+    const float ae = ampEnvelope.nextValue() * VoiceArithmetic::velocityScale (t.velocity[n], patch.vAmpFactor);
     const float ad = t.ampEnvDelay.process (n, ae);
     t.delayedAmp[n] = ad;
 
@@ -261,10 +256,7 @@ inline void SynthVoice::finishSample (const VoicePatch& patch, float out[2]) noe
     if (oversampled)
     {
         out[1] = t.earlierOutput[n];
-        // The main pass's input, delayed by half a sample to line up with the earlier pass.
-        x = t.allpassIn[n] + (o - t.allpassOut[n]) * halfSampleAllpass;
-        t.allpassIn[n] = o;
-        t.allpassOut[n] = x;
+        x = VoiceArithmetic::halfSampleDelayed (o, t.allpassIn[n], t.allpassOut[n]);
     }
 
     const float y = applyFilter (filter, patch, x, t.currentCutoffHz[n]);

@@ -36,6 +36,12 @@ constexpr float twoPoleOffset = 1e-18f;
 constexpr double fourPoleOffset = 1e-8;
 // Four-pole output gain per unit of feedback, partly restoring the level the feedback takes away.
 constexpr double feedbackCompensation = 0.67;
+// Keeps the envelopes' decay and release recursions clear of denormals.
+constexpr float envelopeDenormalOffset = 1e-18f;
+// Highest level an envelope's sustain stage holds.
+constexpr float sustainCeiling = 0.9f;
+// The coefficient of the allpass that delays warm mode's main pass by half a sample: 1/3 in single precision.
+constexpr float halfSampleAllpassCoefficient = 0.33333334f;
 
 // The two-pole state-variable filter on trapezoidal integrators with the pre-warped gain g: returns the output of
 // the patch's mode, updates z2, and leaves the first integrator's new state (before the limiter) in pending.
@@ -108,6 +114,46 @@ template <class S>
     const S e = (y - before) * coef / (coef + S (1.0f));
     state = before + S (2.0f) * e;
     return before + e;
+}
+
+// An envelope's attack step: v - (1 - v) c, toward a target above 1 (the coefficient is negative).
+template <class S>
+[[gnu::always_inline]] inline S attackStep (S value, S coefficient) noexcept
+{
+    return value - (S (1.0f) - value) * coefficient;
+}
+
+// An envelope's decay and release step: the exponential fall (c + 1) v, clear of denormals.
+template <class S>
+[[gnu::always_inline]] inline S fallingStep (S value, S coefficient) noexcept
+{
+    return (coefficient + S (1.0f)) * value + S (envelopeDenormalOffset);
+}
+
+// An envelope's sustain stage: the sustain level, at most the ceiling (the ceiling where it is below the level, else
+// the level, also where that is NaN).
+template <class S>
+[[gnu::always_inline]] inline S heldLevel (S level) noexcept
+{
+    return SampleOps<S>::select (S (sustainCeiling) < level, S (sustainCeiling), level);
+}
+
+// An envelope's output scaled by the velocity v at sensitivity s: 1 at s = 0, the velocity itself at s = 1.
+template <class S>
+[[gnu::always_inline]] inline S velocityScale (S velocity, float sensitivity) noexcept
+{
+    return S (1.0f) - (S (1.0f) - velocity) * S (sensitivity);
+}
+
+// Warm mode's main-pass input x delayed by half a sample (to line up with the earlier pass), by an allpass whose
+// state is its last input and output. Returns the delayed input and updates the state.
+template <class S>
+[[gnu::always_inline]] inline S halfSampleDelayed (S x, S& lastIn, S& lastOut) noexcept
+{
+    const S y = lastIn + (x - lastOut) * S (halfSampleAllpassCoefficient);
+    lastIn = x;
+    lastOut = y;
+    return y;
 }
 
 // The glide's gain: the portamento rate, spread by the voice's fixed draw, over the rate, times pi (no pre-warping).

@@ -171,10 +171,10 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             Floats x = o;
             if (warm)
             {
-                // Warm voices filter their oscillator delayed by half a sample, to line up with the earlier pass.
-                x = load (st.allpassIn + j) + (o - load (st.allpassOut + j)) * Floats (SynthVoice::halfSampleAllpass);
-                storeInUse (st.allpassIn + j, o, use);
-                storeInUse (st.allpassOut + j, x, use);
+                Floats lastIn = load (st.allpassIn + j), lastOut = load (st.allpassOut + j);
+                x = VoiceArithmetic::halfSampleDelayed (o, lastIn, lastOut);
+                storeInUse (st.allpassIn + j, lastIn, use);
+                storeInUse (st.allpassOut + j, lastOut, use);
             }
             const Floats bright = filterAndBrighten (st, j, use, x, patch);
             const Floats amp = load (st.delayedAmp + j);
@@ -328,7 +328,6 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             decay (static_cast<float> (EnvelopeState::Decay));
         const Floats sustain (static_cast<float> (EnvelopeState::Sustain));
         const Floats release (static_cast<float> (EnvelopeState::Release));
-        const Floats ceiling (Envelope::sustainCeiling);
         // 1 where a lane's stage ends in this sample: every vector in use writes its lanes, the held ones zeros, since
         // the lanes are read whole once any vector has an end.
         alignas (32) float ends[lanes];
@@ -340,9 +339,8 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             const Floats v = load (e.value + j), c = load (e.coefficient + j), stage = load (e.stage + j);
             const Floats level = load (e.sustainLevel + j);
             const Mask inAttack = stage == attack, inDecay = stage == decay;
-            const Floats fallingStep = (c + one) * v + Floats (Envelope::denormalOffset);
-            // std::min (level, ceiling): the ceiling where it is below the level, else the level (also NaN).
-            const Floats held = xsimd::select (ceiling < level, ceiling, level);
+            const Floats fallingStep = VoiceArithmetic::fallingStep (v, c);
+            const Floats held = VoiceArithmetic::heldLevel (level);
             if (! xsimd::any (inAttack || inDecay))
             {
                 // Held, released or idle everywhere, as held notes and free voices mostly are: no stage ends.
@@ -356,7 +354,7 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             const Mask ended = use
                                && ((inAttack && v - one >= Floats (Envelope::attackEndAtLeast))
                                    || (inDecay && notAtLeast (v - level, Floats (Envelope::decayGoesOnAtLeast))));
-            const Floats attackStep = v - (one - v) * c;
+            const Floats attackStep = VoiceArithmetic::attackStep (v, c);
             const Floats next = xsimd::select (
                 inAttack, attackStep,
                 xsimd::select (inDecay || stage == release, fallingStep, xsimd::select (stage == sustain, held, zero)));
@@ -394,7 +392,6 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         const float pitch1 =
             (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? 0.0f : bend) + inputs.vibratoValue;
         const float pitch2Bend = bend + (patch.lfoToOsc2 ? lfoPitch : 0.0f), vibrato = inputs.vibratoValue;
-        const Floats one (1.0f), two (2.0f);
         RingStep<32> filterDelay (st.filterEnvDelay), ampDelay (st.ampEnvDelay);
         OscillatorLaneState& o = st.oscillators;
 
@@ -410,14 +407,14 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             storeInUse (o.notePitch + j, glided, use);
 
             const Floats vel = load (st.velocity + j);
-            const Floats fe = load (filterEnv + j) * (one - (one - vel) * Floats (patch.vFltFactor));
+            const Floats fe = load (filterEnv + j) * VoiceArithmetic::velocityScale (vel, patch.vFltFactor);
             const Floats fd = filterDelay.process (j, use, fe);
 
             Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + Floats (cutoffTerm)
                                + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
             semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
 
-            const Floats ae = load (ampEnv + j) * (one - (one - vel) * Floats (patch.vAmpFactor));
+            const Floats ae = load (ampEnv + j) * VoiceArithmetic::velocityScale (vel, patch.vAmpFactor);
             storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
 
             storeInUse (o.pw1Mod + j, Floats (pw1), use);

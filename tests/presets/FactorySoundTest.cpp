@@ -1,6 +1,6 @@
 // Every factory sound, measured on the audition phrase at velocity 100: finite, below -1 dBFS, within 4 dB of the
 // library's median RMS, free of DC, and silent once its release is over; and its integrated loudness (EBU R128)
-// on a held chord, a melody and a held note against the library's.
+// on a held chord, a melody and a held note within 3 LU of the library's median on each.
 #include "AudioStatistics.h"
 #include "AuditionPhrase.h"
 #include "LoudnessMeter.h"
@@ -111,14 +111,28 @@ TEST (FactorySounds, EverySoundIsPlayableAndLevelled)
 namespace
 {
 constexpr double loudnessToleranceLu = 3.0;
-constexpr double centringToleranceLu = 0.6;
+// Every level render must end below this peak over its last 400 ms block, under the meter's absolute gate
+// (-70 LUFS), so that the render holds every part of the sound the meter counts: the release included.
+constexpr double levelEndSeconds = 0.4;
+constexpr float levelEndPeak = 3.16e-4f; // -70 dBFS
 
-double loudnessOf (const FactorySound& sound, const AuditionPhrase& phrase)
+struct PhraseMeasure
+{
+    double lufs = -200.0;
+    double peakDecibels = 0.0;
+    float endPeak = 0.0f;
+};
+
+PhraseMeasure measureLevel (const FactorySound& sound, const AuditionPhrase& phrase)
 {
     const auto audio = play (sound, phrase.events, phrase.endFrame);
     AudioStatistics statistics (sampleRate);
     statistics.add (audio, audio.getNumSamples());
-    return statistics.loudness().value_or (-200.0);
+    const int endFrames = static_cast<int> (levelEndSeconds * sampleRate);
+    float endPeak = 0.0f;
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        endPeak = std::max (endPeak, audio.getMagnitude (channel, audio.getNumSamples() - endFrames, endFrames));
+    return { statistics.loudness().value_or (-200.0), decibels (statistics.peak()), endPeak };
 }
 
 double medianOf (std::vector<double> values)
@@ -129,57 +143,51 @@ double medianOf (std::vector<double> values)
 }
 } // namespace
 
-// Every sound's integrated loudness on each phrase against the library's median on that phrase. A level moves a
-// sound's three figures together, and many sounds' own shape spreads them apart (a pad too slow for eighth notes, a
-// pluck long died away before four seconds are up), so the levels centre each sound on the medians: its loudest and
-// its quietest phrase equally far from them, within centringToleranceLu. A sound whose phrases span up to
-// 2 x (3 - centringToleranceLu) LU is thus within 3 LU on every phrase; the others keep their character.
+// Every sound's integrated loudness (EBU R128: K-weighted, gated) on each phrase within loudnessToleranceLu of the
+// library's median on that phrase: a player switching sounds on the same chord, line or held note hears them about
+// equally loud. The sounds' shapes spread their three figures apart (a pad is slow for eighth notes, a pluck has
+// died away long before four seconds are up, a one-voice sound plays one note of the chord), which their Volume
+// cannot close, so their envelopes and filters keep those spreads within 2 x loudnessToleranceLu.
 TEST (FactorySounds, LoudnessIsEvenOnAChordAMelodyAndAHeldNote)
 {
     if (! LoudnessMeter::isAvailable())
         GTEST_SKIP() << "this build measures no loudness";
     const auto& sounds = FactoryLibrary::get().getSounds();
     const char* const phraseNames[] = { "chord", "melody", "held note" };
-    std::vector<std::array<double, 3>> deviations (sounds.size());
-    std::array<std::vector<double>, 3> columns;
+    std::vector<std::array<PhraseMeasure, 3>> measures (sounds.size());
+    std::array<double, 3> medians {};
     for (size_t i = 0; i < sounds.size(); ++i)
     {
         const auto phrases = makeLevelPhrases (sounds[i].name, sampleRate);
-        const std::array<double, 3> lufs { loudnessOf (sounds[i], phrases.chord),
-                                           loudnessOf (sounds[i], phrases.melody),
-                                           loudnessOf (sounds[i], phrases.held) };
-        for (size_t p = 0; p < 3; ++p)
-        {
-            deviations[i][p] = lufs[p];
-            columns[p].push_back (lufs[p]);
-        }
+        measures[i] = { measureLevel (sounds[i], phrases.chord), measureLevel (sounds[i], phrases.melody),
+                        measureLevel (sounds[i], phrases.held) };
     }
-    std::array<double, 3> medians {};
     for (size_t p = 0; p < 3; ++p)
     {
-        medians[p] = medianOf (columns[p]);
-        for (auto& row : deviations)
-            row[p] -= medians[p];
-        std::printf ("factory loudness on the %s: median %.1f LUFS, spread %.1f .. %+.1f LU\n", phraseNames[p],
-                     medians[p], *std::min_element (columns[p].begin(), columns[p].end()) - medians[p],
-                     *std::max_element (columns[p].begin(), columns[p].end()) - medians[p]);
+        std::vector<double> column;
+        for (const auto& m : measures)
+            column.push_back (m[p].lufs);
+        medians[p] = medianOf (column);
+        std::printf ("factory loudness on the %s: median %.1f LUFS, spread %+.1f .. %+.1f LU\n", phraseNames[p],
+                     medians[p], *std::min_element (column.begin(), column.end()) - medians[p],
+                     *std::max_element (column.begin(), column.end()) - medians[p]);
     }
 
-    int withinThree = 0;
-    juce::StringArray wide;
+    std::printf ("LU from the medians on the chord, the melody and the held note:\n");
     for (size_t i = 0; i < sounds.size(); ++i)
     {
-        const auto& d = deviations[i];
-        const double lowest = *std::min_element (d.begin(), d.end());
-        const double highest = *std::max_element (d.begin(), d.end());
-        EXPECT_LE (std::abs (highest + lowest) / 2.0, centringToleranceLu)
-            << sounds[i].name << ": its phrases lie " << lowest << " to " << highest << " LU from the medians";
-        if (-lowest <= loudnessToleranceLu && highest <= loudnessToleranceLu)
-            ++withinThree;
-        else
-            wide.add (sounds[i].name + " (" + juce::String (lowest, 1) + " .. " + juce::String (highest, 1) + ")");
+        std::printf ("  %-24s", sounds[i].name.toRawUTF8());
+        for (size_t p = 0; p < 3; ++p)
+        {
+            const auto& m = measures[i][p];
+            const double deviation = m.lufs - medians[p];
+            std::printf (" %+5.1f", deviation);
+            EXPECT_LE (std::abs (deviation), loudnessToleranceLu)
+                << sounds[i].name << " on the " << phraseNames[p] << ": " << m.lufs << " LUFS";
+            EXPECT_LE (m.peakDecibels, peakLimitDecibels) << sounds[i].name << " on the " << phraseNames[p];
+            EXPECT_LT (m.endPeak, levelEndPeak)
+                << sounds[i].name << " still sounds at the end of the " << phraseNames[p] << ", outside the measure";
+        }
+        std::printf ("\n");
     }
-    std::printf (
-        "factory sounds within %.0f LU of the medians on all three phrases: %d of %d; the others, centred: %s\n",
-        loudnessToleranceLu, withinThree, static_cast<int> (sounds.size()), wide.joinIntoString (", ").toRawUTF8());
 }

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 TEST (AudioStatistics, FiguresOverSeveralBlocks)
 {
@@ -93,4 +98,63 @@ TEST (AudioStatistics, LoudnessFollowsEbuR128)
     ASSERT_TRUE (juce::JSON::parse (quiet.toJsonLine(), line).wasOk());
     EXPECT_TRUE (line.hasProperty ("loudnessLufs") && line["loudnessLufs"].isVoid());
     EXPECT_FALSE (AudioStatistics().toJsonLine().contains ("loudness")) << "not measured without a rate";
+}
+
+namespace
+{
+// The integrated loudness of a 1 kHz sine in both channels, played at each level (dBFS) for its seconds.
+std::optional<double> sineLoudness (double rate, std::initializer_list<std::pair<double, double>> parts)
+{
+    AudioStatistics statistics (rate);
+    juce::AudioBuffer<float> block (2, 4800);
+    juce::int64 frame = 0;
+    for (const auto& [decibels, seconds] : parts)
+    {
+        const double amplitude = std::pow (10.0, decibels / 20.0);
+        for (auto left = static_cast<juce::int64> (std::llround (seconds * rate)); left > 0;)
+        {
+            const int n = static_cast<int> (std::min<juce::int64> (left, block.getNumSamples()));
+            for (int i = 0; i < n; ++i, ++frame)
+            {
+                const double t = static_cast<double> (frame) / rate;
+                const auto s =
+                    static_cast<float> (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t));
+                block.setSample (0, i, s);
+                block.setSample (1, i, s);
+            }
+            statistics.add (block, n);
+            left -= n;
+        }
+    }
+    return statistics.loudness();
+}
+} // namespace
+
+TEST (AudioStatistics, LoudnessIsGatedAsEbuR128Says)
+{
+    // EBU Tech 3341's gating cases, each reading -23.0 LUFS: the quiet parts fall under the gate 10 LU below the
+    // ungated loudness (the first and third) or under the absolute gate at -70 LUFS (the second); at the
+    // renderer's 44.1 kHz too.
+    for (const double rate : { 48000.0, 44100.0 })
+    {
+        const std::optional<double> cases[] = {
+            sineLoudness (rate, { { -36.0, 10.0 }, { -23.0, 60.0 }, { -36.0, 10.0 } }),
+            sineLoudness (rate,
+                          { { -72.0, 10.0 }, { -36.0, 10.0 }, { -23.0, 60.0 }, { -36.0, 10.0 }, { -72.0, 10.0 } }),
+            sineLoudness (rate, { { -26.0, 20.0 }, { -20.0, 20.1 }, { -26.0, 20.0 } }),
+        };
+        for (size_t c = 0; c < std::size (cases); ++c)
+        {
+            ASSERT_TRUE (cases[c].has_value()) << "case " << c << " at " << rate << " Hz";
+            EXPECT_NEAR (*cases[c], -23.0, 0.1) << "case " << c << " at " << rate << " Hz";
+        }
+
+        // The blocks that reach past a sound's end count (they hold part of it), but once a render runs a block's
+        // length past the end, more silence is under the absolute gate: a render that runs on past a release
+        // measures the same.
+        const auto tone = sineLoudness (rate, { { -23.0, 2.0 }, { -200.0, 0.4 } });
+        const auto toneThenSilence = sineLoudness (rate, { { -23.0, 2.0 }, { -200.0, 30.0 } });
+        ASSERT_TRUE (tone && toneThenSilence);
+        EXPECT_NEAR (*toneThenSilence, *tone, 1.0e-9);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "CorrectionBuffer.h"
 #include "SyncEvent.h"
+#include "VoiceArithmetic.h"
 
 class PulseGenerator : private CorrectionBuffer
 {
@@ -11,8 +12,8 @@ public:
     using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 
-    // The naive pulse of a wrapped phase: low (w - 1) first, rising by 1 at phase w, falling by 1 at the wrap.
-    static float naiveValue (float phase, float width) noexcept { return phase < width ? width - 1.0f : width; }
+    // The naive pulse of a wrapped phase (VoiceArithmetic::naivePulse).
+    static float naiveValue (float phase, float width) noexcept { return VoiceArithmetic::naivePulse (phase, width); }
 
     // Free-running (oscillator 1). A crossing counts only if the phase, measured against the moving width, was
     // below the width one sample earlier; wraps are corrected and reported only from the upper half.

@@ -3,6 +3,7 @@
 
 #include "CorrectionBuffer.h"
 #include "SyncEvent.h"
+#include "VoiceArithmetic.h"
 
 class SawGenerator : private CorrectionBuffer
 {
@@ -11,8 +12,8 @@ public:
     using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 
-    // The naive saw of a wrapped phase: -0.5..0.5, falling by 1 at the wrap.
-    static float naiveValue (float phase) noexcept { return phase - 0.5f; }
+    // The naive saw of a wrapped phase (VoiceArithmetic::naiveSaw).
+    static float naiveValue (float phase) noexcept { return VoiceArithmetic::naiveSaw (phase); }
 
     // Free-running (oscillator 1). phase: after this sample's increment, before wrapping; delta: the increment.
     void advanceFree (float phase, float delta, SyncEvent& event) noexcept

@@ -3,6 +3,7 @@
 
 #include "CorrectionBuffer.h"
 #include "SyncEvent.h"
+#include "VoiceArithmetic.h"
 
 class TriangleGenerator : private CorrectionBuffer
 {
@@ -12,12 +13,8 @@ public:
     using CorrectionBuffer::CorrectionBuffer;
     using CorrectionBuffer::output;
 
-    // The naive triangle of a phase: 2p - 0.5 below 0.5, else 1.5 - 2p; formed in double, rounded to float.
-    static float naiveValue (float phase) noexcept
-    {
-        const double p = phase;
-        return static_cast<float> (p < 0.5 ? 2.0 * p - 0.5 : 1.5 - 2.0 * p);
-    }
+    // The naive triangle of a phase (VoiceArithmetic::naiveTriangle).
+    static float naiveValue (float phase) noexcept { return VoiceArithmetic::naiveTriangle (phase); }
 
     // Free-running (oscillator 1). The slope falls by 4 delta per sample at phase 0.5 and rises by as much at
     // the wrap; a corner's amplitude is 16 times that change.

@@ -19,6 +19,13 @@ struct SampleOps<float>
     using Wide = double;
     static double widen (float x) noexcept { return static_cast<double> (x); }
     static float narrow (double x) noexcept { return static_cast<float> (x); }
+    // f applied to each double of a widened value (one here; a batch's two halves).
+    template <class F>
+    [[gnu::always_inline]] static double onWide (double x, F&& f) noexcept
+    {
+        return f (x);
+    }
+    static double selectWide (bool condition, double a, double b) noexcept { return condition ? a : b; }
     static float select (bool condition, float a, float b) noexcept { return condition ? a : b; }
     // select (condition, then(), otherwise), then() evaluated only where it is taken.
     template <class Then>
@@ -38,6 +45,9 @@ constexpr double fourPoleOffset = 1e-8;
 constexpr double feedbackCompensation = 0.67;
 // Keeps the envelopes' decay and release recursions clear of denormals.
 constexpr float envelopeDenormalOffset = 1e-18f;
+// The oscillator section's noise level per unit of noise mix, and the gain of the section's mix.
+constexpr double noiseGain = 1.3;
+constexpr float outputGain = 3.0f;
 // Highest level an envelope's sustain stage holds.
 constexpr float sustainCeiling = 0.9f;
 // The coefficient of the allpass that delays warm mode's main pass by half a sample: 1/3 in single precision.
@@ -198,6 +208,66 @@ template <class S>
     using Ops = SampleOps<S>;
     const S w = (modulation + S (pulseWidth) + S (1.0f)) * S (0.5f);
     return Ops::select (w < S (lowest), S (lowest), Ops::select (w > S (highest), S (highest), w));
+}
+
+// The naive waves of a wrapped phase, which the generators' correction rings delay and correct. The saw: -0.5..0.5,
+// falling by 1 at the wrap.
+template <class S>
+[[gnu::always_inline]] inline S naiveSaw (S phase) noexcept
+{
+    return phase - S (0.5f);
+}
+
+// The pulse: low (w - 1) first, rising by 1 at phase w, falling by 1 at the wrap.
+template <class S>
+[[gnu::always_inline]] inline S naivePulse (S phase, S width) noexcept
+{
+    return SampleOps<S>::select (phase < width, width - S (1.0f), width);
+}
+
+// The triangle: 2p - 0.5 below 0.5, else 1.5 - 2p; formed in double, rounded to float.
+template <class S>
+[[gnu::always_inline]] inline S naiveTriangle (S phase) noexcept
+{
+    using Ops = SampleOps<S>;
+    return Ops::narrow (Ops::onWide (
+        Ops::widen (phase), [](auto p) __attribute__ ((always_inline)) {
+            using D = decltype (p);
+            return Ops::selectWide (p < D (0.5), D (2.0) * p - D (0.5), D (1.5) - D (2.0) * p);
+        }));
+}
+
+// One oscillator's band-limited output from its wrapped phase and width: the pulse, plus the saw, or the triangle
+// where both are off. sawOut, pulseOut and triangleOut read a generator's corrected output for its naive value
+// (only the enabled waves' rings move).
+template <class S, class SawOut, class PulseOut, class TriangleOut>
+[[gnu::always_inline]] inline S oscillatorOutput (S phase, S width, bool sawOn, bool pulseOn, SawOut&& sawOut,
+                                                  PulseOut&& pulseOut, TriangleOut&& triangleOut) noexcept
+{
+    S o (0.0f);
+    if (pulseOn)
+        o = pulseOut (naivePulse (phase, width));
+    if (sawOn)
+        o = o + sawOut (naiveSaw (phase));
+    else if (! pulseOn)
+        o = triangleOut (naiveTriangle (phase));
+    return o;
+}
+
+// The oscillator section's mix of oscillator 1's output o1 (delayed to meet oscillator 2's), oscillator 2's o2 and
+// the noise draw at the patch's levels: the noise term and the sum in double precision, the output gain in single.
+// Without noise the noise term is a zero (signed as in double) and adding it is exact in either precision, so it is
+// added in single.
+template <class S>
+[[gnu::always_inline]] inline S sectionMix (S o1, S o2, S noise, const OscillatorPatch& p) noexcept
+{
+    using Ops = SampleOps<S>;
+    using Wide = typename Ops::Wide;
+    const S oscillators = o2 * S (p.osc2Mix) + o1 * S (p.osc1Mix);
+    const double level = static_cast<double> (p.noiseMix) * noiseGain;
+    const S mixed = level == 0.0 ? oscillators + noise * S (static_cast<float> (level))
+                                 : Ops::narrow (Ops::widen (noise) * Wide (level) + Ops::widen (oscillators));
+    return mixed * S (outputGain);
 }
 
 // Takes 1 off a phase that reached 1. A phase step above 1 (a frequency above a host rate below the frequency cap)

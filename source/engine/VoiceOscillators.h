@@ -72,10 +72,6 @@ public:
     // Pulse widths are held inside this range after modulation.
     static constexpr float minPulseWidth = 0.1f;
     static constexpr float maxPulseWidth = 1.0f;
-    // Noise level relative to the oscillators, and the final gain of the mix.
-    static constexpr double noiseGain = 1.3;
-    static constexpr float outputGain = 3.0f;
-
     // nextSample() in steps: the engine's lane paths compute the frequencies, phases, widths, read-outs and the mix
     // of all voices at once, and call these for what touches one voice's generators.
     // The noise sample: -0.5..0.5.
@@ -131,18 +127,15 @@ public:
     static void wrapPhase (float& phase) noexcept { phase = VoiceArithmetic::wrapped (phase); }
 
 private:
-    // One oscillator's band-limited output from its wrapped phase: pulse, plus saw, or a triangle when both are off.
+    // One oscillator's band-limited output from its wrapped phase (VoiceArithmetic::oscillatorOutput), read out of
+    // the rings of lane `lane`.
     static float output (CorrectionLanes& saw, CorrectionLanes& pulse, CorrectionLanes& tri, int lane, bool sawOn,
                          bool pulseOn, float phase, float width) noexcept
     {
-        float o = 0.0f;
-        if (pulseOn)
-            o = CorrectionBuffer::output (pulse, lane, PulseGenerator::naiveValue (phase, width));
-        if (sawOn)
-            o += CorrectionBuffer::output (saw, lane, SawGenerator::naiveValue (phase));
-        else if (! pulseOn)
-            o = CorrectionBuffer::output (tri, lane, TriangleGenerator::naiveValue (phase));
-        return o;
+        const auto sawOut = [&] (float naive) { return CorrectionBuffer::output (saw, lane, naive); };
+        const auto pulseOut = [&] (float naive) { return CorrectionBuffer::output (pulse, lane, naive); };
+        const auto triangleOut = [&] (float naive) { return CorrectionBuffer::output (tri, lane, naive); };
+        return VoiceArithmetic::oscillatorOutput (phase, width, sawOn, pulseOn, sawOut, pulseOut, triangleOut);
     }
 
     // The running values, rings included: lane `lane` of the lane state.
@@ -221,9 +214,5 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
     const float o1d = s.osc1OutDelay.process (i, o1);
     const float o2 = output (s.saw2, s.pulse2, s.tri2, i, p.osc2Saw, p.osc2Pulse, s.phase2[i], w2);
 
-    // Mix: the noise term and the sum in double precision, the final gain in single.
-    const float oscillators = o2 * p.osc2Mix + o1d * p.osc1Mix;
-    const double mixed =
-        static_cast<double> (n) * (static_cast<double> (p.noiseMix) * noiseGain) + static_cast<double> (oscillators);
-    return static_cast<float> (mixed) * outputGain;
+    return VoiceArithmetic::sectionMix (o1d, o2, n, p);
 }

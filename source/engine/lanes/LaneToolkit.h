@@ -236,6 +236,16 @@ struct SampleOps<xsimd::batch<float, Arch>>
     };
     [[gnu::always_inline]] static Wide widen (Floats x) noexcept { return { T::lowHalf (x), T::highHalf (x) }; }
     [[gnu::always_inline]] static Floats narrow (Wide x) noexcept { return T::fromHalves (x.low, x.high); }
+    template <class F>
+    [[gnu::always_inline]] static Wide onWide (Wide x, F&& f) noexcept
+    {
+        return { f (x.low), f (x.high) };
+    }
+    [[gnu::always_inline]] static Doubles selectWide (xsimd::batch_bool<double, Arch> condition, Doubles a,
+                                                      Doubles b) noexcept
+    {
+        return xsimd::select (condition, a, b);
+    }
     [[gnu::always_inline]] static Floats select (typename T::Mask condition, Floats a, Floats b) noexcept
     {
         return xsimd::select (condition, a, b);

@@ -21,7 +21,6 @@ struct OscillatorLaneKernels
 {
     using K = LaneToolkit<Arch>;
     using Floats = typename K::Floats;
-    using Doubles = typename K::Doubles;
     using Mask = typename K::Mask;
     using VO = VoiceOscillators;
     static constexpr int width = K::width;
@@ -104,22 +103,19 @@ struct OscillatorLaneKernels
         template <class Use>
         forcedinline Floats output (int j, Use use, Floats phase, Floats w) noexcept
         {
-            Floats o (0.0f);
-            if (pulseOn)
-                o = pulseOut.output (j, use, xsimd::select (phase < w, w - Floats (1.0f), w));
-            if (sawOn)
+            const auto saw = [&](Floats naive) __attribute__ ((always_inline))
             {
-                o = o + sawOut.output (j, use, phase - Floats (0.5f));
-            }
-            else if (! pulseOn)
+                return sawOut.output (j, use, naive);
+            };
+            const auto pulse = [&](Floats naive) __attribute__ ((always_inline))
             {
-                // The triangle's naive value is formed in double, as TriangleGenerator::naiveValue does.
-                const Doubles half (0.5), two (2.0), oneAndHalf (1.5);
-                const auto naive = [&] (Doubles p) noexcept
-                { return xsimd::select (p < half, two * p - half, oneAndHalf - two * p); };
-                o = triOut.output (j, use, K::fromHalves (naive (K::lowHalf (phase)), naive (K::highHalf (phase))));
-            }
-            return o;
+                return pulseOut.output (j, use, naive);
+            };
+            const auto triangle = [&](Floats naive) __attribute__ ((always_inline))
+            {
+                return triOut.output (j, use, naive);
+            };
+            return VoiceArithmetic::oscillatorOutput (phase, w, sawOn, pulseOn, saw, pulse, triangle);
         }
 
         forcedinline void finish (int count) noexcept
@@ -330,11 +326,6 @@ struct OscillatorLaneKernels
             const int count = n.count;
             RingStep<16> output1Step (s.osc1OutDelay);
             Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
-            const auto mix1 = [&p] { return Floats (p.osc1Mix); };
-            const auto mix2 = [&p] { return Floats (p.osc2Mix); };
-            const double noiseLevelValue = static_cast<double> (p.noiseMix) * VO::noiseGain;
-            const Doubles noiseLevel (noiseLevelValue);
-            const bool noiseOff = noiseLevelValue == 0.0;
             for (int j = 0; j < used; j += width)
             {
                 const int v = j / width;
@@ -352,15 +343,7 @@ struct OscillatorLaneKernels
                 const Floats o1Delayed = output1Step.process (j, use, o1[v]);
                 const Floats o2 = output2.output (j, use, phase, w);
 
-                const Floats oscillators = o2 * mix2() + o1Delayed * mix1();
-                const Floats drawn = noise[v];
-                // Without noise the product is a zero (signed as in double) and adding it is exact in either
-                // precision.
-                const Floats mixed = noiseOff
-                                         ? oscillators + drawn * Floats (static_cast<float> (noiseLevelValue))
-                                         : K::fromHalves (K::lowHalf (drawn) * noiseLevel + K::lowHalf (oscillators),
-                                                          K::highHalf (drawn) * noiseLevel + K::highHalf (oscillators));
-                K::storeInUse (vs.oscillatorOutput + j, mixed * Floats (VO::outputGain), use);
+                K::storeInUse (vs.oscillatorOutput + j, VoiceArithmetic::sectionMix (o1Delayed, o2, noise[v], p), use);
             }
             output1Step.finish (count);
             output2.finish (count);

@@ -14,6 +14,8 @@ SynthEngine::SynthEngine()
 {
     vibratoLfo.setWaveEnabled (ModLfo::Sine, true);
     setRenderPath (fastestRenderPath());
+    if (fastestRenderPath() != RenderPath::scalar)
+        frequencyLanes = &VoiceLanes::forPath (fastestRenderPath());
 }
 
 void SynthEngine::setRenderPath (RenderPath path) noexcept
@@ -60,11 +62,13 @@ forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
     modLfo.step();
     vibratoLfo.step();
     next.lfoValue = modLfo.mix();
-    next.vibratoValue = vibratoEnabled ? vibratoLfo.mix() * wheelNow : 0.0f;
+    // The vibrato LFO's value, worked out once (its sine is the costliest step here).
+    const float vibratoNow = vibratoEnabled ? vibratoLfo.mix() : 0.0f;
+    next.vibratoValue = vibratoEnabled ? vibratoNow * wheelNow : 0.0f;
     next.perNote = perNoteExpression || keyExpressionHeard;
     if (next.perNote)
     {
-        next.vibratoLfo = vibratoEnabled ? vibratoLfo.mix() : 0.0f;
+        next.vibratoLfo = vibratoNow;
         next.modWheel = wheelNow;
         next.expressionStep = SmoothedControl::stepShare * modWheelControl.rateFactor;
     }
@@ -117,6 +121,12 @@ void SynthEngine::renderVoicesScalar (float* mix) noexcept
     // their chains of exponentials, tangents and arctangents overlap instead of waiting for one another.
     for (int i = 0; i < voiceCount; ++i)
         voices[i].beginSample (p, inputs);
+    // While pitches move (some voice formed a frequency anew in the last sample, or the lanes did here), the
+    // oscillators' frequencies of all voices are formed at once in lanes, where the exponential costs a fraction of
+    // one per voice, and each voice finds its own in its pitch cache. One voice alone forms its own.
+    auto& oscillatorState = laneState.oscillators;
+    if (oscillatorState.pitchFormed && laneFrequencies && frequencyLanes != nullptr && voiceCount > 1)
+        oscillatorState.pitchFormed = frequencyLanes->primeFrequencies (laneState, voiceCount, p);
     if (oversampling)
     {
         for (int i = 0; i < voiceCount; ++i)

@@ -106,6 +106,10 @@ public:
     // voice).
     void setRenderPath (RenderPath path) noexcept;
     RenderPath getRenderPath() const noexcept { return renderPath; }
+    // Whether the voice-by-voice path forms the oscillators' moving frequencies of all its voices at once, in the
+    // widest lanes the processor has (see renderVoicesScalar), rather than each voice its own: the same
+    // frequencies, so the same bits. On in a new engine; off, the path computes everything voice by voice.
+    void setLaneFrequencies (bool on) noexcept { laneFrequencies = on; }
 
     // Redraws every voice's six fixed random numbers and both LFOs' sample-and-hold sequences from one seed, so
     // that renders can be reproduced. The envelope detune must be applied again afterwards.
@@ -181,6 +185,9 @@ private:
     void renderChunk (float* left, float* right, int frames) noexcept;
     RenderPath renderPath = RenderPath::scalar;
     const VoiceLanes* lanes = nullptr;
+    // The widest lanes, which form the voice-by-voice path's frequencies (none where the build has no lanes).
+    const VoiceLanes* frequencyLanes = nullptr;
+    bool laneFrequencies = true;
 
     // The shared settings and this frame's inputs.
     VoicePatch voicePatch;

@@ -107,11 +107,13 @@ public:
     }
 
     // 440 Hz x e^(semitones x ln 2 / 12). Pitches mostly hold still from one sample to the next, so the last
-    // result is kept and the exponential is only formed again for a new pitch (NaN never matches: computed anew).
-    static float pitchToFrequency (float semitones, float& lastSemitones, float& lastFrequency) noexcept
+    // result is kept and the exponential is only formed again for a new pitch (NaN never matches: computed anew),
+    // which sets formed.
+    static float pitchToFrequency (float semitones, float& lastSemitones, float& lastFrequency, bool& formed) noexcept
     {
         if (! (semitones == lastSemitones))
         {
+            formed = true;
             lastSemitones = semitones;
             lastFrequency = referenceHz * MathKernels::exp (semitones * semitoneLog);
         }
@@ -177,7 +179,7 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
     const float q1 = p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch;
     float f1 = pitchToFrequency (q1 + s.notePitch[i] + s.pitch1Mod[i] + p.tune + static_cast<float> (p.octave)
                                      + s.osc1DetuneRandom[i] * p.voiceDetune,
-                                 s.lastSemitones1[i], s.lastFrequency1[i]);
+                                 s.lastSemitones1[i], s.lastFrequency1[i], s.pitchFormed);
     f1 = VoiceArithmetic::capped (f1, maxFrequency);
     s.freq1[i] = f1;
     const float d1 = s.invSampleRate[i] * f1;
@@ -197,7 +199,7 @@ inline float VoiceOscillators::nextSample (const OscillatorPatch& p) noexcept
     const float q2 = p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch;
     const float target = pitchToFrequency (p.osc2Detune + s.notePitch[i] + q2 + s.pitch2Mod[i] + o1 * p.xmod + p.tune
                                                + static_cast<float> (p.octave) + s.osc2DetuneRandom[i] * p.voiceDetune,
-                                           s.lastSemitones2[i], s.lastFrequency2[i]);
+                                           s.lastSemitones2[i], s.lastFrequency2[i], s.pitchFormed);
     float fr2 = s.freq2Delay.process (i, target);
     fr2 = VoiceArithmetic::capped (fr2, maxFrequency);
     s.freq2[i] = fr2;

@@ -30,11 +30,12 @@ void PrintTo (const PathCase& c, std::ostream* os)
 
 // A phrase of overlapping notes, a bend and cutoff moves, rendered on one path with one character: frame by
 // frame (blockFrames 1), or in blocks of blockFrames, which divides 500 so that every event (all on multiples of
-// 500) comes before a block.
-std::vector<float> renderPhrase (RenderPath path, const PathCase& c, int blockFrames = 1)
+// 500) comes before a block. laneFrequencies: whether the scalar path forms its moving frequencies in lanes.
+std::vector<float> renderPhrase (RenderPath path, const PathCase& c, int blockFrames = 1, bool laneFrequencies = true)
 {
     SynthEngine engine;
     engine.setRenderPath (path);
+    engine.setLaneFrequencies (laneFrequencies);
     EXPECT_EQ (engine.getRenderPath(), path);
     engine.seedCharacter (41);
     prepareTestEngine (engine, c.rate);
@@ -354,18 +355,20 @@ class RenderPaths : public ::testing::TestWithParam<PathCase>
 TEST_P (RenderPaths, EveryPathEqualsTheScalarPathBitForBit)
 {
     const auto& c = GetParam();
-    const auto reference = renderPhrase (RenderPath::scalar, c);
+    // The reference computes every voice on its own, frequencies too.
+    const auto reference = renderPhrase (RenderPath::scalar, c, 1, false);
     float peak = 0.0f;
     for (float v : reference)
         peak = std::max (peak, std::abs (v));
     ASSERT_GT (peak, 0.01f) << "the phrase is heard";
 
     // Each path frame by frame and in blocks: 100 frames (one pass of 64 and one of 36 over the voices) and 500
-    // (seven passes of 64 and one of 52), which give the same bits as single frames.
+    // (seven passes of 64 and one of 52), which give the same bits as single frames; the scalar path with its
+    // moving frequencies formed in lanes.
     for (auto path : { RenderPath::scalar, RenderPath::sse2, RenderPath::avx2 })
         for (int blockFrames : { 1, 100, 500 })
         {
-            if (! isRenderPathAvailable (path) || (path == RenderPath::scalar && blockFrames == 1))
+            if (! isRenderPathAvailable (path))
                 continue;
             const auto lanes = renderPhrase (path, c, blockFrames);
             ASSERT_EQ (lanes.size(), reference.size());

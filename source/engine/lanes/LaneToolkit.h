@@ -181,17 +181,20 @@ struct LaneToolkit
     }
 
     // 440 Hz x e^(semitones x ln 2 / 12), the last semitones and result kept per lane: the exponential anew only in
-    // the lanes in use whose semitones changed. A NaN (as the kept semitones are before the first sample) never
-    // matches.
+    // the lanes in use whose semitones changed (and then *formedAny set, where given). A NaN (as the kept semitones
+    // are before the first sample) never matches.
     template <class Use>
     forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz,
-                                                MathKernels::KeptScales& scales, int j, Use use) noexcept
+                                                MathKernels::KeptScales& scales, int j, Use use,
+                                                bool* formedAny = nullptr) noexcept
     {
         const Floats before = load (lastSemitones);
         const Mask changed = use && differs (semitones, before);
         Floats hz = load (lastHz);
         if (xsimd::any (changed))
         {
+            if (formedAny != nullptr)
+                *formedAny = true;
             const Floats fresh = Floats (EngineConstants::referencePitchHz)
                                  * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog), &scales, j);
             if constexpr (std::is_same_v<Use, AllLanes>)

@@ -60,6 +60,46 @@ struct OscillatorLaneKernels
     template <int Slots>
     using RingStep = typename K::template RingStep<Slots>;
 
+    // Each oscillator's pitch in semitones from A4 in lanes j.., summed as VoiceOscillators::nextSample sums it:
+    // oscillator 2's with o1 x the cross modulation, o1 being oscillator 1's output.
+    forcedinline static Floats semitones1 (const OscillatorPatch& p, const OscillatorLaneState& s, int j) noexcept
+    {
+        const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
+        return q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + Floats (p.tune)
+               + Floats (static_cast<float> (p.octave)) + load (s.osc1DetuneRandom + j) * Floats (p.voiceDetune);
+    }
+    forcedinline static Floats semitones2 (const OscillatorPatch& p, const OscillatorLaneState& s, int j,
+                                           Floats o1) noexcept
+    {
+        const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
+        return Floats (p.osc2Detune) + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o1 * Floats (p.xmod)
+               + Floats (p.tune) + Floats (static_cast<float> (p.octave))
+               + load (s.osc2DetuneRandom + j) * Floats (p.voiceDetune);
+    }
+
+    // The frequencies that VoiceOscillators::nextSample is about to form for the voices in use, formed here in
+    // lanes and kept in the pitch caches it reads (lastSemitones1 / lastFrequency1 and oscillator 2's), so that the
+    // voice-by-voice path finds each pitch formed and takes its frequency without an exponential of its own; the
+    // same exponential, so the same frequency. Oscillator 2's pitch is formed only without cross modulation, where
+    // oscillator 1's output adds a zero to it (an output that is not finite adds NaN, which then never matches the
+    // kept pitch, and the voice forms its own). Returns whether any voice's pitch was formed anew.
+    template <class InUse>
+    forcedinline static bool primeFrequencies (VoiceLaneState& vs, InUse n, const OscillatorPatch& p) noexcept
+    {
+        OscillatorLaneState& s = vs.oscillators;
+        bool formed = false;
+        for (int j = 0; j < InUse::used; j += width)
+        {
+            const auto use = K::inUse (n, j);
+            K::cachedPitchToHz (semitones1 (p, s, j), s.lastSemitones1 + j, s.lastFrequency1 + j, s.scales1, j, use,
+                                &formed);
+            if (p.xmod == 0.0f)
+                K::cachedPitchToHz (semitones2 (p, s, j, Floats (0.0f)), s.lastSemitones2 + j, s.lastFrequency2 + j,
+                                    s.scales2, j, use, &formed);
+        }
+        return formed;
+    }
+
     // CorrectionBuffer::output for the lanes in use.
     struct ReadOut
     {
@@ -194,17 +234,12 @@ struct OscillatorLaneKernels
         // Oscillator 1: frequency, phase step and width, and where its generators have an event.
         const auto frequencies1 = [&]() __attribute__ ((always_inline))
         {
-            const float octaveSemitones = static_cast<float> (p.octave);
-            const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
             for (int j = 0; j < used; j += width)
             {
                 const int v = j / width;
                 const auto use = K::inUse (n, j);
-                const Floats semitones = q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + Floats (p.tune)
-                                         + Floats (octaveSemitones)
-                                         + load (s.osc1DetuneRandom + j) * Floats (p.voiceDetune);
-                const Floats hz = capped (
-                    K::cachedPitchToHz (semitones, s.lastSemitones1 + j, s.lastFrequency1 + j, s.scales1, j, use));
+                const Floats hz = capped (K::cachedPitchToHz (semitones1 (p, s, j), s.lastSemitones1 + j,
+                                                              s.lastFrequency1 + j, s.scales1, j, use));
                 K::storeInUse (s.freq1 + j, hz, use);
                 const Floats d = load (s.invSampleRate + j) * hz;
                 const Floats phase = load (s.phase1 + j) + d;
@@ -241,10 +276,6 @@ struct OscillatorLaneKernels
         // cross-modulated by that output, into its delay.
         const auto output1 = [&]() __attribute__ ((always_inline))
         {
-            const float octaveSemitones = static_cast<float> (p.octave);
-            const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
-            const auto osc2Detune = [&p] { return Floats (p.osc2Detune); };
-            const auto xmod = [&p] { return Floats (p.xmod); };
             const int count = n.count;
             RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
             Output output (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
@@ -268,11 +299,8 @@ struct OscillatorLaneKernels
                 const Floats o = output.output (j, use, phase, w);
                 o1[v] = o;
 
-                const Floats semitones = osc2Detune() + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j)
-                                         + o * xmod() + Floats (p.tune) + Floats (octaveSemitones)
-                                         + load (s.osc2DetuneRandom + j) * Floats (p.voiceDetune);
-                const Floats target =
-                    K::cachedPitchToHz (semitones, s.lastSemitones2 + j, s.lastFrequency2 + j, s.scales2, j, use);
+                const Floats target = K::cachedPitchToHz (semitones2 (p, s, j, o), s.lastSemitones2 + j,
+                                                          s.lastFrequency2 + j, s.scales2, j, use);
                 delayedTarget[v] = targetStep.process (j, use, target);
             }
             syncStep.finish (count);

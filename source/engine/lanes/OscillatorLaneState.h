@@ -51,6 +51,8 @@ struct OscillatorLaneState
     alignas (32) float lastFrequency2[lanes] {};
     // The vector exponentials' kept table steps for each oscillator's frequency.
     MathKernels::KeptScales scales1, scales2;
+    // Set where a voice-by-voice sample (VoiceOscillators::nextSample) formed a frequency anew; the engine clears it.
+    bool pitchFormed = false;
 
     // The white-noise generator's seed (NoiseSequence).
     alignas (32) std::uint64_t noiseSeed[lanes] {};

@@ -44,6 +44,15 @@ struct VoiceLaneSample
                            });
     }
 
+    // OscillatorLaneKernels::primeFrequencies for the first count voices.
+    static bool primeFrequencies (VoiceLaneState& state, int count, const VoicePatch& patch) noexcept
+    {
+        bool formed = false;
+        K::forVoicesInUse (count, [&] (auto n) noexcept
+                           { formed = Oscillators::primeFrequencies (state, n, patch.oscillators); });
+        return formed;
+    }
+
     // A sample without warm mode, up to its main pass; where previousMix is given, with the main pass of the sample
     // before it, whose mix goes there.
     template <class InUse>

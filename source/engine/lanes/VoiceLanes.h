@@ -23,6 +23,14 @@ struct VoiceLanes
 
     Render render;
 
+    // The oscillators' frequencies that VoiceOscillators::nextSample is about to form for voices 0 .. count-1 (count
+    // 1..8), after their routing (SynthVoice::routeModulation) of the sample: formed here for all of them at once
+    // and kept in their pitch caches, where nextSample finds them (or, for a pitch that differs, forms its own).
+    // Returns whether any frequency was formed anew.
+    using PrimeFrequencies = bool (*) (VoiceLaneState& state, int count, const VoicePatch& patch) noexcept;
+
+    PrimeFrequencies primeFrequencies;
+
     // The lanes of a path; path must be available (isRenderPathAvailable) and not scalar.
     static const VoiceLanes& forPath (RenderPath path) noexcept;
 };

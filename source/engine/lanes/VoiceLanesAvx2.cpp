@@ -9,4 +9,5 @@
 // objects and fails on any function in them that is not an AVX2 instantiation of its own.
 #include "VoiceLaneSample.h"
 
-const VoiceLanes voiceLanesAvx2 { &VoiceLaneSample<xsimd::avx2>::render };
+const VoiceLanes voiceLanesAvx2 { &VoiceLaneSample<xsimd::avx2>::render,
+                                  &VoiceLaneSample<xsimd::avx2>::primeFrequencies };

@@ -2,4 +2,5 @@
 // baseline every supported processor has.
 #include "VoiceLaneSample.h"
 
-const VoiceLanes voiceLanesSse2 { &VoiceLaneSample<xsimd::sse2>::render };
+const VoiceLanes voiceLanesSse2 { &VoiceLaneSample<xsimd::sse2>::render,
+                                  &VoiceLaneSample<xsimd::sse2>::primeFrequencies };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -175,19 +176,18 @@ TEST (FactorySounds, LoudnessIsEvenOnAChordAMelodyAndAHeldNote)
 
     std::printf ("LU from the medians on the chord, the melody and the held note:\n");
     for (size_t i = 0; i < sounds.size(); ++i)
-    {
-        std::printf ("  %-24s", sounds[i].name.toRawUTF8());
+        std::printf ("  %-24s %+5.1f %+5.1f %+5.1f\n", sounds[i].name.toRawUTF8(), measures[i][0].lufs - medians[0],
+                     measures[i][1].lufs - medians[1], measures[i][2].lufs - medians[2]);
+    std::fflush (stdout);
+
+    for (size_t i = 0; i < sounds.size(); ++i)
         for (size_t p = 0; p < 3; ++p)
         {
             const auto& m = measures[i][p];
-            const double deviation = m.lufs - medians[p];
-            std::printf (" %+5.1f", deviation);
-            EXPECT_LE (std::abs (deviation), loudnessToleranceLu)
+            EXPECT_LE (std::abs (m.lufs - medians[p]), loudnessToleranceLu)
                 << sounds[i].name << " on the " << phraseNames[p] << ": " << m.lufs << " LUFS";
             EXPECT_LE (m.peakDecibels, peakLimitDecibels) << sounds[i].name << " on the " << phraseNames[p];
             EXPECT_LT (m.endPeak, levelEndPeak)
                 << sounds[i].name << " still sounds at the end of the " << phraseNames[p] << ", outside the measure";
         }
-        std::printf ("\n");
-    }
 }

@@ -179,6 +179,11 @@ void PresetBrowser::open()
 {
     setVisible (true);
     toFront (false);
+    focusSearch();
+}
+
+void PresetBrowser::focusSearch()
+{
     searchField.grabKeyboardFocus();
 }
 

@@ -46,6 +46,8 @@ public:
     // Shows the panel and gives the search field the keyboard focus; hides it.
     void open();
     void close();
+    // Gives the search field the keyboard focus.
+    void focusSearch();
 
     void setSearchText (const juce::String& text);
     void setCategory (const juce::String& category);

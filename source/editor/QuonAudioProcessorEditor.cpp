@@ -564,7 +564,8 @@ void QuonAudioProcessorEditor::renameProgram (const juce::String& name)
 
 void QuonAudioProcessorEditor::focusGained (FocusChangeType)
 {
-    programDisplay->keepRenamingFocus();
+    if (! programDisplay->keepRenamingFocus() && browser->isVisible())
+        browser->focusSearch();
 }
 
 void QuonAudioProcessorEditor::openPresetBrowser()

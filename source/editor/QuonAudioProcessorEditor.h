@@ -46,7 +46,8 @@ public:
     // Ctrl+Z undoes the last step of the window's history, Ctrl+Shift+Z (or Ctrl+Y) redoes it (Cmd on macOS).
     bool keyPressed (const juce::KeyPress& key) override;
     // The window's X window learns that it has the focus only after a text field of it took the focus, and JUCE
-    // then hands the focus to the window itself: while the program's name is being edited, it goes back there.
+    // then hands the focus to the window itself: while the program's name is being edited, it goes back there, and
+    // while the browser is open, to the browser's search field.
     void focusGained (FocusChangeType cause) override;
 
     // Re-reads the current program's 71 values and shows them, with the program's number and name.

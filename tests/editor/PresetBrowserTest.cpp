@@ -13,6 +13,8 @@ using namespace EditorTestSupport;
 
 namespace
 {
+const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
 struct PresetBrowserTest : EditorFixture
 {
     PresetBrowserTest() { WindowSettings::defaultFile().deleteFile(); }
@@ -100,6 +102,58 @@ TEST_F (PresetBrowserTest, AClickOrReturnLoadsIntoTheCurrentProgramAsOneUndoable
     EXPECT_EQ (processor.getProgramName (3), shownNames()[1]);
     browser().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (browser().isVisible());
+}
+
+TEST_F (PresetBrowserTest, AMouseClickOnARowLoadsThatSoundAndCtrlZTakesItBack)
+{
+    // The click goes where JUCE sends a click at that point of the window: to the component the hit test finds
+    // there, at 100 % and at 200 % (where every child is scaled). It must be the browser's row, over the panel's
+    // controls, and it loads the row's sound into the current program as one step of the history.
+    for (const int zoom : { 100, 200 })
+    {
+        processor.setCurrentProgram (5);
+        processor.changeProgramName (5, "Default");
+        WindowSettings().setZoom (zoom);
+        open();
+        ASSERT_EQ (editor->getZoom(), zoom);
+        openFromTheProgramMenu();
+        browser().setCategory ("Pad");
+        const auto pads = shownNames();
+        ASSERT_GE (pads.size(), 3);
+        const auto before = processor.getParameter (Cutoff);
+
+        juce::ListBox* list = nullptr;
+        for (auto* child : browser().getChildren())
+            if (child->getTitle() == "Sounds")
+                list = dynamic_cast<juce::ListBox*> (child);
+        ASSERT_NE (list, nullptr);
+        editor->setVisible (true); // as a host shows it: the hit test passes over hidden components
+        const auto inWindow = editor->getLocalPoint (list, list->getRowPosition (2, true).getCentre());
+        auto* target = editor->getComponentAt (inWindow);
+        ASSERT_NE (target, nullptr);
+        ASSERT_TRUE (list->isParentOf (target)) << "the click at the row lands on " << target->getTitle();
+        const auto at = target->getLocalPoint (editor.get(), inWindow).toFloat();
+        target->mouseDown (mouseEventAt (*target, at, leftButton, at));
+        target->mouseUp (mouseEventAt (*target, at, {}, at));
+
+        const auto& library = FactoryLibrary::get();
+        const auto& sound = library.getSounds()[static_cast<size_t> (library.getSoundsIn ("Pad")[2])];
+        ASSERT_EQ (sound.name, pads[2]);
+        EXPECT_EQ (processor.getProgramName (5), pads[2]) << zoom << " %";
+        EXPECT_EQ (processor.getCurrentProgram(), 5);
+        QuonAudioProcessor reference;
+        reference.setCurrentProgramStateInformation (sound.programChunk.getData(),
+                                                     static_cast<int> (sound.programChunk.getSize()));
+        for (int i = 0; i < ParameterCount; ++i)
+            EXPECT_EQ (processor.getParameter (i), reference.getParameter (i)) << "parameter " << i;
+        EXPECT_EQ (browser().getSelectedEntry()->name, pads[2]);
+
+        ASSERT_TRUE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)));
+        EXPECT_EQ (processor.getProgramName (5), "Default");
+        EXPECT_EQ (processor.getParameter (Cutoff), before);
+        EXPECT_FALSE (editor->getHistory().canUndo()) << "the load was one step";
+        editor.reset();
+    }
 }
 
 TEST_F (PresetBrowserTest, FavouritesAreKeptInTheSettingsForTheNextWindow)

@@ -242,8 +242,9 @@ inline void SynthVoice::runEarlierPass (const VoicePatch& patch) noexcept
 {
     auto& t = *st;
     const int n = lane;
-    const float y = applyFilter (filter, patch, t.prevOsc[n], (t.currentCutoffHz[n] + t.prevCutoffHz[n]) * 0.5f);
-    t.earlierOutput[n] = (t.delayedAmp[n] + t.prevAmp[n]) * 0.5f
+    const float y = applyFilter (filter, patch, t.prevOsc[n],
+                                 VoiceArithmetic::halfwayBetween (t.prevCutoffHz[n], t.currentCutoffHz[n]));
+    t.earlierOutput[n] = VoiceArithmetic::halfwayBetween (t.prevAmp[n], t.delayedAmp[n])
                          * VoiceArithmetic::brighten (y, t.brightnessState[n], t.brightnessCoef[n]);
 }
 

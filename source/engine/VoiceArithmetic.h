@@ -6,6 +6,7 @@
 #pragma once
 
 #include "EngineConstants.h"
+#include "MathKernels.h"
 #include "VoicePatch.h"
 
 #include <cmath>
@@ -52,6 +53,46 @@ constexpr float outputGain = 3.0f;
 constexpr float sustainCeiling = 0.9f;
 // The coefficient of the allpass that delays warm mode's main pass by half a sample: 1/3 in single precision.
 constexpr float halfSampleAllpassCoefficient = 0.33333334f;
+
+// The filters' pre-warped integrator gain g = tan (pi fc / fs), from the cutoff and the reciprocal of the filter's
+// rate.
+template <class S>
+[[gnu::always_inline]] inline S integratorGain (S cutoffHz, S invRate) noexcept
+{
+    return MathKernels::tan (cutoffHz * invRate * S (EngineConstants::pi));
+}
+
+// The ladder's stage gain G = 1 / (g + 1), a = G g and a's powers, from the integrator gain g.
+template <class S>
+struct LadderGains
+{
+    S G, a, a2, a3, a4;
+};
+template <class S>
+[[gnu::always_inline]] inline LadderGains<S> ladderGains (S g) noexcept
+{
+    const S G = S (1.0f) / (g + S (1.0f));
+    const S a = G * g;
+    const S a2 = a * a;
+    const S a3 = a2 * a;
+    return { G, a, a2, a3, a3 * a };
+}
+
+// The filters' limiter on the first integrator's new state: atan (state x scale) / scale, which bounds it to
+// +-(pi / 2) / scale and is nearly transparent far below that.
+template <class S>
+[[gnu::always_inline]] inline S limited (S state, S scale) noexcept
+{
+    return MathKernels::atan (state * scale) / scale;
+}
+
+// Warm mode's earlier pass, half a host sample before this one, runs at the mean of the previous sample's value and
+// this one's (its cutoff, its amplitude).
+template <class S>
+[[gnu::always_inline]] inline S halfwayBetween (S previous, S current) noexcept
+{
+    return (current + previous) * S (0.5f);
+}
 
 // The two-pole state-variable filter on trapezoidal integrators with the pre-warped gain g: returns the output of
 // the patch's mode, updates z2, and leaves the first integrator's new state (before the limiter) in pending.

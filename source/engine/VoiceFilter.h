@@ -63,14 +63,8 @@ private:
     template <class Arch>
     friend struct VoiceLaneKernels;
 
-    static constexpr float pi = EngineConstants::pi;
-
-    // Bounds the first integrator to +-(pi / 2) / saturationScale, nearly transparent far below that.
-    float limit (float state) const noexcept
-    {
-        const float scale = st->saturationScale[lane];
-        return MathKernels::atan (state * scale) / scale;
-    }
+    // Bounds the first integrator to +-(pi / 2) / saturationScale (VoiceArithmetic::limited).
+    float limit (float state) const noexcept { return VoiceArithmetic::limited (state, st->saturationScale[lane]); }
 
     // The pre-warped integrator gain g = tan(pi fc / fs) and, for the ladder, the gain of one stage and its powers.
     // They depend on the cutoff alone and are kept until it changes, which it does only under modulation.
@@ -106,7 +100,7 @@ inline float VoiceFilter::integratorGain (float cutoffHz) noexcept
     if (cutoffHz != t.termsCutoffHz[n])
     {
         t.termsCutoffHz[n] = cutoffHz;
-        t.g[n] = MathKernels::tan (cutoffHz * t.filterInvRate[n] * pi);
+        t.g[n] = VoiceArithmetic::integratorGain (cutoffHz, t.filterInvRate[n]);
         t.ladderValid[n] = 0.0f;
     }
     return st->g[lane];
@@ -118,11 +112,12 @@ inline void VoiceFilter::updateLadderGains() noexcept
     const int n = lane;
     if (t.ladderValid[n] != 0.0f)
         return;
-    t.G[n] = 1.0f / (t.g[n] + 1.0f);
-    t.a[n] = t.G[n] * t.g[n];
-    t.a2[n] = t.a[n] * t.a[n];
-    t.a3[n] = t.a2[n] * t.a[n];
-    t.a4[n] = t.a3[n] * t.a[n];
+    const auto gains = VoiceArithmetic::ladderGains (t.g[n]);
+    t.G[n] = gains.G;
+    t.a[n] = gains.a;
+    t.a2[n] = gains.a2;
+    t.a3[n] = gains.a3;
+    t.a4[n] = gains.a4;
     t.ladderValid[n] = 1.0f;
 }
 

@@ -153,6 +153,17 @@ const PathCase cases[] = {
           o.osc2Pitch = 17.0f;
           o.pulseWidth = 0.4f;
       } },
+    { "triangle into a synced pulse and saw", 44100.0, 6,
+      [] (SynthEngine& e)
+      {
+          // Oscillator 1 plays its triangle (both its waves off), oscillator 2 both waves, reset by oscillator 1.
+          auto& o = e.patch().oscillators;
+          o.osc1Saw = false;
+          o.osc2Pulse = o.hardSync = true;
+          o.osc2Pitch = 7.0f;
+          o.pulseWidth = 0.3f;
+          o.noiseMix = 0.2f;
+      } },
     { "cross modulation and noise", 44100.0, 8,
       [] (SynthEngine& e)
       {

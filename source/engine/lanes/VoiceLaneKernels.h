@@ -64,7 +64,7 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             Floats g = load (st.g + j);
             if (xsimd::any (changed))
             {
-                const Floats fresh = MathKernels::tan (cutoff * load (st.filterInvRate + j) * Floats (VoiceFilter::pi));
+                const Floats fresh = VoiceArithmetic::integratorGain (cutoff, load (st.filterInvRate + j));
                 if constexpr (std::is_same_v<InUse, AllInUse>)
                 {
                     // As in cachedPitchToHz: each lane's cutoff and tangent are written together (and a new sample
@@ -86,16 +86,12 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             const Mask stale = use && (valid == zero);
             if (! xsimd::any (stale))
                 continue;
-            const Floats G = one / (g + one);
-            const Floats a = G * g;
-            const Floats a2 = a * a;
-            const Floats a3 = a2 * a;
-            const Floats a4 = a3 * a;
-            store (st.G + j, xsimd::select (stale, G, load (st.G + j)));
-            store (st.a + j, xsimd::select (stale, a, load (st.a + j)));
-            store (st.a2 + j, xsimd::select (stale, a2, load (st.a2 + j)));
-            store (st.a3 + j, xsimd::select (stale, a3, load (st.a3 + j)));
-            store (st.a4 + j, xsimd::select (stale, a4, load (st.a4 + j)));
+            const auto gains = VoiceArithmetic::ladderGains (g);
+            store (st.G + j, xsimd::select (stale, gains.G, load (st.G + j)));
+            store (st.a + j, xsimd::select (stale, gains.a, load (st.a + j)));
+            store (st.a2 + j, xsimd::select (stale, gains.a2, load (st.a2 + j)));
+            store (st.a3 + j, xsimd::select (stale, gains.a3, load (st.a3 + j)));
+            store (st.a4 + j, xsimd::select (stale, gains.a4, load (st.a4 + j)));
             store (st.ladderValid + j, xsimd::select (stale, one, valid));
         }
     }
@@ -144,8 +140,7 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
     template <class Use>
     forcedinline static void limit (VoiceLaneState& st, int j, Use use, Floats pending) noexcept
     {
-        const Floats scale = load (st.saturationScale + j);
-        storeInUse (st.s1 + j, MathKernels::atan (pending * scale) / scale, use);
+        storeInUse (st.s1 + j, VoiceArithmetic::limited (pending, load (st.saturationScale + j)), use);
     }
 
     // The brightness low-pass of the filter's output y (VoiceArithmetic::brighten).
@@ -226,7 +221,8 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         // The earlier sample's cutoff is the mean of this sample's and the previous one's.
         alignas (32) float meanCutoff[lanes];
         for (int j = 0; j < usedLanes (n); j += width)
-            store (meanCutoff + j, (load (st.currentCutoffHz + j) + load (st.prevCutoffHz + j)) * Floats (0.5f));
+            store (meanCutoff + j,
+                   VoiceArithmetic::halfwayBetween (load (st.prevCutoffHz + j), load (st.currentCutoffHz + j)));
         updateCutoffTerms (st, n, meanCutoff, patch.fourPole);
         pass.filter (st, n, st.prevOsc, patch);
     }
@@ -238,7 +234,7 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             const auto use = inUse (n, j);
             const Floats bright = pass.brighten (st, j, use);
             const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
-            storeInUse (st.earlierOutput + j, (amp + prevAmp) * Floats (0.5f) * bright, use);
+            storeInUse (st.earlierOutput + j, VoiceArithmetic::halfwayBetween (prevAmp, amp) * bright, use);
         }
     }
 

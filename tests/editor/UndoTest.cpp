@@ -140,6 +140,15 @@ TEST_F (UndoTest, RenamesProgramChoicesAndLoadsAreOneStepEach)
     EXPECT_FALSE (history().canUndo()) << "the host's parameter change is not a step";
     deliverMessages();
     EXPECT_EQ (editor->getProgramDisplay().getShownName(), "Default");
+
+    // Redone in order: the rename, then the sound over it.
+    EXPECT_EQ (history().getRedoDescription(), "Rename");
+    ASSERT_TRUE (history().redo());
+    EXPECT_EQ (processor.getProgramName (0), "Mine");
+    deliverMessages();
+    EXPECT_EQ (editor->getProgramDisplay().getShownName(), "Mine");
+    ASSERT_TRUE (history().redo());
+    EXPECT_EQ (processor.getProgramName (0), acidName);
 }
 
 TEST_F (UndoTest, AStepGoesBackIntoItsOwnProgramAndTheMenuOffersIt)

@@ -46,50 +46,74 @@ template <class Arch>
     }
 }
 
-// The lanes' scales as scalesOf gives them: the kept ones at scale where every lane's kd is its kept key (one
-// compare, and the table's reads skipped), else formed and kept with their keys.
-template <class Arch>
-[[gnu::always_inline]] inline xsimd::batch<double, Arch> keptScalesOf (xsimd::batch<double, Arch> kdShifted,
-                                                                       double* key, double* scale) noexcept
-{
-    using Doubles = xsimd::batch<double, Arch>;
-    int same;
-    if constexpr (Doubles::size == 4)
-        same = _mm256_movemask_pd (_mm256_cmp_pd (kdShifted, Doubles::load_aligned (key), _CMP_EQ_OQ)) == 0xf;
-    else
-        same = _mm_movemask_pd (_mm_cmpeq_pd (kdShifted, Doubles::load_aligned (key))) == 0x3;
-    if (same)
-        return Doubles::load_aligned (scale);
-    const Doubles s = scalesOf<Arch> (kdShifted);
-    kdShifted.store_aligned (key);
-    s.store_aligned (scale);
-    return s;
-}
-
 // Lane `lane`'s place in kept and the lanes after it, or none without kept.
 struct KeptSlots
 {
     double* key;
     double* scale;
+    double* scaledC0;
+    double* scaledC1;
+    double* scaledC2;
 };
 inline KeptSlots keptSlots (KeptScales* kept, int lane) noexcept
 {
     if (kept == nullptr)
-        return { nullptr, nullptr };
-    return { kept->key + lane, kept->scale + lane };
+        return { nullptr, nullptr, nullptr, nullptr, nullptr };
+    return { kept->key + lane, kept->scale + lane, kept->scaledC0 + lane, kept->scaledC1 + lane,
+             kept->scaledC2 + lane };
 }
 
-// e^x of each lane of d (doubles widened from floats), its scales kept at key / scale where they are given.
+// The lanes' scales as scalesOf gives them, and their products with the cubic's coefficients: the kept ones where
+// every lane's kd is its kept key (one compare, and the table's reads skipped), else formed and kept with their
+// keys.
 template <class Arch>
-[[gnu::always_inline]] inline xsimd::batch<double, Arch>
-expOfDoubles (xsimd::batch<double, Arch> d, double* key = nullptr, double* scale = nullptr) noexcept
+struct ScaledCubic
+{
+    using Doubles = xsimd::batch<double, Arch>;
+    Doubles s, sc0, sc1, sc2;
+};
+template <class Arch>
+[[gnu::always_inline]] inline ScaledCubic<Arch> keptScalesOf (xsimd::batch<double, Arch> kdShifted,
+                                                              const KeptSlots& at) noexcept
+{
+    using Doubles = xsimd::batch<double, Arch>;
+    int same;
+    if constexpr (Doubles::size == 4)
+        same = _mm256_movemask_pd (_mm256_cmp_pd (kdShifted, Doubles::load_aligned (at.key), _CMP_EQ_OQ)) == 0xf;
+    else
+        same = _mm_movemask_pd (_mm_cmpeq_pd (kdShifted, Doubles::load_aligned (at.key))) == 0x3;
+    if (same)
+        return { Doubles::load_aligned (at.scale), Doubles::load_aligned (at.scaledC0),
+                 Doubles::load_aligned (at.scaledC1), Doubles::load_aligned (at.scaledC2) };
+    const Doubles s = scalesOf<Arch> (kdShifted);
+    const ScaledCubic<Arch> c { s, Doubles (c0) * s, Doubles (c1) * s, Doubles (c2) * s };
+    kdShifted.store_aligned (at.key);
+    s.store_aligned (at.scale);
+    c.sc0.store_aligned (at.scaledC0);
+    c.sc1.store_aligned (at.scaledC1);
+    c.sc2.store_aligned (at.scaledC2);
+    return c;
+}
+
+// e^x of each lane of d (doubles widened from floats), its scales kept at `at` where they are given: there the
+// cubic is taken in Horner's order on the kept products, s + r (s c2 + r (s c1 + r s c0)), two multiplications
+// fewer than the table's form. Its doubles differ from polynomial's in their last bits; rounded to floats they are
+// the same for every float (quon-kernel-check compares every float, exp-kept).
+template <class Arch>
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> expOfDoubles (xsimd::batch<double, Arch> d,
+                                                                       const KeptSlots& at) noexcept
 {
     using Doubles = xsimd::batch<double, Arch>;
     const Doubles z = Doubles (invLn2Scaled) * d;
     const Doubles kdShifted = z + Doubles (shift);
-    const Doubles s = key != nullptr ? keptScalesOf<Arch> (kdShifted, key, scale) : scalesOf<Arch> (kdShifted);
-    const Doubles kd = kdShifted - Doubles (shift);
-    return polynomial (z - kd, s);
+    if (at.key == nullptr)
+    {
+        const Doubles s = scalesOf<Arch> (kdShifted);
+        return polynomial (z - (kdShifted - Doubles (shift)), s);
+    }
+    const ScaledCubic<Arch> c = keptScalesOf<Arch> (kdShifted, at);
+    const Doubles r = z - (kdShifted - Doubles (shift));
+    return ((c.sc0 * r + c.sc1) * r + c.sc2) * r + c.s;
 }
 
  #if defined(__FMA__)
@@ -97,17 +121,22 @@ expOfDoubles (xsimd::batch<double, Arch> d, double* key = nullptr, double* scale
 // x 32 / ln 2 unrounded, and the cubic's three products and sums fused. Its doubles differ from the unfused ones
 // in their last bits (k itself may differ by one where x 32 / ln 2 lies halfway); rounded to floats they are the
 // same for every |x| up to fusedBound (quon-kernel-check compares every float), so exp() takes them only there.
-[[gnu::always_inline]] inline __m256d fusedExpOfDoubles (__m256d d, double* key, double* scale) noexcept
+// Where the scales are kept, the cubic in Horner's order on the kept products, fused: three steps in place of five.
+[[gnu::always_inline]] inline __m256d fusedExpOfDoubles (__m256d d, const KeptSlots& at) noexcept
 {
     using Doubles = xsimd::batch<double, xsimd::avx2>;
     const Doubles kdShifted = _mm256_fmadd_pd (Doubles (invLn2Scaled), d, Doubles (shift));
-    const Doubles s =
-        key != nullptr ? keptScalesOf<xsimd::avx2> (kdShifted, key, scale) : scalesOf<xsimd::avx2> (kdShifted);
-    const Doubles kd = kdShifted - Doubles (shift);
-    const Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kd);
-    const Doubles cubic = _mm256_fmadd_pd (Doubles (c0), r, Doubles (c1));
-    const Doubles linear = _mm256_fmadd_pd (Doubles (c2), r, Doubles (1.0));
-    return Doubles (_mm256_fmadd_pd (cubic, r * r, linear)) * s;
+    if (at.key == nullptr)
+    {
+        const Doubles s = scalesOf<xsimd::avx2> (kdShifted);
+        const Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
+        const Doubles cubic = _mm256_fmadd_pd (Doubles (c0), r, Doubles (c1));
+        const Doubles linear = _mm256_fmadd_pd (Doubles (c2), r, Doubles (1.0));
+        return Doubles (_mm256_fmadd_pd (cubic, r * r, linear)) * s;
+    }
+    const ScaledCubic<xsimd::avx2> c = keptScalesOf<xsimd::avx2> (kdShifted, at);
+    const Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
+    return _mm256_fmadd_pd (_mm256_fmadd_pd (_mm256_fmadd_pd (c.sc0, r, c.sc1), r, c.sc2), r, c.s);
 }
 // Below this magnitude the fused and unfused forms round to the same float; beyond it (from 32.56 on) not always.
 constexpr float fusedBound = 32.0f;
@@ -133,20 +162,14 @@ template <class Arch>
         const __m256 f = x;
  #if defined(__FMA__)
         const auto fused = [kept, lane] (__m128 h, int from) noexcept
-        {
-            const KeptSlots at = keptSlots (kept, lane + from);
-            return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), at.key, at.scale));
-        };
+        { return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), keptSlots (kept, lane + from))); };
         y = joinHalves (fused (lowerHalf (f), 0), fused (upperHalf (f), 4));
         // Where some lane is beyond the bound (or NaN), the unfused form, then the bounds below.
         if (allLanes (xsimd::abs (x) <= Floats (fusedBound)))
             return y;
  #endif
         const auto half = [kept, lane] (__m128 h, int from) noexcept
-        {
-            const KeptSlots at = keptSlots (kept, lane + from);
-            return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h), at.key, at.scale));
-        };
+        { return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h), keptSlots (kept, lane + from))); };
         y = joinHalves (half (lowerHalf (f), 0), half (upperHalf (f), 4));
     }
     else
@@ -156,10 +179,7 @@ template <class Arch>
     {
         const __m128 f = x;
         const auto pair = [kept, lane] (__m128 p, int from) noexcept
-        {
-            const KeptSlots at = keptSlots (kept, lane + from);
-            return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), at.key, at.scale));
-        };
+        { return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), keptSlots (kept, lane + from))); };
         y = _mm_movelh_ps (pair (f, 0), pair (_mm_movehl_ps (f, f), 2));
     }
     else

@@ -293,10 +293,30 @@ void QuonAudioProcessorEditor::applyZoom (int percent)
     for (auto* child : getChildren())
         child->setTransform (transform);
 
-    // Whole pixels that cover the scaled picture: at 125 % and 150 % the last row or column is partly outside it.
-    setSize (static_cast<int> (std::ceil (static_cast<float> (EditorLayout::windowWidth) * scale)),
-             static_cast<int> (std::ceil (static_cast<float> (getUnzoomedHeight()) * scale)));
+    const auto size = zoomedSize();
+    setSize (size.x, size.y);
     repaint();
+}
+
+juce::Point<int> QuonAudioProcessorEditor::zoomedSize() const noexcept
+{
+    // Whole pixels that cover the scaled picture: at 125 % and 150 % the last row or column is partly outside it.
+    const float scale = static_cast<float> (zoom) / 100.0f;
+    return { static_cast<int> (std::ceil (static_cast<float> (EditorLayout::windowWidth) * scale)),
+             static_cast<int> (std::ceil (static_cast<float> (getUnzoomedHeight()) * scale)) };
+}
+
+void QuonAudioProcessorEditor::resized()
+{
+    if (keyboardStrip == nullptr || getLocalBounds().getBottomRight() == zoomedSize() || sizeRequests >= 3)
+        return;
+    ++sizeRequests;
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<QuonAudioProcessorEditor> (this)]
+        {
+            if (safe != nullptr)
+                safe->setSize (safe->zoomedSize().x, safe->zoomedSize().y);
+        });
 }
 
 int QuonAudioProcessorEditor::getUnzoomedHeight() const noexcept

@@ -61,6 +61,10 @@ public:
     int getZoom() const override { return zoom; }
     // Shows the window at this zoom without remembering it (a level that is not offered counts as 100 %).
     void applyZoom (int percent);
+    // In the standalone app, a size other than the zoom's is asked back (at most three times): under a window manager
+    // (openbox) JUCE's app window now and then takes the manager's first report of its size (128 x 128 at 0, 0) for
+    // its own and passes that on to the editor.
+    void resized() override;
     // The user's choice: applies the zoom, asks the host to resize and remembers it for the next window.
     void chooseZoom (int percent) override;
     // Polyphonic expression: the processor's, saved with the instance.
@@ -76,6 +80,8 @@ public:
     void openPresetBrowser();
     // The unzoomed height of the window: the panel's, and the keyboard strip's when there is one.
     int getUnzoomedHeight() const noexcept;
+    // The window's size at the zoom: whole pixels that cover the scaled picture.
+    juce::Point<int> zoomedSize() const noexcept;
     EditHistory& getHistory() noexcept override { return history; }
     // The user area of the display the window is on; empty without a display.
     juce::Rectangle<int> getScreenArea() const override;
@@ -137,6 +143,7 @@ private:
 
     int zoom = 100;
     int skinScale = 1;
+    int sizeRequests = 0;
     // The player's steps in this window, to undo and redo; before the commands that record into it.
     EditHistory history { synth };
     // The value each knob had when its drag began, while it is dragged (a drag is one step of the history).

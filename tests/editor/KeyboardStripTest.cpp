@@ -73,3 +73,30 @@ TEST (KeyboardStrip, OnlyTheStandaloneWindowHasItAndItsNotesReachTheProcessor)
     EXPECT_FALSE (standalone.addKeyboardMessage (juce::MidiMessage::controllerEvent (1, 1, 64)))
         << "only notes go through the keyboard's queue";
 }
+
+TEST (KeyboardStrip, TheStandaloneWindowAsksBackItsSizeWhenTheAppWindowShrinksIt)
+{
+    // Under a window manager JUCE's app window may take the manager's first size (128 x 128) and pass it on to the
+    // editor: the standalone's editor asks for its own size again, three times at most; in a host it keeps the size
+    // it is given.
+    juce::ScopedJuceInitialiser_GUI gui;
+    for (const auto type : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        QuonPlugin plugin;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        std::unique_ptr<QuonAudioProcessorEditor> window (
+            dynamic_cast<QuonAudioProcessorEditor*> (plugin.createEditor()));
+        window->applyZoom (150);
+        const auto own = window->getBounds().getBottomRight();
+        const bool standalone = type == juce::AudioProcessor::wrapperType_Standalone;
+        for (int shrink = 1; shrink <= 4; ++shrink)
+        {
+            window->setSize (126, 100);
+            deliverMessages();
+            const bool askedBack = standalone && shrink <= 3;
+            EXPECT_EQ (window->getBounds().getBottomRight(), askedBack ? own : juce::Point<int> (126, 100))
+                << (standalone ? "standalone" : "host") << ", shrink " << shrink;
+        }
+    }
+}

@@ -61,20 +61,24 @@ struct OscillatorLaneKernels
     using RingStep = typename K::template RingStep<Slots>;
 
     // Each oscillator's pitch in semitones from A4 in lanes j.., summed as VoiceOscillators::nextSample sums it:
-    // oscillator 2's with o1 x the cross modulation, o1 being oscillator 1's output.
-    forcedinline static Floats semitones1 (const OscillatorPatch& p, const OscillatorLaneState& s, int j) noexcept
+    // oscillator 2's with o1 x the cross modulation, o1 being oscillator 1's output. The oscillator's quantised pitch
+    // (pitch()) and the octave's semitones are formed once before a pass over the lanes: read from the patch in the
+    // pass, they would be read (and truncated) again after every store.
+    forcedinline static Floats pitch (const OscillatorPatch& p, float oscillatorPitch) noexcept
     {
-        const Floats q1 (p.pitchQuant ? std::trunc (p.osc1Pitch) : p.osc1Pitch);
-        return q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + Floats (p.tune)
-               + Floats (static_cast<float> (p.octave)) + load (s.osc1DetuneRandom + j) * Floats (p.voiceDetune);
+        return Floats (p.pitchQuant ? std::trunc (oscillatorPitch) : oscillatorPitch);
     }
-    forcedinline static Floats semitones2 (const OscillatorPatch& p, const OscillatorLaneState& s, int j,
-                                           Floats o1) noexcept
+    forcedinline static Floats semitones1 (const OscillatorPatch& p, const OscillatorLaneState& s, int j, Floats q1,
+                                           float octave) noexcept
     {
-        const Floats q2 (p.pitchQuant ? std::trunc (p.osc2Pitch) : p.osc2Pitch);
+        return q1 + load (s.notePitch + j) + load (s.pitch1Mod + j) + Floats (p.tune) + Floats (octave)
+               + load (s.osc1DetuneRandom + j) * Floats (p.voiceDetune);
+    }
+    forcedinline static Floats semitones2 (const OscillatorPatch& p, const OscillatorLaneState& s, int j, Floats q2,
+                                           float octave, Floats o1) noexcept
+    {
         return Floats (p.osc2Detune) + load (s.notePitch + j) + q2 + load (s.pitch2Mod + j) + o1 * Floats (p.xmod)
-               + Floats (p.tune) + Floats (static_cast<float> (p.octave))
-               + load (s.osc2DetuneRandom + j) * Floats (p.voiceDetune);
+               + Floats (p.tune) + Floats (octave) + load (s.osc2DetuneRandom + j) * Floats (p.voiceDetune);
     }
 
     // The frequencies that VoiceOscillators::nextSample is about to form for the voices in use, formed here in
@@ -87,15 +91,18 @@ struct OscillatorLaneKernels
     forcedinline static bool primeFrequencies (VoiceLaneState& vs, InUse n, const OscillatorPatch& p) noexcept
     {
         OscillatorLaneState& s = vs.oscillators;
+        const float octave = static_cast<float> (p.octave);
+        const Floats q1 = pitch (p, p.osc1Pitch), q2 = pitch (p, p.osc2Pitch);
+        const bool withoutCrossModulation = p.xmod == 0.0f;
         bool formed = false;
         for (int j = 0; j < InUse::used; j += width)
         {
             const auto use = K::inUse (n, j);
-            K::cachedPitchToHz (semitones1 (p, s, j), s.lastSemitones1 + j, s.lastFrequency1 + j, s.scales1, j, use,
-                                &formed);
-            if (p.xmod == 0.0f)
-                K::cachedPitchToHz (semitones2 (p, s, j, Floats (0.0f)), s.lastSemitones2 + j, s.lastFrequency2 + j,
-                                    s.scales2, j, use, &formed);
+            K::cachedPitchToHz (semitones1 (p, s, j, q1, octave), s.lastSemitones1 + j, s.lastFrequency1 + j, s.scales1,
+                                j, use, &formed);
+            if (withoutCrossModulation)
+                K::cachedPitchToHz (semitones2 (p, s, j, q2, octave, Floats (0.0f)), s.lastSemitones2 + j,
+                                    s.lastFrequency2 + j, s.scales2, j, use, &formed);
         }
         return formed;
     }
@@ -234,11 +241,13 @@ struct OscillatorLaneKernels
         // Oscillator 1: frequency, phase step and width, and where its generators have an event.
         const auto frequencies1 = [&]() __attribute__ ((always_inline))
         {
+            const float octave = static_cast<float> (p.octave);
+            const Floats q1 = pitch (p, p.osc1Pitch);
             for (int j = 0; j < used; j += width)
             {
                 const int v = j / width;
                 const auto use = K::inUse (n, j);
-                const Floats hz = capped (K::cachedPitchToHz (semitones1 (p, s, j), s.lastSemitones1 + j,
+                const Floats hz = capped (K::cachedPitchToHz (semitones1 (p, s, j, q1, octave), s.lastSemitones1 + j,
                                                               s.lastFrequency1 + j, s.scales1, j, use));
                 K::storeInUse (s.freq1 + j, hz, use);
                 const Floats d = load (s.invSampleRate + j) * hz;
@@ -276,6 +285,8 @@ struct OscillatorLaneKernels
         // cross-modulated by that output, into its delay.
         const auto output1 = [&]() __attribute__ ((always_inline))
         {
+            const float octave = static_cast<float> (p.octave);
+            const Floats q2 = pitch (p, p.osc2Pitch);
             const int count = n.count;
             RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
             Output output (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
@@ -299,7 +310,7 @@ struct OscillatorLaneKernels
                 const Floats o = output.output (j, use, phase, w);
                 o1[v] = o;
 
-                const Floats target = K::cachedPitchToHz (semitones2 (p, s, j, o), s.lastSemitones2 + j,
+                const Floats target = K::cachedPitchToHz (semitones2 (p, s, j, q2, octave, o), s.lastSemitones2 + j,
                                                           s.lastFrequency2 + j, s.scales2, j, use);
                 delayedTarget[v] = targetStep.process (j, use, target);
             }

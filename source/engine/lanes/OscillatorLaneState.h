@@ -51,8 +51,6 @@ struct OscillatorLaneState
     alignas (32) float lastFrequency2[lanes] {};
     // The vector exponentials' kept table steps for each oscillator's frequency.
     MathKernels::KeptScales scales1, scales2;
-    // Set where a voice-by-voice sample (VoiceOscillators::nextSample) formed a frequency anew; the engine clears it.
-    bool pitchFormed = false;
 
     // The white-noise generator's seed (NoiseSequence).
     alignas (32) std::uint64_t noiseSeed[lanes] {};
@@ -61,6 +59,10 @@ struct OscillatorLaneState
     // oscillator 2's frequency and oscillator 1's output, each 15 samples late.
     CorrectionLanes saw1, pulse1, tri1, saw2, pulse2, tri2;
     LaneRing<16> syncDelay, syncFractionDelay, freq2Delay, osc1OutDelay;
+
+    // Set where a voice-by-voice sample (VoiceOscillators::nextSample) formed a frequency anew; the engine clears it.
+    // (Last, so that the arrays keep their places.)
+    bool pitchFormed = false;
 
     // Copies everything of lane `fromLane` of another block into lane `toLane`.
     void copyLane (const OscillatorLaneState& from, int fromLane, int toLane) noexcept;

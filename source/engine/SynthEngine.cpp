@@ -24,7 +24,6 @@ void SynthEngine::setRenderPath (RenderPath path) noexcept
         return;
     renderPath = path;
     lanes = path == RenderPath::scalar ? nullptr : &VoiceLanes::forPath (path);
-    minLaneVoices = path == RenderPath::sse2 ? 2 : 1;
 }
 
 void SynthEngine::prepare (double sampleRate)
@@ -85,7 +84,7 @@ void SynthEngine::renderChunk (float* left, float* right, int frames) noexcept
     // The voices' outputs mixed, and in warm mode those of their samples half a host sample earlier: four floats
     // per frame.
     float mix[4 * maxChunkFrames];
-    if (lanes != nullptr && voiceCount >= minLaneVoices)
+    if (lanes != nullptr)
     {
         lanes->render (voices, laneState, voiceCount, voicePatch, frameInputs, frames, oversampling, mix);
     }
@@ -411,10 +410,20 @@ void SynthEngine::setVoiceCount (int count)
         voices[i].ampEnvelope.silence();
         voices[i].filterEnvelope.silence();
     }
-    // Voices coming back into use kept their rings as they left them; the lane paths address the rings of all
-    // voices in use at one position, so each returning voice's rings are turned to voice 0's.
+    // Voices leaving use keep their rings apart, leaving zeros in their lanes (for the lane paths, which run those
+    // lanes held still, see LaneToolkit::KeptLanes), and take them back as they left them when they return; the
+    // lane paths address the rings of all voices in use at one position, so each returning voice's rings are turned
+    // to voice 0's.
+    for (int i = count; i < voiceCount; ++i)
+    {
+        ringsOutOfUse.copyRings (laneState, i);
+        laneState.clearRings (i);
+    }
     for (int i = voiceCount; i < count; ++i)
+    {
+        laneState.copyRings (ringsOutOfUse, i);
         laneState.alignLane (i, 0);
+    }
     ringCursor = ringCursor % count;
     voiceCount = count;
 }

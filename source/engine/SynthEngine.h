@@ -175,8 +175,6 @@ private:
     void followChannel (int channel, float (VoiceLaneState::*target)[VoiceLaneState::lanes], float value) noexcept;
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
-    // The fewest voices in use a lane path renders in lanes; fewer render voice by voice, as on the scalar path.
-    int minLaneVoices = 1;
     // The frames rendered in one pass over the voices.
     static constexpr int maxChunkFrames = 64;
     // The inputs of the next frame into `next`: the smoothed controls and the LFOs, each stepped once.
@@ -247,4 +245,8 @@ private:
     SmoothedControl cutoffControl;
     SmoothedControl pitchBendControl;
     SmoothedControl modWheelControl;
+
+    // The rings of the voices out of use (lanes voiceCount..7 of its rings; nothing else of it is used): the lane
+    // paths run the rings of those lanes freely, so a voice leaving use keeps its rings here until it returns.
+    VoiceLaneState ringsOutOfUse;
 };

@@ -122,6 +122,16 @@ void playExpression (SynthEngine& e, int frame)
     }
 }
 
+// Voices leave use while they sound and come back (on multiples of 500 frames, as the phrase's own events): into
+// one SSE2 vector and back to two, into part of the second and down to one.
+void leaveAndReturn (SynthEngine& e, int frame)
+{
+    const int counts[][2] = { { 2500, 3 }, { 3500, 8 }, { 5500, 6 }, { 7500, 1 }, { 8500, 8 } };
+    for (const auto& c : counts)
+        if (frame == c[0])
+            e.setVoiceCount (c[1]);
+}
+
 const PathCase cases[] = {
     { "low-pass", 48000.0, 8, [] (SynthEngine&) {} },
     { "notch", 44100.0, 8, [] (SynthEngine& e) { e.patch().filter.multimode = 0.5f; } },
@@ -204,8 +214,8 @@ const PathCase cases[] = {
           for (int i = 0; i < SynthEngine::maxVoices; ++i)
               e.voice (i).oscillators.setNoiseSeed (76518726186285);
       } },
-    // Vectors in part in use: two voices (the fewest the SSE2 lanes take), three with the warm four-pole filter;
-    // four, one whole SSE2 vector and half an AVX2 one. ("one voice" above is the fewest the AVX2 lanes take.)
+    // Vectors in part in use (the lanes past the voices in use held still): two voices, three with the warm
+    // four-pole filter; four, one whole SSE2 vector and half an AVX2 one. (And "one voice" above.)
     { "two voices, modulated", 44100.0, 2, modulate },
     { "three voices, warm four-pole", 96000.0, 3,
       [] (SynthEngine& e)
@@ -318,7 +328,7 @@ const PathCase cases[] = {
               e.setVoiceCount (8);
       } },
     // Voices left out keep their state untouched, and take up where they stopped when they come back: through
-    // two vectors in part in use, one voice (voice by voice on the SSE2 path) and two.
+    // two vectors in part in use, one voice and two.
     { "voices left out and back", 48000.0, 8, [] (SynthEngine& e) { e.setOversampling (true); },
       [] (SynthEngine& e, int frame)
       {
@@ -330,6 +340,37 @@ const PathCase cases[] = {
               e.setVoiceCount (2);
           if (frame == 8000)
               e.setVoiceCount (8);
+      } },
+    // Voices leaving and coming back with each part of their state in motion: a glide on its way, pulse edges on
+    // moving widths, sync resets and noise, triangle corners, the four-pole filter with each voice's own expression
+    // moving.
+    { "voices leave and return mid-glide", 48000.0, 8,
+      [] (SynthEngine& e)
+      {
+          e.patch().portamentoRate = 0.4f;
+          e.patch().keyFollow = true;
+      },
+      leaveAndReturn },
+    { "voices leave and return: pulses, sync and noise", 44100.0, 8,
+      [] (SynthEngine& e)
+      {
+          auto& o = e.patch().oscillators;
+          o.hardSync = o.osc1Pulse = o.osc2Pulse = true;
+          o.noiseMix = 0.3f;
+          modulate (e);
+      },
+      leaveAndReturn },
+    { "voices leave and return: triangles, four-pole, own expression", 48000.0, 8,
+      [] (SynthEngine& e)
+      {
+          e.setPerNoteExpression (true);
+          e.patch().fourPole = true;
+          e.patch().oscillators.osc1Saw = e.patch().oscillators.osc2Saw = false;
+      },
+      [] (SynthEngine& e, int frame)
+      {
+          playExpression (e, frame);
+          leaveAndReturn (e, frame);
       } },
     // Each voice's own bend, pressure and slide, over the shared bend and wheel, on notes of their own channels
     // (one bent before its note starts), in poly and in unison.

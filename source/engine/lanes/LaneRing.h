@@ -1,6 +1,6 @@
 // A fixed ring of Slots values for each of eight voices side by side: slot n of voice i at slots[n][i], so a
 // vector load or store reaches one slot of every voice at once. Each voice has its own position; the engine keeps
-// the positions of the voices in use equal, which lets the lane paths address all of them with one.
+// the positions of the lanes the lane paths run through equal, which lets them address all of them with one.
 #pragma once
 
 template <int Slots>

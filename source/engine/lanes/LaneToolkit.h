@@ -3,9 +3,11 @@
 // to doubles and back, and the pitch-to-frequency cache). Included only by the lane kernels, in the files that
 // compile them for that set (VoiceLanesSse2.cpp, VoiceLanesAvx2.cpp), with that set's flags.
 //
-// The lanes' state lives in the engine's VoiceLaneState, one aligned array of eight per field. A stage reads a
-// vector of lanes at a time and stores only into the lanes that hold a voice in use; lanes past them are computed
-// and dropped, their state kept as it was.
+// The lanes' state lives in the engine's VoiceLaneState, one aligned array of eight per field. A stage reads and
+// stores whole vectors of lanes. Where the voices in use fill only part of the vectors run through, the lanes past
+// them are computed as if in use, held still and dropped: their state is kept aside before a run of frames and put
+// back after it (KeptLanes), their rings, which a voice out of use keeps elsewhere (SynthEngine::setVoiceCount),
+// run freely, and only the mix and the voice-by-voice steps leave them out.
 #pragma once
 
 #include "EngineConstants.h"
@@ -13,11 +15,14 @@
 #include "MathKernels.h"
 #include "VoiceArithmetic.h"
 #include "VoiceLaneState.h"
+#include "VoicePatch.h"
 
 #include <juce_core/juce_core.h> // forcedinline
 #include <xsimd/xsimd.hpp>
 
 #include <immintrin.h>
+#include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 template <class Arch>
@@ -63,68 +68,130 @@ struct LaneToolkit
     forcedinline static Floats load (const float* p) noexcept { return Floats::load_aligned (p); }
     forcedinline static void store (float* p, Floats v) noexcept { v.store_aligned (p); }
 
-    // The voices in use: a count known at run time in the first Vectors vectors, or all eight, where every lane's
-    // mask is true at compile time and the stages store without keeping anything. Either way the number of vectors
-    // the stages run through is known at compile time, so that their loops unroll and their values stay in
-    // registers.
+    // The lanes a run of frames computes: all eight, or (on SSE2, where four or fewer voices are in use) the first
+    // vector. Either way the number of vectors the stages run through is known at compile time, so that their
+    // loops unroll and their values stay in registers; the stages compute every lane of them as a voice in use, and
+    // the count of voices in use is no part of their code (KeptLanes holds the others still).
     template <int Vectors>
     struct SomeInUse
     {
         static constexpr int used = Vectors * width;
-        int count;
     };
-    struct AllInUse
-    {
-        static constexpr int used = lanes;
-        static constexpr int count = lanes;
-    };
+    using AllInUse = SomeInUse<vectors>;
 
-    // The lanes holding voices in use, in whole vectors.
+    // The lanes run through, in whole vectors.
     template <class InUse>
     static constexpr int usedLanes (InUse) noexcept
     {
         return InUse::used;
     }
 
-    // The mask of a vector whose lanes all hold a voice in use.
-    struct AllLanes
-    {
-        friend Mask operator&& (AllLanes, Mask m) noexcept { return m; }
-        friend Mask operator&& (Mask m, AllLanes) noexcept { return m; }
-    };
-
-    // Runs body with the voices in use as AllInUse where all eight are, else as a SomeInUse of the fewest vectors
-    // that hold them.
+    // Runs body with the fewest vectors that hold the `count` voices in use.
     template <class Body>
     forcedinline static void forVoicesInUse (int count, Body&& body) noexcept
     {
-        if (count == lanes)
-            body (AllInUse {});
-        else if (count <= width)
-            body (SomeInUse<1> { count });
+        if (count <= width && width < lanes)
+            body (SomeInUse<1> {});
         else
-            body (SomeInUse<lanes / width> { count });
+            body (AllInUse {});
     }
 
-    // Lanes j .. j + width - 1 that hold a voice in use.
-    template <int Vectors>
-    forcedinline static Mask inUse (SomeInUse<Vectors> n, int j) noexcept
+    // The lanes run through past the voices in use: kept aside for a run of frames in which the stages compute them
+    // as if in use, and held still meanwhile (see the top of this file); put back after it. They lie in the last
+    // vector run through, the vectors before it being full.
+    struct KeptLanes
     {
-        alignas (32) static constexpr float index[lanes] = { 0, 1, 2, 3, 4, 5, 6, 7 };
-        return load (index + j) < Floats (static_cast<float> (n.count));
-    }
-    forcedinline static AllLanes inUse (AllInUse, int) noexcept { return {}; }
+        // Calls keep (row) for every row of lane state that a lane carries from one frame to the next and a stage
+        // of the patch stores whole, but the rings, and hold (row, value) for those that save() holds still (at
+        // value). What the stages of one frame hand on to one another is written before it is read in every frame,
+        // and no cache needs keeping: whichever lane formed a pair, a value and what it was formed from, the pair is
+        // right. A row the stages come to carry from frame to frame is added here.
+        //
+        // Held still, the lanes set off nothing and add nothing:
+        // - their oscillators at phase 0 without a step: no wrap, edge or corner, and no reset (a voice leaving use
+        //   leaves its rings zero, see SynthEngine::setVoiceCount), so no voice-by-voice step;
+        // - their envelopes off (as every voice out of use is): no stage ends, their gain 0 (with their envelopes'
+        //   delays zero) and last sample's gain 0;
+        // - their filter, brightness and allpass states 0, so that their outputs, the gain times values formed from
+        //   zeros and finite inputs, are zeros (which the mix adds without a change);
+        // - their glide and own expression at their targets: their pitches and cutoffs steady (no fresh exponential
+        //   or tangent).
+        template <class Keep, class Hold>
+        forcedinline static void forEachRow (VoiceLaneState& st, const VoicePatch& patch, bool warm, int last,
+                                             Keep&& keep, Hold&& hold) noexcept
+        {
+            OscillatorLaneState& o = st.oscillators;
+            const Floats zero (0.0f);
+            for (float* row :
+                 { o.phase1, o.phase2, o.invSampleRate, st.s1, st.s2, st.brightnessState, st.prevOsc, st.prevAmp })
+                hold (row, zero);
+            hold (st.glidePitch, load (st.noteOffset + last));
+            for (float* row : { o.prevPw1, o.prevPw2, st.prevCutoffHz, st.ampEnvelope.value, st.filterEnvelope.value })
+                keep (row);
+            if (patch.fourPole)
+                for (float* row : { st.s3, st.s4 })
+                    hold (row, zero);
+            if (warm)
+                for (float* row : { st.allpassIn, st.allpassOut })
+                    hold (row, zero);
+            hold (st.noteBend, load (st.noteBendTarget + last));
+            hold (st.notePressure, load (st.notePressureTarget + last));
+            hold (st.noteSlide, load (st.noteSlideTarget + last));
+        }
 
-    // Stores v into the lanes in use, keeping the others.
-    forcedinline static void storeInUse (float* p, Floats v, Mask use) noexcept
+        // Keeps the lanes past the `count` voices in use among those run through (and every lane's noise seed: the
+        // seeds advance in all eight, see OscillatorLaneKernels::drawNoise), then holds them still.
+        template <class InUse>
+        forcedinline void save (VoiceLaneState& st, int count, InUse, const VoicePatch& patch, bool warm) noexcept
+        {
+            if (count >= InUse::used)
+                return;
+            constexpr int last = InUse::used - width;
+            for (int k = 0; k < lanes; ++k)
+                seeds[k] = st.oscillators.noiseSeed[k];
+            alignas (32) static constexpr float index[lanes] = { 0, 1, 2, 3, 4, 5, 6, 7 };
+            inUse = load (index + last) < Floats (static_cast<float> (count));
+            rows = 0;
+            forEachRow (
+                st, patch, warm, last, [this] (float* row) noexcept { kept[rows++] = load (row + last); },
+                [this] (float* row, Floats still) noexcept
+                {
+                    const Floats v = load (row + last);
+                    kept[rows++] = v;
+                    store (row + last, xsimd::select (inUse, v, still));
+                });
+        }
+
+        template <class InUse>
+        forcedinline void restore (VoiceLaneState& st, int count, InUse, const VoicePatch& patch, bool warm) noexcept
+        {
+            if (count >= InUse::used)
+                return;
+            constexpr int last = InUse::used - width;
+            int r = 0;
+            const auto put = [this, &r] (float* row) noexcept
+            { store (row + last, xsimd::select (inUse, load (row + last), kept[r++])); };
+            forEachRow (st, patch, warm, last, put, [&put] (float* row, Floats) noexcept { put (row); });
+            for (int k = count; k < lanes; ++k)
+                st.oscillators.noiseSeed[k] = seeds[k];
+        }
+
+        Floats kept[21];
+        int rows = 0;
+        std::uint64_t seeds[lanes];
+        // The lanes of the last vector that hold a voice in use.
+        Mask inUse;
+    };
+
+    // Stores v into the lanes where use is set, keeping the others.
+    forcedinline static void storeWhere (float* p, Floats v, Mask use) noexcept
     {
         store (p, xsimd::select (use, v, load (p)));
     }
-    forcedinline static void storeInUse (float* p, Floats v, AllLanes) noexcept { store (p, v); }
 
-    // One step of a ring for the lanes in use, which all stand at lane 0's position: a store at the position and a
-    // load at the next slot, as LaneRing::process does lane by lane. The position is read where it is used (the
-    // ring's own memory is as near as a spilled copy would be).
+    // One step of a ring for the lanes run through, which all stand at lane 0's position: a store at the position
+    // and a load at the next slot, as LaneRing::process does lane by lane. The position is read where it is used
+    // (the ring's own memory is as near as a spilled copy would be).
     template <int Slots>
     struct RingStep
     {
@@ -133,20 +200,20 @@ struct LaneToolkit
         {
         }
 
-        template <class Use>
-        forcedinline Floats process (int j, Use use, Floats v) noexcept
+        forcedinline Floats process (int j, Floats v) noexcept
         {
             const unsigned at = ring.position[0];
-            storeInUse (ring.slots[at] + j, v, use);
+            store (ring.slots[at] + j, v);
             return load (ring.slots[(at + 1) & LaneRing<Slots>::mask] + j);
         }
 
-        // Moves the lanes in use on to the next slot (all eight positions in one pass, without a branch).
-        forcedinline void finish (int count) noexcept
+        // Moves the lanes run through on to the next slot.
+        template <class InUse>
+        forcedinline void finish (InUse) noexcept
         {
             const unsigned next = (ring.position[0] + 1) & LaneRing<Slots>::mask;
-            for (int k = 0; k < lanes; ++k)
-                ring.position[k] = k < count ? next : ring.position[k];
+            for (int k = 0; k < InUse::used; ++k)
+                ring.position[k] = next;
         }
 
         LaneRing<Slots>& ring;
@@ -180,36 +247,23 @@ struct LaneToolkit
             return _mm_xor_ps (m, _mm_castsi128_ps (_mm_set1_epi32 (-1)));
     }
 
-    // 440 Hz x e^(semitones x ln 2 / 12), the last semitones and result kept per lane: the exponential anew only in
-    // the lanes in use whose semitones changed (and then *formedAny set, where given). A NaN (as the kept semitones
-    // are before the first sample) never matches.
-    template <class Use>
+    // 440 Hz x e^(semitones x ln 2 / 12), the last semitones and result kept per lane: the exponential anew where
+    // any lane's semitones changed (and then *formedAny set, where given). A NaN (as the kept semitones are before
+    // the first sample) never matches. Each lane keeps a pair, semitones and their frequency, always written
+    // together: where the semitones did not change, the fresh frequency is the kept one, so every lane takes it.
     forcedinline static Floats cachedPitchToHz (Floats semitones, float* lastSemitones, float* lastHz,
-                                                MathKernels::KeptScales& scales, int j, Use use,
+                                                MathKernels::KeptScales& scales, int j,
                                                 bool* formedAny = nullptr) noexcept
     {
-        const Floats before = load (lastSemitones);
-        const Mask changed = use && differs (semitones, before);
-        Floats hz = load (lastHz);
-        if (xsimd::any (changed))
-        {
-            if (formedAny != nullptr)
-                *formedAny = true;
-            const Floats fresh = Floats (EngineConstants::referencePitchHz)
-                                 * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog), &scales, j);
-            if constexpr (std::is_same_v<Use, AllLanes>)
-            {
-                // Each lane keeps a pair, semitones and their frequency, always written together: where the
-                // semitones did not change, the fresh frequency is the kept one, so every lane takes it.
-                store (lastHz, fresh);
-                store (lastSemitones, semitones);
-                return fresh;
-            }
-            hz = xsimd::select (changed, fresh, hz);
-            store (lastHz, hz);
-            store (lastSemitones, xsimd::select (changed, semitones, before));
-        }
-        return hz;
+        if (! xsimd::any (differs (semitones, load (lastSemitones))))
+            return load (lastHz);
+        if (formedAny != nullptr)
+            *formedAny = true;
+        const Floats fresh = Floats (EngineConstants::referencePitchHz)
+                             * MathKernels::exp (semitones * Floats (EngineConstants::semitoneLog), &scales, j);
+        store (lastHz, fresh);
+        store (lastSemitones, semitones);
+        return fresh;
     }
 };
 

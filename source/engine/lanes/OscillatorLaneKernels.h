@@ -13,7 +13,7 @@
 // Each lane performs exactly the operations of VoiceOscillators::nextSample for its voice, in the same order and
 // precision, so the results equal the voice-by-voice path bit for bit. Pitches, frequencies (the exponential where
 // any lane's pitch changed), phase steps, widths, wraps, sync resets, the delay lines, the generators' read-outs,
-// the noise and the mix run in vectors over OscillatorLaneState, whose rings the voices in use share one position
+// the noise and the mix run in vectors over OscillatorLaneState, whose rings the lanes run through share one position
 // of. Only a generator's advance runs voice by voice, through the section's own step, in the lanes where its phase
 // reached an event (a wrap, a pulse edge, a triangle corner or a sync reset); everywhere else it does nothing.
 template <class Arch>
@@ -84,11 +84,12 @@ struct OscillatorLaneKernels
     // The frequencies that VoiceOscillators::nextSample is about to form for the voices in use, formed here in
     // lanes and kept in the pitch caches it reads (lastSemitones1 / lastFrequency1 and oscillator 2's), so that the
     // voice-by-voice path finds each pitch formed and takes its frequency without an exponential of its own; the
-    // same exponential, so the same frequency. Oscillator 2's pitch is formed only without cross modulation, where
-    // oscillator 1's output adds a zero to it (an output that is not finite adds NaN, which then never matches the
-    // kept pitch, and the voice forms its own). Returns whether any voice's pitch was formed anew.
+    // same exponential, so the same frequency. The lanes run through past the voices in use form theirs too: a
+    // pitch cache holds a pair, and any pair is right. Oscillator 2's pitch is formed only without cross
+    // modulation, where oscillator 1's output adds a zero to it (an output that is not finite adds NaN, which then
+    // never matches the kept pitch, and the voice forms its own). Returns whether any lane's pitch was formed anew.
     template <class InUse>
-    forcedinline static bool primeFrequencies (VoiceLaneState& vs, InUse n, const OscillatorPatch& p) noexcept
+    forcedinline static bool primeFrequencies (VoiceLaneState& vs, InUse, const OscillatorPatch& p) noexcept
     {
         OscillatorLaneState& s = vs.oscillators;
         const float octave = static_cast<float> (p.octave);
@@ -97,17 +98,16 @@ struct OscillatorLaneKernels
         bool formed = false;
         for (int j = 0; j < InUse::used; j += width)
         {
-            const auto use = K::inUse (n, j);
             K::cachedPitchToHz (semitones1 (p, s, j, q1, octave), s.lastSemitones1 + j, s.lastFrequency1 + j, s.scales1,
-                                j, use, &formed);
+                                j, &formed);
             if (withoutCrossModulation)
                 K::cachedPitchToHz (semitones2 (p, s, j, q2, octave, Floats (0.0f)), s.lastSemitones2 + j,
-                                    s.lastFrequency2 + j, s.scales2, j, use, &formed);
+                                    s.lastFrequency2 + j, s.scales2, j, &formed);
         }
         return formed;
     }
 
-    // CorrectionBuffer::output for the lanes in use.
+    // CorrectionBuffer::output for the lanes run through.
     struct ReadOut
     {
         explicit ReadOut (CorrectionLanes& rings) noexcept
@@ -116,17 +116,17 @@ struct OscillatorLaneKernels
         {
         }
 
-        template <class Use>
-        forcedinline Floats output (int j, Use use, Floats naiveValue) noexcept
+        forcedinline Floats output (int j, Floats naiveValue) noexcept
         {
-            const Floats delayed = naive.process (j, use, naiveValue);
-            return delayed - correction.process (j, use, Floats (0.0f));
+            const Floats delayed = naive.process (j, naiveValue);
+            return delayed - correction.process (j, Floats (0.0f));
         }
 
-        forcedinline void finish (int count) noexcept
+        template <class InUse>
+        forcedinline void finish (InUse n) noexcept
         {
-            naive.finish (count);
-            correction.finish (count);
+            naive.finish (n);
+            correction.finish (n);
         }
 
         RingStep<16> naive;
@@ -147,43 +147,43 @@ struct OscillatorLaneKernels
         {
         }
 
-        template <class Use>
-        forcedinline Floats output (int j, Use use, Floats phase, Floats w) noexcept
+        forcedinline Floats output (int j, Floats phase, Floats w) noexcept
         {
             const auto saw = [&](Floats naive) __attribute__ ((always_inline))
             {
-                return sawOut.output (j, use, naive);
+                return sawOut.output (j, naive);
             };
             const auto pulse = [&](Floats naive) __attribute__ ((always_inline))
             {
-                return pulseOut.output (j, use, naive);
+                return pulseOut.output (j, naive);
             };
             const auto triangle = [&](Floats naive) __attribute__ ((always_inline))
             {
-                return triOut.output (j, use, naive);
+                return triOut.output (j, naive);
             };
             return VoiceArithmetic::oscillatorOutput (phase, w, sawOn, pulseOn, saw, pulse, triangle);
         }
 
-        forcedinline void finish (int count) noexcept
+        template <class InUse>
+        forcedinline void finish (InUse n) noexcept
         {
             if (pulseOn)
-                pulseOut.finish (count);
+                pulseOut.finish (n);
             if (sawOn)
-                sawOut.finish (count);
+                sawOut.finish (n);
             else if (! pulseOn)
-                triOut.finish (count);
+                triOut.finish (n);
         }
 
         ReadOut sawOut, pulseOut, triOut;
         const bool sawOn, pulseOn;
     };
 
-    // VoiceOscillators::drawNoise (NoiseSequence::nextFloat - 0.5) of every voice in use, into out (one vector per
-    // `width` voices); lanes past them keep their seeds.
-    forcedinline static void drawNoise (std::uint64_t* seeds, int count, Floats* out) noexcept
+    // VoiceOscillators::drawNoise (NoiseSequence::nextFloat - 0.5) of all eight lanes, into out (one vector per
+    // `width` lanes); KeptLanes puts back the seeds of the lanes past the voices in use.
+    forcedinline static void drawNoise (std::uint64_t* seeds, Floats* out) noexcept
     {
-        NoiseSequence::nextFloats<Arch> (seeds, count, out);
+        NoiseSequence::nextFloats<Arch> (seeds, lanes, out);
         for (int v = 0; v < lanes / width; ++v)
             out[v] = out[v] - Floats (0.5f);
     }
@@ -236,7 +236,7 @@ struct OscillatorLaneKernels
             // Written before they are read in every vector in use; cleared so that no path reads them unset.
             o1[v] = delayedTarget[v] = Floats (0.0f);
         }
-        drawNoise (s.noiseSeed, n.count, noise);
+        drawNoise (s.noiseSeed, noise);
 
         // Oscillator 1: frequency, phase step and width, and where its generators have an event.
         const auto frequencies1 = [&]() __attribute__ ((always_inline))
@@ -246,17 +246,16 @@ struct OscillatorLaneKernels
             for (int j = 0; j < used; j += width)
             {
                 const int v = j / width;
-                const auto use = K::inUse (n, j);
                 const Floats hz = capped (K::cachedPitchToHz (semitones1 (p, s, j, q1, octave), s.lastSemitones1 + j,
-                                                              s.lastFrequency1 + j, s.scales1, j, use));
-                K::storeInUse (s.freq1 + j, hz, use);
+                                                              s.lastFrequency1 + j, s.scales1, j));
+                K::store (s.freq1 + j, hz);
                 const Floats d = load (s.invSampleRate + j) * hz;
                 const Floats phase = load (s.phase1 + j) + d;
-                K::storeInUse (s.phase1 + j, phase, use);
+                K::store (s.phase1 + j, phase);
                 const Floats w = clampedWidth (load (s.pw1Mod + j), p.pulseWidth);
                 d1[v] = d;
                 w1[v] = w;
-                act1[v] = use && mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
+                act1[v] = mayAct (phase, d, w, load (s.prevPw1 + j), p.osc1Saw, p.osc1Pulse);
                 anyAct1 = anyAct1 || xsimd::any (act1[v]);
             }
         };
@@ -270,7 +269,7 @@ struct OscillatorLaneKernels
             spill (d, d1, used);
             spill (w, w1, used);
             spill (act, act1, used);
-            for (int k = 0; k < n.count; ++k)
+            for (int k = 0; k < used; ++k)
                 if (act[k] != 0.0f)
                 {
                     const SyncEvent event = voices[k].oscillators.advanceOscillator1OutOfLine (p, d[k], w[k]);
@@ -287,37 +286,35 @@ struct OscillatorLaneKernels
         {
             const float octave = static_cast<float> (p.octave);
             const Floats q2 = pitch (p, p.osc2Pitch);
-            const int count = n.count;
             RingStep<16> syncStep (s.syncDelay), fractionStep (s.syncFractionDelay), targetStep (s.freq2Delay);
             Output output (s.saw1, s.pulse1, s.tri1, p.osc1Saw, p.osc1Pulse);
             for (int j = 0; j < used; j += width)
             {
                 const int v = j / width;
-                const auto use = K::inUse (n, j);
-                // Without an event no lane in use reached 1, and wrapping changes nothing.
+                // Without an event no lane reached 1, and wrapping changes nothing.
                 Floats phase = load (s.phase1 + j);
                 if (anyAct1)
                 {
                     phase = wrapped (phase);
-                    K::storeInUse (s.phase1 + j, phase, use);
+                    K::store (s.phase1 + j, phase);
                 }
                 const Floats w = w1[v];
-                K::storeInUse (s.prevPw1 + j, w, use);
+                K::store (s.prevPw1 + j, w);
 
-                sync[v] = syncStep.process (j, use, p.hardSync ? wrapped1[v] : Floats (0.0f));
-                syncFraction[v] = fractionStep.process (j, use, wrapFraction[v]);
+                sync[v] = syncStep.process (j, p.hardSync ? wrapped1[v] : Floats (0.0f));
+                syncFraction[v] = fractionStep.process (j, wrapFraction[v]);
 
-                const Floats o = output.output (j, use, phase, w);
+                const Floats o = output.output (j, phase, w);
                 o1[v] = o;
 
                 const Floats target = K::cachedPitchToHz (semitones2 (p, s, j, q2, octave, o), s.lastSemitones2 + j,
-                                                          s.lastFrequency2 + j, s.scales2, j, use);
-                delayedTarget[v] = targetStep.process (j, use, target);
+                                                          s.lastFrequency2 + j, s.scales2, j);
+                delayedTarget[v] = targetStep.process (j, target);
             }
-            syncStep.finish (count);
-            fractionStep.finish (count);
-            targetStep.finish (count);
-            output.finish (count);
+            syncStep.finish (n);
+            fractionStep.finish (n);
+            targetStep.finish (n);
+            output.finish (n);
         };
 
         // Oscillator 2: frequency, width and phase step, and where its generators have an event or a reset.
@@ -326,18 +323,16 @@ struct OscillatorLaneKernels
             for (int j = 0; j < used; j += width)
             {
                 const int v = j / width;
-                const auto use = K::inUse (n, j);
                 const Floats hz = capped (delayedTarget[v]);
-                K::storeInUse (s.freq2 + j, hz, use);
+                K::store (s.freq2 + j, hz);
                 const Floats d = load (s.invSampleRate + j) * hz;
                 const Floats w = clampedWidth (load (s.pw2Mod + j), p.pulseWidth);
                 const Floats phase = load (s.phase2 + j) + d;
-                K::storeInUse (s.phase2 + j, phase, use);
+                K::store (s.phase2 + j, phase);
                 d2[v] = d;
                 w2[v] = w;
                 act2[v] =
-                    use
-                    && (sync[v] == Floats (1.0f) || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse));
+                    sync[v] == Floats (1.0f) || mayAct (phase, d, w, load (s.prevPw2 + j), p.osc2Saw, p.osc2Pulse);
                 anyAct2 = anyAct2 || xsimd::any (act2[v]);
             }
         };
@@ -353,7 +348,7 @@ struct OscillatorLaneKernels
             spill (act, act2, used);
             spill (reset, sync, used);
             spill (fraction, syncFraction, used);
-            for (int k = 0; k < n.count; ++k)
+            for (int k = 0; k < used; ++k)
                 if (act[k] != 0.0f)
                     voices[k].oscillators.advanceOscillator2OutOfLine (p, d[k], reset[k] != 0.0f, fraction[k], w[k]);
         };
@@ -362,30 +357,28 @@ struct OscillatorLaneKernels
         // delayed to meet it: the noise term and the sum in double precision, the final gain in single.
         const auto mix = [&]() __attribute__ ((always_inline))
         {
-            const int count = n.count;
             RingStep<16> output1Step (s.osc1OutDelay);
             Output output2 (s.saw2, s.pulse2, s.tri2, p.osc2Saw, p.osc2Pulse);
             for (int j = 0; j < used; j += width)
             {
                 const int v = j / width;
-                const auto use = K::inUse (n, j);
                 const Floats d = d2[v], w = w2[v];
-                // Without an event no lane in use reached 1 or was reset.
+                // Without an event no lane reached 1 or was reset.
                 Floats phase = load (s.phase2 + j);
                 if (anyAct2)
                 {
                     phase = xsimd::select (sync[v] == Floats (1.0f), d * syncFraction[v], wrapped (phase));
-                    K::storeInUse (s.phase2 + j, phase, use);
+                    K::store (s.phase2 + j, phase);
                 }
-                K::storeInUse (s.prevPw2 + j, w, use);
+                K::store (s.prevPw2 + j, w);
 
-                const Floats o1Delayed = output1Step.process (j, use, o1[v]);
-                const Floats o2 = output2.output (j, use, phase, w);
+                const Floats o1Delayed = output1Step.process (j, o1[v]);
+                const Floats o2 = output2.output (j, phase, w);
 
-                K::storeInUse (vs.oscillatorOutput + j, VoiceArithmetic::sectionMix (o1Delayed, o2, noise[v], p), use);
+                K::store (vs.oscillatorOutput + j, VoiceArithmetic::sectionMix (o1Delayed, o2, noise[v], p));
             }
-            output1Step.finish (count);
-            output2.finish (count);
+            output1Step.finish (n);
+            output2.finish (n);
         };
 
         frequencies1();

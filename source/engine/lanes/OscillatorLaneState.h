@@ -66,6 +66,10 @@ struct OscillatorLaneState
 
     // Copies everything of lane `fromLane` of another block into lane `toLane`.
     void copyLane (const OscillatorLaneState& from, int fromLane, int toLane) noexcept;
+    // Copies every ring of lane `fromLane` of another block, slots and position, into lane `toLane`.
+    void copyRings (const OscillatorLaneState& from, int fromLane, int toLane) noexcept;
+    // Sets every slot of every ring of lane `lane` to 0, the positions kept.
+    void clearRings (int lane) noexcept;
     // Rotates every ring of lane `lane` to lane `reference`'s positions, keeping what each reads and writes next.
     void alignLane (int lane, int reference) noexcept;
 };

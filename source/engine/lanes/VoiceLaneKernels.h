@@ -21,33 +21,28 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
 {
     using K = VoiceLaneKernels;
     using T = LaneToolkit<Arch>;
-    using typename T::AllInUse;
     using typename T::Doubles;
     using typename T::Floats;
     using typename T::Mask;
-    template <int Vectors>
-    using SomeInUse = typename T::template SomeInUse<Vectors>;
-    using typename T::AllLanes;
     template <int Slots>
     using RingStep = typename T::template RingStep<Slots>;
     using T::cachedPitchToHz;
     using T::differs;
     using T::fromHalves;
     using T::highHalf;
-    using T::inUse;
     using T::inverted;
     using T::lanes;
     using T::load;
     using T::lowHalf;
     using T::notAtLeast;
     using T::store;
-    using T::storeInUse;
+    using T::storeWhere;
     using T::usedLanes;
     using T::width;
 
     // The filters' cached tangent (and ladder gains) for each voice's cutoff, as VoiceFilter::integratorGain and
-    // updateLadderGains form them: anew only in the lanes whose cutoff changed (or whose ladder gains are stale),
-    // with the vector tangent where any did.
+    // updateLadderGains form them: the vector tangent anew where any lane's cutoff changed, the ladder gains in the
+    // lanes whose gains are stale.
     template <class InUse>
     forcedinline static void updateCutoffTerms (VoiceLaneState& st, InUse n, const float* cutoffHz,
                                                 bool fourPole) noexcept
@@ -56,34 +51,24 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
-            const auto use = inUse (n, j);
             const Floats cutoff = load (cutoffHz + j);
-            const Floats before = load (st.termsCutoffHz + j);
             // A NaN lane (as the cached cutoff is before the first sample) always differs.
-            const Mask changed = use && differs (cutoff, before);
+            const Mask changed = differs (cutoff, load (st.termsCutoffHz + j));
             Floats g = load (st.g + j);
             if (xsimd::any (changed))
             {
-                const Floats fresh = VoiceArithmetic::integratorGain (cutoff, load (st.filterInvRate + j));
-                if constexpr (std::is_same_v<InUse, AllInUse>)
-                {
-                    // As in cachedPitchToHz: each lane's cutoff and tangent are written together (and a new sample
-                    // rate clears the cutoff), so where the cutoff did not change the fresh tangent is the kept one.
-                    g = fresh;
-                    store (st.termsCutoffHz + j, cutoff);
-                }
-                else
-                {
-                    g = xsimd::select (changed, fresh, g);
-                    store (st.termsCutoffHz + j, xsimd::select (changed, cutoff, before));
-                }
+                // As in cachedPitchToHz: each lane's cutoff and tangent are written together (and a new sample rate
+                // clears the cutoff), so where the cutoff did not change the fresh tangent is the kept one, and
+                // every lane takes it; the ladder's terms no longer belong to it where it changed.
+                g = VoiceArithmetic::integratorGain (cutoff, load (st.filterInvRate + j));
+                store (st.termsCutoffHz + j, cutoff);
                 store (st.g + j, g);
                 store (st.ladderValid + j, xsimd::select (changed, zero, load (st.ladderValid + j)));
             }
             if (! fourPole)
                 continue;
             const Floats valid = load (st.ladderValid + j);
-            const Mask stale = use && (valid == zero);
+            const Mask stale = valid == zero;
             if (! xsimd::any (stale))
                 continue;
             const auto gains = VoiceArithmetic::ladderGains (g);
@@ -98,20 +83,17 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
 
     // Filters x in lanes j.. with the patch's topology, runs the limiter, then the brightness low-pass; stores the
     // new filter and brightness states and returns the brightness output.
-    template <class Use>
-    forcedinline static Floats filterAndBrighten (VoiceLaneState& st, int j, Use use, Floats x,
-                                                  const VoicePatch& patch) noexcept
+    forcedinline static Floats filterAndBrighten (VoiceLaneState& st, int j, Floats x, const VoicePatch& patch) noexcept
     {
         Floats pending;
-        const Floats y = filter (st, j, use, x, patch, pending);
-        limit (st, j, use, pending);
-        return brighten (st, j, use, y);
+        const Floats y = filter (st, j, x, patch, pending);
+        limit (st, j, pending);
+        return brighten (st, j, y);
     }
 
     // The filter of lanes j.., with the patch's topology, on the cutoff terms in st: stores its states but the
     // limiter's, returns its output and the state the limiter takes.
-    template <class Use>
-    forcedinline static Floats filter (VoiceLaneState& st, int j, Use use, Floats x, const VoicePatch& patch,
+    forcedinline static Floats filter (VoiceLaneState& st, int j, Floats x, const VoicePatch& patch,
                                        Floats& pending) noexcept
     {
         const Floats z1 = load (st.s1 + j);
@@ -124,32 +106,30 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             z4 = load (st.s4 + j);
             y = VoiceArithmetic::fourPole (x, g, load (st.G + j), load (st.a + j), load (st.a2 + j), load (st.a3 + j),
                                            load (st.a4 + j), z1, z2, z3, z4, pending, patch.filter.feedback);
-            storeInUse (st.s3 + j, z3, use);
-            storeInUse (st.s4 + j, z4, use);
+            store (st.s3 + j, z3);
+            store (st.s4 + j, z4);
         }
         else
         {
             y = VoiceArithmetic::twoPole (x, g, z1, z2, pending, patch.filter);
         }
-        storeInUse (st.pendingS1 + j, pending, use);
-        storeInUse (st.s2 + j, z2, use);
+        store (st.pendingS1 + j, pending);
+        store (st.s2 + j, z2);
         return y;
     }
 
     // The limiter: the same arctangent as VoiceFilter::settleLimiter, lane by lane.
-    template <class Use>
-    forcedinline static void limit (VoiceLaneState& st, int j, Use use, Floats pending) noexcept
+    forcedinline static void limit (VoiceLaneState& st, int j, Floats pending) noexcept
     {
-        storeInUse (st.s1 + j, VoiceArithmetic::limited (pending, load (st.saturationScale + j)), use);
+        store (st.s1 + j, VoiceArithmetic::limited (pending, load (st.saturationScale + j)));
     }
 
     // The brightness low-pass of the filter's output y (VoiceArithmetic::brighten).
-    template <class Use>
-    forcedinline static Floats brighten (VoiceLaneState& st, int j, Use use, Floats y) noexcept
+    forcedinline static Floats brighten (VoiceLaneState& st, int j, Floats y) noexcept
     {
         Floats state = load (st.brightnessState + j);
         const Floats out = VoiceArithmetic::brighten (y, state, load (st.brightnessCoef + j));
-        storeInUse (st.brightnessState + j, state, use);
+        store (st.brightnessState + j, state);
         return out;
     }
 
@@ -161,22 +141,21 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
-            const auto use = inUse (n, j);
             const Floats o = load (st.oscillatorOutput + j);
             Floats x = o;
             if (warm)
             {
                 Floats lastIn = load (st.allpassIn + j), lastOut = load (st.allpassOut + j);
                 x = VoiceArithmetic::halfSampleDelayed (o, lastIn, lastOut);
-                storeInUse (st.allpassIn + j, lastIn, use);
-                storeInUse (st.allpassOut + j, lastOut, use);
+                store (st.allpassIn + j, lastIn);
+                store (st.allpassOut + j, lastOut);
             }
-            const Floats bright = filterAndBrighten (st, j, use, x, patch);
+            const Floats bright = filterAndBrighten (st, j, x, patch);
             const Floats amp = load (st.delayedAmp + j);
             store (out + j, bright * amp);
-            storeInUse (st.prevOsc + j, o, use);
-            storeInUse (st.prevCutoffHz + j, load (st.currentCutoffHz + j), use);
-            storeInUse (st.prevAmp + j, amp, use);
+            store (st.prevOsc + j, o);
+            store (st.prevCutoffHz + j, load (st.currentCutoffHz + j));
+            store (st.prevAmp + j, amp);
         }
     }
 
@@ -195,21 +174,17 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         forcedinline void filter (VoiceLaneState& st, InUse n, const float* input, const VoicePatch& patch) noexcept
         {
             for (int j = 0; j < usedLanes (n); j += width)
-                y[j / width] = K::filter (st, j, inUse (n, j), load (input + j), patch, pending[j / width]);
+                y[j / width] = K::filter (st, j, load (input + j), patch, pending[j / width]);
         }
 
         template <class InUse>
         forcedinline void limit (VoiceLaneState& st, InUse n) noexcept
         {
             for (int j = 0; j < usedLanes (n); j += width)
-                K::limit (st, j, inUse (n, j), pending[j / width]);
+                K::limit (st, j, pending[j / width]);
         }
 
-        template <class Use>
-        forcedinline Floats brighten (VoiceLaneState& st, int j, Use use) noexcept
-        {
-            return K::brighten (st, j, use, y[j / width]);
-        }
+        forcedinline Floats brighten (VoiceLaneState& st, int j) noexcept { return K::brighten (st, j, y[j / width]); }
     };
 
     // SynthVoice::runEarlierPass in the parts of a SplitPass: the mean cutoff's terms and the filter here, then
@@ -231,10 +206,9 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
     {
         for (int j = 0; j < usedLanes (n); j += width)
         {
-            const auto use = inUse (n, j);
-            const Floats bright = pass.brighten (st, j, use);
+            const Floats bright = pass.brighten (st, j);
             const Floats amp = load (st.delayedAmp + j), prevAmp = load (st.prevAmp + j);
-            storeInUse (st.earlierOutput + j, VoiceArithmetic::halfwayBetween (prevAmp, amp) * bright, use);
+            store (st.earlierOutput + j, VoiceArithmetic::halfwayBetween (prevAmp, amp) * bright);
         }
     }
 
@@ -262,20 +236,22 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         {
             for (int j = 0; j < usedLanes (n); j += width)
             {
-                const auto use = inUse (n, j);
                 const Floats a = load (amp + j);
-                store (out + j, this->brighten (st, j, use) * a);
-                storeInUse (st.prevOsc + j, load (st.oscillatorOutput + j), use);
-                storeInUse (st.prevCutoffHz + j, load (cutoffHz + j), use);
-                storeInUse (st.prevAmp + j, a, use);
+                store (out + j, this->brighten (st, j) * a);
+                store (st.prevOsc + j, load (st.oscillatorOutput + j));
+                store (st.prevCutoffHz + j, load (cutoffHz + j));
+                store (st.prevAmp + j, a);
             }
         }
     };
 
-    // VoiceLaneState::mixPanned: each voice's output out[i] at its pan, summed in voice order, left into
-    // mix[0] and right into mix[1]. With all eight voices the products are formed at once and the two sums run side
-    // by side, a voice's left and right product added as one pair.
-    forcedinline static void mixPanned (const VoiceLaneState& st, AllInUse, const float* out, float* mix) noexcept
+    // VoiceLaneState::mixPanned: each voice's output out[i] at its pan, summed in voice order, left into mix[0] and
+    // right into mix[1]. The products are formed at once and the two sums run side by side, a voice's left and
+    // right product added as one pair. A lane held still past the voices in use has an output of 0 (its gain is 0
+    // and the rest finite, see LaneToolkit::KeptLanes), so it adds a zero, which changes no sum: a sum from +0 is
+    // never -0.
+    template <class InUse>
+    forcedinline static void mixPanned (const VoiceLaneState& st, InUse n, const float* out, float* mix) noexcept
     {
         __m128 sums = _mm_setzero_ps(); // lanes 0 and 1; the other two collect what is never read
         const auto add = [&sums] (__m128 pairs) noexcept
@@ -283,7 +259,7 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             sums = _mm_add_ps (sums, pairs);
             sums = _mm_add_ps (sums, _mm_movehl_ps (pairs, pairs));
         };
-        for (int j = 0; j < lanes; j += width)
+        for (int j = 0; j < usedLanes (n); j += width)
         {
             const Floats o = load (out + j);
             const Floats left = load (st.leftGain + j) * o, right = load (st.pan + j) * o;
@@ -304,13 +280,6 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         _mm_storel_pi (reinterpret_cast<__m64*> (mix), sums);
     }
 
-    template <int Vectors>
-    forcedinline static void mixPanned (const VoiceLaneState& st, SomeInUse<Vectors> n, const float* out,
-                                        float* mix) noexcept
-    {
-        st.mixPanned (out, n.count, mix);
-    }
-
     // Envelope::nextValue for one envelope of every voice in use, each result into out: the running stage's step in
     // vectors; a lane whose attack or decay ends in this sample (new coefficients, from logarithms) steps through its
     // own envelope instead.
@@ -318,7 +287,6 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
     forcedinline static void stepEnvelopes (SynthVoice* voices, Envelope SynthVoice::*envelope, EnvelopeLaneState& e,
                                             InUse n, float* out) noexcept
     {
-        const int count = n.count;
         const Floats one (1.0f), zero (0.0f);
         const Floats attack (static_cast<float> (EnvelopeState::Attack)),
             decay (static_cast<float> (EnvelopeState::Decay));
@@ -331,7 +299,6 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
-            const auto use = inUse (n, j);
             const Floats v = load (e.value + j), c = load (e.coefficient + j), stage = load (e.stage + j);
             const Floats level = load (e.sustainLevel + j);
             const Mask inAttack = stage == attack, inDecay = stage == decay;
@@ -342,26 +309,24 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
                 // Held, released or idle everywhere, as held notes and free voices mostly are: no stage ends.
                 const Floats next =
                     xsimd::select (stage == release, fallingStep, xsimd::select (stage == sustain, held, zero));
-                storeInUse (e.value + j, next, use);
+                store (e.value + j, next);
                 store (out + j, next);
                 store (ends + j, zero);
                 continue;
             }
-            const Mask ended = use
-                               && ((inAttack && v - one >= Floats (Envelope::attackEndAtLeast))
-                                   || (inDecay && notAtLeast (v - level, Floats (Envelope::decayGoesOnAtLeast))));
+            const Mask ended = (inAttack && v - one >= Floats (Envelope::attackEndAtLeast))
+                               || (inDecay && notAtLeast (v - level, Floats (Envelope::decayGoesOnAtLeast)));
             const Floats attackStep = VoiceArithmetic::attackStep (v, c);
             const Floats next = xsimd::select (
                 inAttack, attackStep,
                 xsimd::select (inDecay || stage == release, fallingStep, xsimd::select (stage == sustain, held, zero)));
-            storeInUse (e.value + j, next, use && inverted (ended));
+            storeWhere (e.value + j, next, inverted (ended));
             store (out + j, next);
             store (ends + j, xsimd::select (ended, one, zero));
             anyEnds = anyEnds || xsimd::any (ended);
         }
-        // The voices in use are within the vectors run through (which the compiler cannot see from count alone).
         if (anyEnds)
-            for (int k = 0; k < std::min (count, used); ++k)
+            for (int k = 0; k < used; ++k)
                 if (ends[k] != 0.0f)
                     out[k] = (voices[k].*envelope).nextValueOutOfLine();
     }
@@ -374,7 +339,6 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
     forcedinline static void routeModulation (SynthVoice* voices, VoiceLaneState& st, InUse n, const VoicePatch& patch,
                                               const VoiceInputs& inputs) noexcept
     {
-        const int count = n.count;
         alignas (32) float filterEnv[lanes], ampEnv[lanes];
         stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, n, filterEnv);
         stepEnvelopes (voices, &SynthVoice::ampEnvelope, st.ampEnvelope, n, ampEnv);
@@ -394,27 +358,26 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
-            const auto use = inUse (n, j);
             const Floats g = VoiceArithmetic::glideGain (patch.portamentoDetune, load (st.portamentoDetuneRandom + j),
                                                          patch.portamentoRate, load (st.invSampleRate + j));
             Floats glideState = load (st.glidePitch + j);
             const Floats glided = VoiceArithmetic::glide (glideState, load (st.noteOffset + j), g);
-            storeInUse (st.glidePitch + j, glideState, use);
-            storeInUse (o.notePitch + j, glided, use);
+            store (st.glidePitch + j, glideState);
+            store (o.notePitch + j, glided);
 
             const Floats vel = load (st.velocity + j);
             const Floats fe = load (filterEnv + j) * VoiceArithmetic::velocityScale (vel, patch.vFltFactor);
-            const Floats fd = filterDelay.process (j, use, fe);
+            const Floats fd = filterDelay.process (j, fe);
 
             Floats semitones = Floats (patch.filterDetune) * load (st.filterDetuneRandom + j) + Floats (cutoffTerm)
                                + fd * Floats (patch.filterEnvAmount) - Floats (SynthVoice::cutoffOffset);
             semitones = semitones + (patch.keyFollow ? glided + Floats (SynthVoice::keyFollowOffset) : Floats (0.0f));
 
             const Floats ae = load (ampEnv + j) * VoiceArithmetic::velocityScale (vel, patch.vAmpFactor);
-            storeInUse (st.delayedAmp + j, ampDelay.process (j, use, ae), use);
+            store (st.delayedAmp + j, ampDelay.process (j, ae));
 
-            storeInUse (o.pw1Mod + j, Floats (pw1), use);
-            storeInUse (o.pw2Mod + j, Floats (pw2), use);
+            store (o.pw1Mod + j, Floats (pw1));
+            store (o.pw2Mod + j, Floats (pw2));
             if (inputs.perNote)
             {
                 // As SynthVoice::routeModulation: each voice's own bend, pressure and slide.
@@ -422,30 +385,26 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
                 const auto smoothed = [&] (float* current, const float* target)
                 {
                     const Floats next = VoiceArithmetic::smoothed (load (target + j), load (current + j), step);
-                    storeInUse (current + j, next, use);
+                    store (current + j, next);
                     return next;
                 };
                 const Floats noteBend = Floats (bend) + smoothed (st.noteBend, st.noteBendTarget);
                 const Floats pressure = smoothed (st.notePressure, st.notePressureTarget);
                 const Floats slide = smoothed (st.noteSlide, st.noteSlideTarget);
                 const Floats noteVibrato = Floats (inputs.vibratoLfo) * (Floats (inputs.modWheel) + pressure);
-                storeInUse (o.pitch1Mod + j,
-                            Floats (patch.lfoToOsc1 ? lfoPitch : 0.0f) + (patch.bendOsc2Only ? Floats (0.0f) : noteBend)
-                                + noteVibrato,
-                            use);
-                storeInUse (o.pitch2Mod + j,
-                            noteBend + Floats (patch.lfoToOsc2 ? lfoPitch : 0.0f) + fe * Floats (patch.envToPitch)
-                                + noteVibrato,
-                            use);
-                storeInUse (st.nextSemitones + j, semitones + slide, use);
+                store (o.pitch1Mod + j, Floats (patch.lfoToOsc1 ? lfoPitch : 0.0f)
+                                            + (patch.bendOsc2Only ? Floats (0.0f) : noteBend) + noteVibrato);
+                store (o.pitch2Mod + j, noteBend + Floats (patch.lfoToOsc2 ? lfoPitch : 0.0f)
+                                            + fe * Floats (patch.envToPitch) + noteVibrato);
+                store (st.nextSemitones + j, semitones + slide);
                 continue;
             }
-            storeInUse (o.pitch1Mod + j, Floats (pitch1), use);
-            storeInUse (o.pitch2Mod + j, Floats (pitch2Bend) + fe * Floats (patch.envToPitch) + Floats (vibrato), use);
-            storeInUse (st.nextSemitones + j, semitones, use);
+            store (o.pitch1Mod + j, Floats (pitch1));
+            store (o.pitch2Mod + j, Floats (pitch2Bend) + fe * Floats (patch.envToPitch) + Floats (vibrato));
+            store (st.nextSemitones + j, semitones);
         }
-        filterDelay.finish (count);
-        ampDelay.finish (count);
+        filterDelay.finish (n);
+        ampDelay.finish (n);
     }
 
     template <class InUse>
@@ -454,12 +413,11 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
         const int used = usedLanes (n);
         for (int j = 0; j < used; j += width)
         {
-            const auto use = inUse (n, j);
             const Floats hz = cachedPitchToHz (load (st.nextSemitones + j), st.cutoffSemitones + j,
-                                               st.unlimitedCutoffHz + j, st.cutoffScales, j, use);
+                                               st.unlimitedCutoffHz + j, st.cutoffScales, j);
             // std::min (limit, hz): the limit unless hz is below it (so also where hz is NaN).
             const Floats limit = load (st.cutoffLimit + j);
-            storeInUse (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit), use);
+            store (st.currentCutoffHz + j, xsimd::select (hz < limit, hz, limit));
         }
     }
 };

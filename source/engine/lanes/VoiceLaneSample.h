@@ -26,21 +26,15 @@ struct VoiceLaneSample
         K::forVoicesInUse (count,
                            [&] (auto n) noexcept
                            {
+                               // The lanes past the voices in use are computed as if in use, their state kept
+                               // aside meanwhile.
+                               typename K::KeptLanes kept;
+                               kept.save (state, count, n, patch, warm);
                                if (warm)
-                               {
-                                   for (int f = 0; f < frames; ++f)
-                                       renderWarmFrame (voices, state, n, patch, inputs[f], mix + 4 * f);
-                                   return;
-                               }
-                               // Each sample's main pass runs during the next sample's oscillators, the last
-                               // one's after them.
-                               typename K::MainPass pass;
-                               renderFrame (voices, state, n, patch, inputs[0], pass, nullptr);
-                               for (int f = 1; f < frames; ++f)
-                                   renderFrame (voices, state, n, patch, inputs[f], pass, mix + 4 * (f - 1));
-                               alignas (32) float out[VoiceLaneState::lanes];
-                               K::finishSample (state, n, patch, false, out);
-                               K::mixPanned (state, n, out, mix + 4 * (frames - 1));
+                                   renderWarmFrames (voices, state, n, patch, inputs, frames, mix);
+                               else
+                                   renderFrames (voices, state, n, patch, inputs, frames, mix);
+                               kept.restore (state, count, n, patch, warm);
                            });
     }
 
@@ -51,6 +45,33 @@ struct VoiceLaneSample
         K::forVoicesInUse (count, [&] (auto n) noexcept
                            { formed = Oscillators::primeFrequencies (state, n, patch.oscillators); });
         return formed;
+    }
+
+    // The frames of a run, each a function of its own: what the compiler makes of a run (which values it keeps in
+    // registers, which tests it takes out of the frames' loop) is then the same for every count of voices in use.
+    template <class InUse>
+    [[gnu::noinline]] static void renderWarmFrames (SynthVoice* voices, VoiceLaneState& state, InUse n,
+                                                    const VoicePatch& patch, const VoiceInputs* inputs, int frames,
+                                                    float* mix) noexcept
+    {
+        for (int f = 0; f < frames; ++f)
+            renderWarmFrame (voices, state, n, patch, inputs[f], mix + 4 * f);
+    }
+
+    // Frames without warm mode: each sample's main pass runs during the next sample's oscillators, the last one's
+    // after them.
+    template <class InUse>
+    [[gnu::noinline]] static void renderFrames (SynthVoice* voices, VoiceLaneState& state, InUse n,
+                                                const VoicePatch& patch, const VoiceInputs* inputs, int frames,
+                                                float* mix) noexcept
+    {
+        typename K::MainPass pass;
+        renderFrame (voices, state, n, patch, inputs[0], pass, nullptr);
+        for (int f = 1; f < frames; ++f)
+            renderFrame (voices, state, n, patch, inputs[f], pass, mix + 4 * (f - 1));
+        alignas (32) float out[VoiceLaneState::lanes];
+        K::finishSample (state, n, patch, false, out);
+        K::mixPanned (state, n, out, mix + 4 * (frames - 1));
     }
 
     // A sample without warm mode, up to its main pass; where previousMix is given, with the main pass of the sample

@@ -128,6 +128,22 @@ struct VoiceLaneState
         prevAmp[lane] = 0.0f;
     }
 
+    // Copies every ring of lane `lane` (the oscillators' too), slots and position, from another block.
+    void copyRings (const VoiceLaneState& from, int lane) noexcept
+    {
+        ampEnvDelay.copyLane (from.ampEnvDelay, lane, lane);
+        filterEnvDelay.copyLane (from.filterEnvDelay, lane, lane);
+        oscillators.copyRings (from.oscillators, lane, lane);
+    }
+
+    // Sets every slot of every ring of lane `lane` (the oscillators' too) to 0, the positions kept.
+    void clearRings (int lane) noexcept
+    {
+        ampEnvDelay.clearLane (lane);
+        filterEnvDelay.clearLane (lane);
+        oscillators.clearRings (lane);
+    }
+
     // Rotates every ring of lane `lane` (the oscillators' too) to lane `reference`'s positions, keeping what each
     // reads and writes next.
     void alignLane (int lane, int reference) noexcept

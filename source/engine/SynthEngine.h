@@ -199,7 +199,8 @@ private:
     // and the voices' fields, read in the voice-by-voice steps right after the lane stages' stores, must not share
     // their offsets with the arrays those stores reach (at the start of a page they do).
     static constexpr std::size_t pageBytes = 4096, voicesAtPageOffset = 3072;
-    char voicePlacement[(voicesAtPageOffset + pageBytes - sizeof (VoiceLaneState) % pageBytes) % pageBytes] {};
+    [[maybe_unused]] char
+        voicePlacement[(voicesAtPageOffset + pageBytes - sizeof (VoiceLaneState) % pageBytes) % pageBytes] {};
     SynthVoice voices[maxVoices] { { laneState, 0 }, { laneState, 1 }, { laneState, 2 }, { laneState, 3 },
                                    { laneState, 4 }, { laneState, 5 }, { laneState, 6 }, { laneState, 7 } };
     static_assert (maxVoices == 8 && VoiceLaneState::lanes == 8, "one voice per lane");

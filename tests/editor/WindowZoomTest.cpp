@@ -214,8 +214,10 @@ TEST_F (WindowZoomTest, LevelsLargerThanTheScreenAreOfferedDisabledAndTheMenuIsD
         for (size_t i = 0; i < WindowSettings::zoomLevels.size(); ++i)
             for (juce::PopupMenu::MenuItemIterator it (created); it.next();)
                 if (it.getItem().itemID == WindowMenu::zoomItem + static_cast<int> (i))
+                {
                     EXPECT_EQ (it.getItem().isEnabled, c.enabled[i])
                         << WindowSettings::zoomLevels[i] << " % on " << c.screen.toString();
+                }
     }
 
     // The context menu is attached to a child of the window, which JUCE draws menus for at the child's scale.

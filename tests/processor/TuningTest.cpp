@@ -107,9 +107,13 @@ TEST (Microtuning, RenderedNotesSoundAtTheScalesFrequencies)
         auto p = makeProcessor();
         setPureTone (*p);
         if (row.scale != nullptr)
+        {
             ASSERT_FALSE (p->loadScale (*row.scale, "scale.scl").has_value());
+        }
         if (! row.map.empty())
+        {
             ASSERT_FALSE (p->loadKeyboardMap (row.map, "map.kbm").has_value());
+        }
         // Within 0.09 cent: the voice's fixed detune at its least (VoiceDetune 0 still scales it by 0.001
         // semitone) is up to 0.05 cent.
         EXPECT_NEAR (measuredFrequency (*p, row.key) / row.hz, 1.0, 5e-5) << "key " << row.key;

@@ -416,12 +416,12 @@ void SynthEngine::setVoiceCount (int count)
     // to voice 0's.
     for (int i = count; i < voiceCount; ++i)
     {
-        ringsOutOfUse.copyRings (laneState, i);
+        ringsOutOfUse->copyRings (laneState, i);
         laneState.clearRings (i);
     }
     for (int i = voiceCount; i < count; ++i)
     {
-        laneState.copyRings (ringsOutOfUse, i);
+        laneState.copyRings (*ringsOutOfUse, i);
         laneState.alignLane (i, 0);
     }
     ringCursor = ringCursor % count;

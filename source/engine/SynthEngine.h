@@ -11,6 +11,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 // Aligned to a page, so that the lane arrays and the voices that view them sit at the same offsets within pages
 // wherever the engine is allocated (see voicePlacement).
 class alignas (4096) SynthEngine
@@ -249,5 +251,7 @@ private:
 
     // The rings of the voices out of use (lanes voiceCount..7 of its rings; nothing else of it is used): the lane
     // paths run the rings of those lanes freely, so a voice leaving use keeps its rings here until it returns.
-    VoiceLaneState ringsOutOfUse;
+    // Allocated with the engine (never on the audio path), apart from it: the engine's own memory, which the lanes
+    // and the voices read every sample, stays as compact as it was.
+    std::unique_ptr<VoiceLaneState> ringsOutOfUse = std::make_unique<VoiceLaneState>();
 };

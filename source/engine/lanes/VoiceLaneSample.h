@@ -47,12 +47,11 @@ struct VoiceLaneSample
         return formed;
     }
 
-    // The frames of a run, each a function of its own: what the compiler makes of a run (which values it keeps in
-    // registers, which tests it takes out of the frames' loop) is then the same for every count of voices in use.
+    // The frames of a run in warm mode.
     template <class InUse>
-    [[gnu::noinline]] static void renderWarmFrames (SynthVoice* voices, VoiceLaneState& state, InUse n,
-                                                    const VoicePatch& patch, const VoiceInputs* inputs, int frames,
-                                                    float* mix) noexcept
+    forcedinline static void renderWarmFrames (SynthVoice* voices, VoiceLaneState& state, InUse n,
+                                               const VoicePatch& patch, const VoiceInputs* inputs, int frames,
+                                               float* mix) noexcept
     {
         for (int f = 0; f < frames; ++f)
             renderWarmFrame (voices, state, n, patch, inputs[f], mix + 4 * f);
@@ -61,9 +60,8 @@ struct VoiceLaneSample
     // Frames without warm mode: each sample's main pass runs during the next sample's oscillators, the last one's
     // after them.
     template <class InUse>
-    [[gnu::noinline]] static void renderFrames (SynthVoice* voices, VoiceLaneState& state, InUse n,
-                                                const VoicePatch& patch, const VoiceInputs* inputs, int frames,
-                                                float* mix) noexcept
+    forcedinline static void renderFrames (SynthVoice* voices, VoiceLaneState& state, InUse n, const VoicePatch& patch,
+                                           const VoiceInputs* inputs, int frames, float* mix) noexcept
     {
         typename K::MainPass pass;
         renderFrame (voices, state, n, patch, inputs[0], pass, nullptr);

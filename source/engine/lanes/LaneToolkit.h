@@ -255,8 +255,9 @@ struct LaneToolkit
                                                 MathKernels::KeptScales& scales, int j,
                                                 bool* formedAny = nullptr) noexcept
     {
+        const Floats kept = load (lastHz);
         if (! xsimd::any (differs (semitones, load (lastSemitones))))
-            return load (lastHz);
+            return kept;
         if (formedAny != nullptr)
             *formedAny = true;
         const Floats fresh = Floats (EngineConstants::referencePitchHz)

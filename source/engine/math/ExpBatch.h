@@ -55,7 +55,7 @@ struct KeptSlots
     double* scaledC1;
     double* scaledC2;
 };
-inline KeptSlots keptSlots (KeptScales* kept, int lane) noexcept
+[[gnu::always_inline]] inline KeptSlots keptSlots (KeptScales* kept, int lane) noexcept
 {
     if (kept == nullptr)
         return { nullptr, nullptr, nullptr, nullptr, nullptr };

@@ -292,28 +292,10 @@ int main (int argc, char** argv)
     double audioSeconds = 20.0;
     int rounds = 5;
     std::vector<Plugin> plugins;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp (argv[i], "--seconds") == 0 && i + 1 < argc)
-            audioSeconds = std::atof (argv[++i]);
-        else if (std::strcmp (argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max (1, std::atoi (argv[++i]));
-        else if (std::strcmp (argv[i], "--lfo") == 0 && i + 1 < argc && ! plugins.empty())
-        {
-            if (! parseSettings (argv[++i], plugins.back().lfo))
-            {
-                std::fprintf (stderr, "--lfo %s: expected SYMBOL=VALUE,...\n", argv[i]);
-                return 2;
-            }
-        }
-        else
-            plugins.push_back ({ argv[i], nullptr, {} });
-    }
-    if (plugins.empty())
-    {
-        std::fprintf (stderr, "usage: %s [--seconds S] [--rounds N] URI [--lfo SYMBOL=VALUE,...] [URI ...]\n", argv[0]);
+    if (! readCommandLine (argc, argv, &Plugin::uri, "SYMBOL",
+                           "usage: %s [--seconds S] [--rounds N] URI [--lfo SYMBOL=VALUE,...] [URI ...]\n",
+                           audioSeconds, rounds, plugins))
         return 2;
-    }
 
     Host host;
     const LilvPlugins* all = lilv_world_get_all_plugins (host.world);

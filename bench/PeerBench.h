@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +60,40 @@ inline bool parseSettings (const std::string& text, std::vector<Setting>& settin
         start = end + 1;
     }
     return ! settings.empty();
+}
+
+// The command line both benchmarks take: --seconds S, --rounds N and the plug-ins in order (each argument into the
+// plug-in's `name` member), each followed by its LFO settings (--lfo NAME=VALUE,...; settingName says what NAME is).
+// False, having said why, on settings that do not read; false, having printed the usage (a format for argv[0]),
+// without a plug-in.
+template <class Plugin>
+bool readCommandLine (int argc, char** argv, std::string Plugin::*name, const char* settingName, const char* usage,
+                      double& audioSeconds, int& rounds, std::vector<Plugin>& plugins)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--seconds") == 0 && i + 1 < argc)
+            audioSeconds = std::atof (argv[++i]);
+        else if (std::strcmp (argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max (1, std::atoi (argv[++i]));
+        else if (std::strcmp (argv[i], "--lfo") == 0 && i + 1 < argc && ! plugins.empty())
+        {
+            if (! parseSettings (argv[++i], plugins.back().lfo))
+            {
+                std::fprintf (stderr, "--lfo %s: expected %s=VALUE,...\n", argv[i], settingName);
+                return false;
+            }
+        }
+        else
+        {
+            plugins.emplace_back();
+            plugins.back().*name = argv[i];
+        }
+    }
+    if (! plugins.empty())
+        return true;
+    std::fprintf (stderr, usage, argv[0]);
+    return false;
 }
 
 inline double median (std::vector<double> v)

@@ -83,29 +83,10 @@ int main (int argc, char** argv)
     double audioSeconds = 20.0;
     int rounds = 5;
     std::vector<Plugin> plugins;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp (argv[i], "--seconds") == 0 && i + 1 < argc)
-            audioSeconds = std::atof (argv[++i]);
-        else if (std::strcmp (argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max (1, std::atoi (argv[++i]));
-        else if (std::strcmp (argv[i], "--lfo") == 0 && i + 1 < argc && ! plugins.empty())
-        {
-            if (! parseSettings (argv[++i], plugins.back().lfo))
-            {
-                std::fprintf (stderr, "--lfo %s: expected NAME=VALUE,...\n", argv[i]);
-                return 2;
-            }
-        }
-        else
-            plugins.push_back ({ argv[i], nullptr, nullptr, {} });
-    }
-    if (plugins.empty())
-    {
-        std::fprintf (stderr, "usage: %s [--seconds S] [--rounds N] plugin.so [--lfo NAME=VALUE,...] [peer.so ...]\n",
-                      argv[0]);
+    if (! readCommandLine (argc, argv, &Plugin::path, "NAME",
+                           "usage: %s [--seconds S] [--rounds N] plugin.so [--lfo NAME=VALUE,...] [peer.so ...]\n",
+                           audioSeconds, rounds, plugins))
         return 2;
-    }
     for (auto& p : plugins)
     {
         p.library = std::make_unique<PluginLibrary> (p.path);

@@ -39,6 +39,7 @@ void SynthEngine::prepare (double sampleRate)
 
     for (auto& v : voices)
         v.setSampleRate (rate);
+    releaseFollowFrames = std::max (1, static_cast<int> (std::lround (sampleRate * releaseFollowSeconds)));
 }
 
 void SynthEngine::renderSample (float& left, float& right)
@@ -48,8 +49,14 @@ void SynthEngine::renderSample (float& left, float& right)
 
 void SynthEngine::renderBlock (float* left, float* right, int frames)
 {
-    for (int start = 0; start < frames; start += maxChunkFrames)
-        renderChunk (left + start, right + start, std::min (maxChunkFrames, frames - start));
+    for (int start = 0; start < frames;)
+    {
+        int chunk = std::min (maxChunkFrames, frames - start);
+        if (channelsDue != 0)
+            chunk = followReleasingVoices (chunk);
+        renderChunk (left + start, right + start, chunk);
+        start += chunk;
+    }
 }
 
 forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
@@ -164,6 +171,19 @@ void SynthEngine::startNote (SynthVoice& v, int note, float velocity, int channe
     v.channel = channel;
     const NoteExpression e = isChannelIndex (channel) ? channelExpression[channel] : NoteExpression();
     const int n = v.laneIndex();
+    followsInRelease[n] = false;
+    if (isChannelIndex (channel))
+    {
+        // The channel's expression is the new note's from now on: the notes releasing on it keep where they are.
+        for (int i = 0; i < maxVoices; ++i)
+            if (voices[i].channel == channel)
+                followsInRelease[i] = false;
+        if (releaseFollow[channel].inputs != 0)
+        {
+            releaseFollow[channel].inputs = 0;
+            --channelsDue;
+        }
+    }
     laneState.noteBend[n] = laneState.noteBendTarget[n] = e.bend;
     laneState.notePressure[n] = laneState.notePressureTarget[n] = e.pressure;
     laneState.noteSlide[n] = laneState.noteSlideTarget[n] = e.slide;
@@ -174,12 +194,70 @@ void SynthEngine::startNote (SynthVoice& v, int note, float velocity, int channe
     }
 }
 
-void SynthEngine::followChannel (int channel, float (VoiceLaneState::*target)[VoiceLaneState::lanes],
-                                 float value) noexcept
+float (VoiceLaneState::*SynthEngine::targetOf (NoteInput input))[VoiceLaneState::lanes]
 {
+    if (input == NoteInput::pressure)
+        return &VoiceLaneState::notePressureTarget;
+    if (input == NoteInput::slide)
+        return &VoiceLaneState::noteSlideTarget;
+    return &VoiceLaneState::noteBendTarget;
+}
+
+void SynthEngine::followChannel (int channel, NoteInput input, float value) noexcept
+{
+    const auto target = targetOf (input);
+    bool released = false;
     for (int i = 0; i < maxVoices; ++i)
-        if (voices[i].gate && voices[i].channel == channel)
+    {
+        if (voices[i].channel != channel)
+            continue;
+        if (voices[i].gate)
             (laneState.*target)[i] = value;
+        else
+            released = released || followsInRelease[i];
+    }
+    if (! released)
+        return;
+    auto& due = releaseFollow[channel];
+    if (due.inputs == 0)
+    {
+        // Due a fixed time after the first change, however often the channel changes meanwhile.
+        due.framesLeft = releaseFollowFrames;
+        ++channelsDue;
+    }
+    due.inputs |= 1u << static_cast<int> (input);
+}
+
+int SynthEngine::followReleasingVoices (int frames) noexcept
+{
+    for (int c = 0; c < channels; ++c)
+    {
+        auto& due = releaseFollow[c];
+        if (due.inputs == 0)
+            continue;
+        if (due.framesLeft > 0)
+        {
+            frames = std::min (frames, due.framesLeft);
+            continue;
+        }
+        const NoteExpression& e = channelExpression[c];
+        for (int i = 0; i < maxVoices; ++i)
+        {
+            if (! followsInRelease[i] || voices[i].channel != c)
+                continue;
+            for (const auto& [input, value] : { std::pair { NoteInput::bend, e.bend },
+                                                { NoteInput::pressure, e.pressure },
+                                                { NoteInput::slide, e.slide } })
+                if ((due.inputs & (1u << static_cast<int> (input))) != 0)
+                    (laneState.*targetOf (input))[i] = value;
+        }
+        due.inputs = 0;
+        --channelsDue;
+    }
+    for (auto& due : releaseFollow)
+        if (due.inputs != 0)
+            due.framesLeft -= frames;
+    return frames;
 }
 
 void SynthEngine::setChannelBend (int channel, float semitones) noexcept
@@ -187,7 +265,7 @@ void SynthEngine::setChannelBend (int channel, float semitones) noexcept
     if (! isChannelIndex (channel))
         return;
     channelExpression[channel].bend = semitones;
-    followChannel (channel, &VoiceLaneState::noteBendTarget, semitones);
+    followChannel (channel, NoteInput::bend, semitones);
 }
 
 void SynthEngine::setChannelPressure (int channel, float amount) noexcept
@@ -195,7 +273,7 @@ void SynthEngine::setChannelPressure (int channel, float amount) noexcept
     if (! isChannelIndex (channel))
         return;
     channelExpression[channel].pressure = amount;
-    followChannel (channel, &VoiceLaneState::notePressureTarget, amount);
+    followChannel (channel, NoteInput::pressure, amount);
 }
 
 void SynthEngine::setChannelSlide (int channel, float semitones) noexcept
@@ -203,7 +281,7 @@ void SynthEngine::setChannelSlide (int channel, float semitones) noexcept
     if (! isChannelIndex (channel))
         return;
     channelExpression[channel].slide = semitones;
-    followChannel (channel, &VoiceLaneState::noteSlideTarget, semitones);
+    followChannel (channel, NoteInput::slide, semitones);
 }
 
 void SynthEngine::setKeyExpression (int note, int channel, NoteInput input, float value) noexcept
@@ -230,11 +308,7 @@ void SynthEngine::setKeyExpression (int note, int channel, NoteInput input, floa
         }
         return;
     }
-    float (VoiceLaneState::*target)[VoiceLaneState::lanes] = &VoiceLaneState::noteBendTarget;
-    if (input == NoteInput::pressure)
-        target = &VoiceLaneState::notePressureTarget;
-    else if (input == NoteInput::slide)
-        target = &VoiceLaneState::noteSlideTarget;
+    const auto target = targetOf (input);
     for (int i = 0; i < voiceCount; ++i)
     {
         if (! playsNote (voices[i], note, channel))
@@ -256,6 +330,7 @@ void SynthEngine::chokeKey (int note, int channel) noexcept
             continue;
         v.ampEnvelope.silence();
         v.filterEnvelope.silence();
+        followsInRelease[i] = false;
         // The envelopes' delays hold what the voice would still have played: the voice is heard at none of it.
         laneState.silenceLane (i);
     }
@@ -389,6 +464,7 @@ void SynthEngine::releaseKey (int note, int channel)
         else
         {
             v.releaseNote();
+            followsInRelease[v.laneIndex()] = isChannelIndex (v.channel);
         }
     }
 }
@@ -409,6 +485,7 @@ void SynthEngine::setVoiceCount (int count)
         voices[i].releaseNote();
         voices[i].ampEnvelope.silence();
         voices[i].filterEnvelope.silence();
+        followsInRelease[i] = false;
     }
     // Voices leaving use keep their rings apart, leaving zeros in their lanes (for the lane paths, which run those
     // lanes held still, see LaneToolkit::KeptLanes), and take them back as they left them when they return; the

@@ -49,8 +49,12 @@ public:
 
     // Per-note expression. While it is on, every voice adds its own bend (semitones) to the shared bend, its own
     // pressure (0..1) to the modulation wheel as its vibrato depth, and its own slide (semitones) to its cutoff,
-    // each smoothed as the shared controls are; a channel's values reach the voices that hold a note of it.
-    // Off (as a new engine is), these are not read and the voices sound as without them.
+    // each smoothed as the shared controls are; a channel's values reach the voices that hold a note of it at once.
+    // A voice whose note was released keeps following its channel through the release (a finger slides the note as
+    // it lifts), until the voice takes another note or a new note starts on the channel. A controller sends a new
+    // note's expression just before its note-on, on the channel a releasing note may still follow: a releasing
+    // voice therefore takes a change releaseFollowSeconds late, and not at all if a note starts on the channel in
+    // that time. Off (as a new engine is), these are not read and the voices sound as without them.
     void setPerNoteExpression (bool on) noexcept { perNoteExpression = on; }
     bool isPerNoteExpression() const noexcept { return perNoteExpression; }
     struct NoteExpression
@@ -59,6 +63,7 @@ public:
         float pressure = 0.0f;
         float slide = 0.0f;
     };
+    static constexpr double releaseFollowSeconds = 0.005;
     void setChannelBend (int channel, float semitones) noexcept;
     void setChannelPressure (int channel, float amount) noexcept;
     void setChannelSlide (int channel, float semitones) noexcept;
@@ -173,8 +178,13 @@ private:
     // Starts the note on the voice, which takes the note's channel and that channel's expression.
     void startNote (SynthVoice& v, int note, float velocity, int channel);
     static bool isChannelIndex (int channel) { return channel >= 0 && channel < channels; }
-    // Sets the field of every gated voice on the channel to the channel's value.
-    void followChannel (int channel, float (VoiceLaneState::*target)[VoiceLaneState::lanes], float value) noexcept;
+    // Sets the input of every gated voice on the channel to the channel's value, and marks it due for the voices
+    // releasing on the channel that follow it.
+    void followChannel (int channel, NoteInput input, float value) noexcept;
+    static float (VoiceLaneState::*targetOf (NoteInput input))[VoiceLaneState::lanes];
+    // Gives the due channels' values to the voices that follow them in their release; returns `frames`, or fewer
+    // where a channel falls due within them, and counts the frames off the channels not yet due.
+    int followReleasingVoices (int frames) noexcept;
     static void setEnvelope (Envelope& e, EnvelopeStage stage, float value);
 
     // The frames rendered in one pass over the voices.
@@ -239,6 +249,17 @@ private:
         return v.note == note && (channel == anyChannel || v.channel == anyChannel || v.channel == channel);
     }
     NoteExpression channelExpression[channels];
+    // The voices released with a channel that still follow it, and the channels' changes they are yet to take: the
+    // inputs changed (bit per NoteInput) and the frames until they are due.
+    bool followsInRelease[maxVoices] = {};
+    struct ReleaseFollow
+    {
+        unsigned inputs = 0;
+        int framesLeft = 0;
+    };
+    ReleaseFollow releaseFollow[channels];
+    int channelsDue = 0; // channels with inputs to give
+    int releaseFollowFrames = static_cast<int> (44100.0 * releaseFollowSeconds);
 
     float volume = 0.0f;
 

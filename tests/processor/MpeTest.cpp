@@ -652,3 +652,78 @@ TEST (Mpe, UnisonVoicesShareTheirNotesChannelAndMonoLegatoTakesEachNotesOwn)
     EXPECT_EQ (v.channel, 1);
     EXPECT_NEAR (v.laneValue (&VoiceLaneState::noteBend), 5.0f, 0.01f);
 }
+
+TEST (Mpe, AReleasedNoteFollowsItsChannelsBendUntilANewNoteStartsOnIt)
+{
+    // Key 60 on channel 2 with a long release: let go, then the finger bends it up 5 semitones, and the releasing
+    // note follows. Then a new note on channel 2 (key 48), its own bend of +7 sent at or just before its note-on:
+    // it starts at 55, and the releasing note stays at 65.
+    const double f0 = unbentHz();
+    const auto pitchNear = [f0] (const std::vector<float>& out, double semitones)
+    {
+        const double hz = f0 * std::pow (2.0, semitones / 12.0);
+        const auto peak = strongestBetween (out, hz * 0.97, hz * 1.03);
+        return std::pair { semitonesBetween (f0, peak.hz), peak.magnitude };
+    };
+    for (const int gap : { 0, 128 })
+    {
+        auto p = makeLowerZoneProcessor();
+        p->setParameter (Release, 1.0f);
+        play (*p, 4096, { { noteOn (60, 100, 2), 0 } });
+        const auto sliding =
+            play (*p, 4096 + measureFrames, { { noteOff (60, 2), 0 }, { bend (2, bendFor (5.0, 48.0)), 256 } });
+        const auto [followed, level] = pitchNear (sliding, 5.0);
+        EXPECT_NEAR (followed, 5.0, 0.02) << "gap " << gap;
+
+        const auto next =
+            play (*p, 4096 + measureFrames, { { bend (2, bendFor (7.0, 48.0)), 0 }, { noteOn (48, 100, 2), gap } });
+        const auto [kept, keptLevel] = pitchNear (next, 5.0);
+        const auto [started, startedLevel] = pitchNear (next, -5.0);
+        EXPECT_NEAR (kept, 5.0, 0.02) << "gap " << gap;
+        EXPECT_GT (keptLevel, 0.3 * level) << "gap " << gap;
+        EXPECT_NEAR (started, -5.0, 0.02) << "gap " << gap;
+        if (gap > 0)
+            continue;
+        reportPitch ("released note, its channel bent +5 after the note-off", 5.0, followed);
+        reportPitch ("the same after a new note on its channel, bent +7", 5.0, kept);
+        reportPitch ("the new note: key 48 bent +7", -5.0, started);
+    }
+}
+
+TEST (Mpe, PressureAndSlideReachAReleasedNoteUntilANewNoteStartsOnItsChannel)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MidiMessage (*message) (int value);
+        float (VoiceLaneState::*field)[VoiceLaneState::lanes];
+        float full, newNotes; // the field at 127, and at the new note's value (0)
+    };
+    const Case cases[] {
+        { "pressure", [] (int v) { return juce::MidiMessage::channelPressureChange (2, v); },
+          &VoiceLaneState::notePressure, 1.0f, 0.0f },
+        { "slide", [] (int v) { return controller (74, v, 2); }, &VoiceLaneState::noteSlide, 24.0f, -24.0f },
+    };
+    for (const auto& c : cases)
+    {
+        auto p = makeLowerZoneProcessor();
+        p->setParameter (Release, 1.0f);
+        const auto& engine = p->getEngine();
+        const auto voiceOf = [&engine] (int key) -> const SynthVoice&
+        {
+            for (int i = 0; i < SynthEngine::maxVoices; ++i)
+                if (engine.voice (i).note == key)
+                    return engine.voice (i);
+            return engine.voice (SynthEngine::maxVoices - 1);
+        };
+        play (*p, 256, { { noteOn (60, 100, 2), 0 } });
+        play (*p, 4096, { { noteOff (60, 2), 0 }, { c.message (127), 16 } });
+        const auto& released = voiceOf (60);
+        EXPECT_FALSE (released.gate) << c.name;
+        EXPECT_NEAR (released.laneValue (c.field), c.full, 0.01f * c.full) << c.name;
+
+        play (*p, 4096, { { c.message (0), 0 }, { noteOn (48, 100, 2), 64 } });
+        EXPECT_NEAR (released.laneValue (c.field), c.full, 0.01f * c.full) << c.name << ": the released note";
+        EXPECT_NEAR (voiceOf (48).laneValue (c.field), c.newNotes, 0.01f) << c.name << ": the new note";
+    }
+}

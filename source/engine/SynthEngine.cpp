@@ -377,12 +377,10 @@ void SynthEngine::pressKeyPolyphonic (int note, float velocity, int channel)
     auto& victim = voices[chosen];
     if (! asPlayedAllocation && victim.note < note)
     {
-        waitingNotes[note] = true;
-        waitingChannels[note] = channel;
+        makeWaiting (note, channel);
         return;
     }
-    waitingNotes[victim.note] = true;
-    waitingChannels[victim.note] = victim.channel;
+    makeWaiting (victim.note, victim.channel);
     startNote (victim, note, keepVelocity, channel);
 }
 
@@ -399,8 +397,7 @@ void SynthEngine::pressKeyUnison (int note, float velocity, int channel)
         }
         if (lowest < note)
         {
-            waitingNotes[note] = true;
-            waitingChannels[note] = channel;
+            makeWaiting (note, channel);
             return;
         }
     }
@@ -411,8 +408,7 @@ void SynthEngine::pressKeyUnison (int note, float velocity, int channel)
         auto& v = voices[visitNext()];
         if (v.gate && (asPlayedAllocation || v.note > note))
         {
-            waitingNotes[v.note] = true;
-            waitingChannels[v.note] = v.channel;
+            makeWaiting (v.note, v.channel);
             startNote (v, note, keepVelocity, channel);
         }
         else
@@ -422,12 +418,27 @@ void SynthEngine::pressKeyUnison (int note, float velocity, int channel)
     }
 }
 
+void SynthEngine::makeWaiting (int note, int channel) noexcept
+{
+    waitingOn[note] |= channelBit (channel);
+    waitStamps[waitBit (channel)] = ++waitCounter;
+}
+
+int SynthEngine::waitingChannel (int note) const noexcept
+{
+    int latest = -1;
+    for (int bit = 0; bit <= noChannelBit; ++bit)
+        if ((waitingOn[note] & (1u << bit)) != 0 && (latest < 0 || waitStamps[bit] > waitStamps[latest]))
+            latest = bit;
+    return latest == noChannelBit ? anyChannel : latest;
+}
+
 int SynthEngine::chooseNoteToHandBack() const
 {
     int chosen = noNote;
     for (int n = 0; n < noteSlots; ++n)
     {
-        if (! waitingNotes[n])
+        if (waitingOn[n] == 0)
             continue;
         if (! asPlayedAllocation)
             return n;
@@ -442,14 +453,17 @@ void SynthEngine::releaseKey (int note, int channel)
     if (! isNoteIndex (note))
         return;
 
-    // A note told apart by its channel ends only itself: a waiting note of another channel keeps waiting. A note
-    // started without a channel (before the channels were told apart) ends on its key's release on any channel.
+    // A note told apart by its channel ends only itself: the key waiting on other channels keeps waiting there. A
+    // note started without a channel (before the channels were told apart) ends on its key's release on any channel.
     const auto sameNote = [channel] (int other)
     { return channel == anyChannel || other == anyChannel || other == channel; };
-    const bool ownNote = sameNote (waitingChannels[note]);
-    if (ownNote)
-        waitingNotes[note] = false;
+    if (channel == anyChannel || (waitingOn[note] & channelBit (anyChannel)) != 0)
+        waitingOn[note] = 0;
+    else
+        waitingOn[note] &= ~channelBit (channel);
+    // The key handed back comes back on the channel it waited on last (of those it is still held on).
     const int handBack = chooseNoteToHandBack();
+    const int handBackChannel = handBack != noNote ? waitingChannel (handBack) : anyChannel;
 
     for (int visit = 0; visit < voiceCount; ++visit)
     {
@@ -458,8 +472,8 @@ void SynthEngine::releaseKey (int note, int channel)
             continue;
         if (handBack != noNote)
         {
-            startNote (v, handBack, keepVelocity, waitingChannels[handBack]);
-            waitingNotes[handBack] = false;
+            startNote (v, handBack, keepVelocity, handBackChannel);
+            waitingOn[handBack] &= ~channelBit (handBackChannel);
         }
         else
         {

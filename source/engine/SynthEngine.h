@@ -11,6 +11,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <memory>
 
 // Aligned to a page, so that the lane arrays and the voices that view them sit at the same offsets within pages
@@ -149,7 +150,7 @@ public:
 
     // Inspection of the allocation state.
     int getVoiceCount() const { return voiceCount; }
-    bool isWaiting (int note) const { return isNoteIndex (note) && waitingNotes[note]; }
+    bool isWaiting (int note) const { return isNoteIndex (note) && waitingOn[note] != 0; }
     bool isOversampling() const { return oversampling; }
     const SmoothedControl& getCutoffControl() const { return cutoffControl; }
     const SmoothedControl& getPitchBendControl() const { return pitchBendControl; }
@@ -221,9 +222,17 @@ private:
 
     KeyTuning keyTuning;
 
-    // Note bookkeeping; a waiting note keeps its channel.
-    bool waitingNotes[noteSlots] = {};
-    int waitingChannels[noteSlots] = {};
+    // Note bookkeeping. A key waits on each channel it is held on (bit c for channel c, bit noChannelBit for a note
+    // without a channel); waitStamps[bit] is the stamp of the last note made to wait on that channel.
+    static constexpr int noChannelBit = 16;
+    static constexpr int waitBit (int channel) { return channel < 0 ? noChannelBit : channel; }
+    static constexpr std::uint32_t channelBit (int channel) { return 1u << waitBit (channel); }
+    void makeWaiting (int note, int channel) noexcept;
+    // The channel the key waited on last, of those it still waits on.
+    int waitingChannel (int note) const noexcept;
+    std::uint32_t waitingOn[noteSlots] = {};
+    int waitStamps[noChannelBit + 1] = {};
+    int waitCounter = 0;
     int noteStamps[noteSlots] = {};
     int stampCounter = 0;
 

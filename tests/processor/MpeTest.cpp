@@ -727,3 +727,64 @@ TEST (Mpe, PressureAndSlideReachAReleasedNoteUntilANewNoteStartsOnItsChannel)
         EXPECT_NEAR (voiceOf (48).laneValue (c.field), c.newNotes, 0.01f) << c.name << ": the new note";
     }
 }
+
+TEST (Mpe, MonoHandsBackTheSameKeyHeldOnTwoChannelsEachInTurn)
+{
+    // One voice: key 60 on channel 2 (bent +3) and on channel 3 (bent -2), then a third note on channel 4 takes
+    // the voice. Each step lets a note go and measures what sounds from the audio (semitones from unbent 60), or
+    // checks that nothing is held.
+    const double f0 = unbentHz();
+    const double silent = 99.0;
+    struct Case
+    {
+        const char* name;
+        float asPlayed;
+        int third;
+        std::vector<std::pair<juce::MidiMessage, double>> steps;
+    };
+    const std::vector<Case> cases {
+        { "newest first, key 72 steals",
+          1.0f,
+          72,
+          { { noteOff (72, 4), -2.0 }, { noteOff (60, 3), 3.0 }, { noteOff (60, 2), silent } } },
+        { "lowest first, key 48 steals",
+          0.0f,
+          48,
+          { { noteOff (48, 4), -2.0 }, { noteOff (60, 3), 3.0 }, { noteOff (60, 2), silent } } },
+        { "channel 2's key 60 let go while it waits",
+          1.0f,
+          72,
+          { { noteOff (72, 4), -2.0 }, { noteOff (60, 2), -2.0 }, { noteOff (60, 3), silent } } },
+    };
+    for (const auto& c : cases)
+    {
+        auto p = makeLowerZoneProcessor();
+        p->setParameter (VoiceCount, 0.0f);
+        p->setParameter (AsPlayedAllocation, c.asPlayed);
+        play (*p, 64,
+              { { bend (2, bendFor (3.0, 48.0)), 0 },
+                { bend (3, bendFor (-2.0, 48.0)), 0 },
+                { noteOn (60, 100, 2), 0 },
+                { noteOn (60, 100, 3), 8 },
+                { noteOn (c.third, 100, 4), 16 } });
+        double firstLevel = 0.0;
+        for (const auto& [message, expected] : c.steps)
+        {
+            const auto out = play (*p, 4096 + measureFrames, { { message, 0 } });
+            const std::string step = std::string (c.name) + ", key " + std::to_string (message.getNoteNumber())
+                                     + " let go on channel " + std::to_string (message.getChannel());
+            if (expected == silent)
+            {
+                EXPECT_TRUE (gatedVoices (*p).empty()) << step;
+                continue;
+            }
+            const auto peak = strongestBetween (out, f0 * 0.5, f0 * 1.5);
+            firstLevel = firstLevel > 0.0 ? firstLevel : peak.magnitude;
+            const double measured = semitonesBetween (f0, peak.hz);
+            EXPECT_NEAR (measured, expected, 0.02) << step;
+            EXPECT_GT (peak.magnitude, 0.5 * firstLevel) << step << ": a note sounds, not the tail of one";
+            if (&c == &cases.front())
+                reportPitch (step, expected, measured);
+        }
+    }
+}

@@ -59,6 +59,7 @@ void SynthEngine::renderBlock (float* left, float* right, int frames)
     }
 }
 
+template <bool perNote>
 forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
 {
     next.cutoff = cutoffControl.advance();
@@ -71,12 +72,16 @@ forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
     // The vibrato LFO's value, worked out once (its sine is the costliest step here).
     const float vibratoNow = vibratoEnabled ? vibratoLfo.mix() : 0.0f;
     next.vibratoValue = vibratoEnabled ? vibratoNow * wheelNow : 0.0f;
-    next.perNote = perNoteExpression || keyExpressionHeard;
-    if (next.perNote)
+    next.perNote = perNote;
+    if constexpr (perNote)
     {
         next.vibratoLfo = vibratoNow;
         next.modWheel = wheelNow;
         next.expressionStep = SmoothedControl::stepShare * modWheelControl.rateFactor;
+    }
+    else
+    {
+        next.vibratoLfo = next.modWheel = next.expressionStep = 0.0f;
     }
 }
 
@@ -84,9 +89,13 @@ void SynthEngine::renderChunk (float* left, float* right, int frames) noexcept
 {
     // The controls and LFOs step on their own, apart from the voices: every frame's inputs first, then the voices
     // through all the frames, then the mix.
-    VoiceInputs frameInputs[maxChunkFrames];
-    for (int f = 0; f < frames; ++f)
-        nextInputs (frameInputs[f]);
+    // Whether the voices take per-note inputs is settled between chunks: tested once here, not in every frame.
+    if (perNoteExpression || keyExpressionHeard)
+        for (int f = 0; f < frames; ++f)
+            nextInputs<true> (frameInputs[f]);
+    else
+        for (int f = 0; f < frames; ++f)
+            nextInputs<false> (frameInputs[f]);
 
     // The voices' outputs mixed, and in warm mode those of their samples half a host sample earlier: four floats
     // per frame.

@@ -190,7 +190,9 @@ private:
 
     // The frames rendered in one pass over the voices.
     static constexpr int maxChunkFrames = 64;
-    // The inputs of the next frame into `next`: the smoothed controls and the LFOs, each stepped once.
+    // The inputs of the next frame into `next`, every field: the smoothed controls and the LFOs, each stepped once,
+    // and with perNote the shared values the voices' own expression is formed from (zeros without).
+    template <bool perNote>
     void nextInputs (VoiceInputs& next) noexcept;
     // renderBlock for 1 .. maxChunkFrames frames.
     void renderChunk (float* left, float* right, int frames) noexcept;
@@ -284,4 +286,8 @@ private:
     // Allocated with the engine (never on the audio path), apart from it: the engine's own memory, which the lanes
     // and the voices read every sample, stays as compact as it was.
     std::unique_ptr<VoiceLaneState> ringsOutOfUse = std::make_unique<VoiceLaneState>();
+
+    // Each chunk's frames' inputs, formed before the voices run through the chunk. Every field of every frame the
+    // chunk renders is written anew, so the array is initialised once, with the engine, not for every chunk.
+    VoiceInputs frameInputs[maxChunkFrames];
 };

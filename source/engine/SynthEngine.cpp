@@ -72,16 +72,11 @@ forcedinline void SynthEngine::nextInputs (VoiceInputs& next) noexcept
     // The vibrato LFO's value, worked out once (its sine is the costliest step here).
     const float vibratoNow = vibratoEnabled ? vibratoLfo.mix() : 0.0f;
     next.vibratoValue = vibratoEnabled ? vibratoNow * wheelNow : 0.0f;
-    next.perNote = perNote;
     if constexpr (perNote)
     {
         next.vibratoLfo = vibratoNow;
         next.modWheel = wheelNow;
         next.expressionStep = SmoothedControl::stepShare * modWheelControl.rateFactor;
-    }
-    else
-    {
-        next.vibratoLfo = next.modWheel = next.expressionStep = 0.0f;
     }
 }
 
@@ -89,8 +84,20 @@ void SynthEngine::renderChunk (float* left, float* right, int frames) noexcept
 {
     // The controls and LFOs step on their own, apart from the voices: every frame's inputs first, then the voices
     // through all the frames, then the mix.
-    // Whether the voices take per-note inputs is settled between chunks: tested once here, not in every frame.
-    if (perNoteExpression || keyExpressionHeard)
+    // Whether the voices take per-note inputs is settled between chunks: tested once here, not in every frame. The
+    // frames' flag and, without per-note inputs, their zeros for the per-note values are written only when it
+    // changes.
+    const bool perNote = perNoteExpression || keyExpressionHeard;
+    if (perNote != framesPerNote)
+    {
+        for (auto& frame : frameInputs)
+        {
+            frame.perNote = perNote;
+            frame.vibratoLfo = frame.modWheel = frame.expressionStep = 0.0f;
+        }
+        framesPerNote = perNote;
+    }
+    if (perNote)
         for (int f = 0; f < frames; ++f)
             nextInputs<true> (frameInputs[f]);
     else

@@ -190,8 +190,8 @@ private:
 
     // The frames rendered in one pass over the voices.
     static constexpr int maxChunkFrames = 64;
-    // The inputs of the next frame into `next`, every field: the smoothed controls and the LFOs, each stepped once,
-    // and with perNote the shared values the voices' own expression is formed from (zeros without).
+    // The inputs of the next frame into `next`: the smoothed controls and the LFOs, each stepped once, and with
+    // perNote the shared values the voices' own expression is formed from (renderChunk sets the rest).
     template <bool perNote>
     void nextInputs (VoiceInputs& next) noexcept;
     // renderBlock for 1 .. maxChunkFrames frames.
@@ -287,7 +287,9 @@ private:
     // and the voices read every sample, stays as compact as it was.
     std::unique_ptr<VoiceLaneState> ringsOutOfUse = std::make_unique<VoiceLaneState>();
 
-    // Each chunk's frames' inputs, formed before the voices run through the chunk. Every field of every frame the
-    // chunk renders is written anew, so the array is initialised once, with the engine, not for every chunk.
+    // Each chunk's frames' inputs, formed before the voices run through the chunk; kept with the engine, so that
+    // what stays the same from chunk to chunk (the per-note flag, and the per-note values' zeros while it is off)
+    // is written once, not for every frame. framesPerNote: the flag they hold.
     VoiceInputs frameInputs[maxChunkFrames];
+    bool framesPerNote = false;
 };

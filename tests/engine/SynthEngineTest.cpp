@@ -433,4 +433,40 @@ TEST (ReproducibleCharacter, EqualSeedsRenderBitIdentically)
     EXPECT_TRUE (bitIdentical (first, renderCharacterPatch (99)));
     EXPECT_FALSE (bitIdentical (first, renderCharacterPatch (100)));
 }
+// Per-note expression switched off and on again while a note sounds: its voice leaves its channel's bend from the
+// next frame rendered, and takes it back, on every path. The test counts rising zero crossings; the channel's bend
+// of 12 semitones doubles them.
+TEST (PerNoteExpression, SwitchedOffAndOnAgainTheVoiceLeavesAndTakesBackItsChannelsBend)
+{
+    const auto crossings = [] (const std::vector<float>& frames)
+    {
+        int count = 0;
+        for (size_t i = 2; i < frames.size(); i += 2)
+            count += frames[i - 2] < 0.0f && frames[i] >= 0.0f;
+        return count;
+    };
+    for (const auto path : { RenderPath::scalar, RenderPath::sse2, RenderPath::avx2 })
+    {
+        if (! isRenderPathAvailable (path))
+            continue;
+        SCOPED_TRACE (static_cast<int> (path));
+        SynthEngine engine;
+        engine.setRenderPath (path);
+        prepareTestEngine (engine, 48000.0);
+        engine.setVibratoEnabled (false);
+        engine.setPerNoteExpression (true);
+        engine.setChannelBend (2, 12.0f);
+        engine.pressKey (48, 1.0f, 2);
+        renderFrames (engine, 4000); // the bend's smoothing settles
+        const int bent = crossings (renderFrames (engine, 9600));
+
+        engine.setPerNoteExpression (false);
+        const int plain = crossings (renderFrames (engine, 9600));
+        EXPECT_NEAR (bent, 2 * plain, plain / 10 + 1) << "bent " << bent << ", plain " << plain;
+
+        engine.setPerNoteExpression (true);
+        EXPECT_NEAR (crossings (renderFrames (engine, 9600)), bent, bent / 20 + 1);
+    }
+}
+
 } // namespace

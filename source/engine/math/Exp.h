@@ -52,16 +52,17 @@ T polynomial (T r, T s) noexcept
 }
 } // namespace ExpDetail
 
-// The last scales of a caller's vector exponentials, lane by lane: the rounded kd = z + shift that held k, the
-// scale 2^(k/32) it gave, and the scale times each of the cubic's coefficients (c0, c1, c2). A caller whose
-// arguments move little from one call to the next (a pitch or a cutoff, sample by sample) keeps k for hundreds of
-// samples, and where every lane of a vector kept its k the scale and its products are taken from here instead of
-// the table. Each lane's values are written together, so whatever a lane holds is right for its key; a key of 0
-// (below any z + shift) is none yet.
+// The last scales of a caller's vector exponentials, lane by lane: the k of the table's step (kd - shift, an
+// integer), the scale 2^(k/32) it gave, and the scale times each of the cubic's coefficients (c0, c1, c2). A
+// caller whose arguments move little from one call to the next (a pitch or a cutoff, sample by sample) keeps k for
+// hundreds of samples, and where every lane of a vector kept its k the scale and its products are taken from here
+// instead of the table. Each lane's values are written together, so whatever a lane holds is right for its key; a
+// key of NaN is none yet.
 struct KeptScales
 {
     static constexpr int lanes = 8;
-    alignas (32) double key[lanes] {};
+    static constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    alignas (32) double key[lanes] { none, none, none, none, none, none, none, none };
     alignas (32) double scale[lanes] {};
     alignas (32) double scaledC0[lanes] {};
     alignas (32) double scaledC1[lanes] {};

@@ -63,31 +63,46 @@ struct KeptSlots
              kept->scaledC2 + lane };
 }
 
-// The lanes' scales as scalesOf gives them, and their products with the cubic's coefficients: the kept ones where
-// every lane's kd is its kept key (one compare, and the table's reads skipped), else formed and kept with their
-// keys.
+// The lanes' scales as scalesOf gives them, and their products with the cubic's coefficients.
 template <class Arch>
 struct ScaledCubic
 {
     using Doubles = xsimd::batch<double, Arch>;
     Doubles s, sc0, sc1, sc2;
 };
+
+// Whether every lane's remainder from its kept k is within +-1/2: then k is the integer nearest z, the one that
+// z + shift rounds to (a remainder of 1/2 or more stays so when rounded, and a NaN, as from a key of none, is not
+// within), and the remainder is the one formed from kd.
 template <class Arch>
-[[gnu::always_inline]] inline ScaledCubic<Arch> keptScalesOf (xsimd::batch<double, Arch> kdShifted,
-                                                              const KeptSlots& at) noexcept
+[[gnu::always_inline]] inline bool keptHold (xsimd::batch<double, Arch> r) noexcept
 {
     using Doubles = xsimd::batch<double, Arch>;
-    int same;
+    const Doubles magnitude = xsimd::abs (r);
     if constexpr (Doubles::size == 4)
-        same = _mm256_movemask_pd (_mm256_cmp_pd (kdShifted, Doubles::load_aligned (at.key), _CMP_EQ_OQ)) == 0xf;
+        return _mm256_movemask_pd (_mm256_cmp_pd (magnitude, Doubles (0.5), _CMP_LT_OQ)) == 0xf;
     else
-        same = _mm_movemask_pd (_mm_cmpeq_pd (kdShifted, Doubles::load_aligned (at.key))) == 0x3;
-    if (same)
-        return { Doubles::load_aligned (at.scale), Doubles::load_aligned (at.scaledC0),
-                 Doubles::load_aligned (at.scaledC1), Doubles::load_aligned (at.scaledC2) };
+        return _mm_movemask_pd (_mm_cmplt_pd (magnitude, Doubles (0.5))) == 0x3;
+}
+
+// The kept scale and its products, for lanes whose k keptHold found kept.
+template <class Arch>
+[[gnu::always_inline]] inline ScaledCubic<Arch> keptScales (const KeptSlots& at) noexcept
+{
+    using Doubles = xsimd::batch<double, Arch>;
+    return { Doubles::load_aligned (at.scale), Doubles::load_aligned (at.scaledC0), Doubles::load_aligned (at.scaledC1),
+             Doubles::load_aligned (at.scaledC2) };
+}
+
+// The scales as scalesOf gives them for kd = z + shift and their products, kept with their k.
+template <class Arch>
+[[gnu::always_inline]] inline ScaledCubic<Arch> formScales (xsimd::batch<double, Arch> kdShifted,
+                                                            const KeptSlots& at) noexcept
+{
+    using Doubles = xsimd::batch<double, Arch>;
     const Doubles s = scalesOf<Arch> (kdShifted);
     const ScaledCubic<Arch> c { s, Doubles (c0) * s, Doubles (c1) * s, Doubles (c2) * s };
-    kdShifted.store_aligned (at.key);
+    (kdShifted - Doubles (shift)).store_aligned (at.key);
     s.store_aligned (at.scale);
     c.sc0.store_aligned (at.scaledC0);
     c.sc1.store_aligned (at.scaledC1);
@@ -95,25 +110,37 @@ template <class Arch>
     return c;
 }
 
+// The cubic in Horner's order on the scale's products: s + r (s c2 + r (s c1 + r s c0)).
+template <class Arch>
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> horner (const ScaledCubic<Arch>& c,
+                                                                 xsimd::batch<double, Arch> r) noexcept
+{
+    return ((c.sc0 * r + c.sc1) * r + c.sc2) * r + c.s;
+}
+
 // e^x of each lane of d (doubles widened from floats), its scales kept at `at` where they are given: there the
 // cubic is taken in Horner's order on the kept products, s + r (s c2 + r (s c1 + r s c0)), two multiplications
 // fewer than the table's form. Its doubles differ from polynomial's in their last bits; rounded to floats they are
-// the same for every float (quon-kernel-check compares every float, exp-kept).
+// the same for every float (quon-kernel-check compares every float, exp-kept). Where every lane kept its k, the
+// remainder is formed from it, without waiting for kd.
 template <class Arch>
 [[gnu::always_inline]] inline xsimd::batch<double, Arch> expOfDoubles (xsimd::batch<double, Arch> d,
                                                                        const KeptSlots& at) noexcept
 {
     using Doubles = xsimd::batch<double, Arch>;
     const Doubles z = Doubles (invLn2Scaled) * d;
-    const Doubles kdShifted = z + Doubles (shift);
     if (at.key == nullptr)
     {
+        const Doubles kdShifted = z + Doubles (shift);
         const Doubles s = scalesOf<Arch> (kdShifted);
         return polynomial (z - (kdShifted - Doubles (shift)), s);
     }
-    const ScaledCubic<Arch> c = keptScalesOf<Arch> (kdShifted, at);
-    const Doubles r = z - (kdShifted - Doubles (shift));
-    return ((c.sc0 * r + c.sc1) * r + c.sc2) * r + c.s;
+    const Doubles kept = z - Doubles::load_aligned (at.key);
+    if (keptHold<Arch> (kept)) [[likely]]
+        return horner<Arch> (keptScales<Arch> (at), kept);
+    const Doubles kdShifted = z + Doubles (shift);
+    const ScaledCubic<Arch> c = formScales<Arch> (kdShifted, at);
+    return horner<Arch> (c, z - (kdShifted - Doubles (shift)));
 }
 
  #if defined(__FMA__)
@@ -125,17 +152,25 @@ template <class Arch>
 [[gnu::always_inline]] inline __m256d fusedExpOfDoubles (__m256d d, const KeptSlots& at) noexcept
 {
     using Doubles = xsimd::batch<double, xsimd::avx2>;
-    const Doubles kdShifted = _mm256_fmadd_pd (Doubles (invLn2Scaled), d, Doubles (shift));
     if (at.key == nullptr)
     {
+        const Doubles kdShifted = _mm256_fmadd_pd (Doubles (invLn2Scaled), d, Doubles (shift));
         const Doubles s = scalesOf<xsimd::avx2> (kdShifted);
         const Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
         const Doubles cubic = _mm256_fmadd_pd (Doubles (c0), r, Doubles (c1));
         const Doubles linear = _mm256_fmadd_pd (Doubles (c2), r, Doubles (1.0));
         return Doubles (_mm256_fmadd_pd (cubic, r * r, linear)) * s;
     }
-    const ScaledCubic<xsimd::avx2> c = keptScalesOf<xsimd::avx2> (kdShifted, at);
-    const Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
+    ScaledCubic<xsimd::avx2> c;
+    Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, Doubles::load_aligned (at.key));
+    if (keptHold<xsimd::avx2> (r)) [[likely]]
+        c = keptScales<xsimd::avx2> (at);
+    else
+    {
+        const Doubles kdShifted = _mm256_fmadd_pd (Doubles (invLn2Scaled), d, Doubles (shift));
+        c = formScales<xsimd::avx2> (kdShifted, at);
+        r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
+    }
     return _mm256_fmadd_pd (_mm256_fmadd_pd (_mm256_fmadd_pd (c.sc0, r, c.sc1), r, c.sc2), r, c.s);
 }
 // Below this magnitude the fused and unfused forms round to the same float; beyond it (from 32.56 on) not always.

@@ -94,6 +94,10 @@ template <class Arch>
              Doubles::load_aligned (at.scaledC2) };
 }
 
+// The largest k kept: a lane that keeps its k then has |z| < 1400.5, so |x| < 30.34, within the fused form's bound
+// and the bounds of the result (exp() tests neither for lanes that all kept theirs). A larger k is kept as none.
+constexpr double largestKeptStep = 1400.0;
+
 // The scales as scalesOf gives them for kd = z + shift and their products, kept with their k.
 template <class Arch>
 [[gnu::always_inline]] inline ScaledCubic<Arch> formScales (xsimd::batch<double, Arch> kdShifted,
@@ -102,7 +106,8 @@ template <class Arch>
     using Doubles = xsimd::batch<double, Arch>;
     const Doubles s = scalesOf<Arch> (kdShifted);
     const ScaledCubic<Arch> c { s, Doubles (c0) * s, Doubles (c1) * s, Doubles (c2) * s };
-    (kdShifted - Doubles (shift)).store_aligned (at.key);
+    const Doubles k = kdShifted - Doubles (shift);
+    xsimd::select (xsimd::abs (k) <= Doubles (largestKeptStep), k, Doubles (KeptScales::none)).store_aligned (at.key);
     s.store_aligned (at.scale);
     c.sc0.store_aligned (at.scaledC0);
     c.sc1.store_aligned (at.scaledC1);
@@ -123,14 +128,16 @@ template <class Arch>
 // fewer than the table's form. Its doubles differ from polynomial's in their last bits; rounded to floats they are
 // the same for every float (quon-kernel-check compares every float, exp-kept). Where every lane kept its k, the
 // remainder is formed from it, without waiting for kd.
+// held is cleared unless every lane kept its k.
 template <class Arch>
 [[gnu::always_inline]] inline xsimd::batch<double, Arch> expOfDoubles (xsimd::batch<double, Arch> d,
-                                                                       const KeptSlots& at) noexcept
+                                                                       const KeptSlots& at, bool& held) noexcept
 {
     using Doubles = xsimd::batch<double, Arch>;
     const Doubles z = Doubles (invLn2Scaled) * d;
     if (at.key == nullptr)
     {
+        held = false;
         const Doubles kdShifted = z + Doubles (shift);
         const Doubles s = scalesOf<Arch> (kdShifted);
         return polynomial (z - (kdShifted - Doubles (shift)), s);
@@ -138,6 +145,7 @@ template <class Arch>
     const Doubles kept = z - Doubles::load_aligned (at.key);
     if (keptHold<Arch> (kept)) [[likely]]
         return horner<Arch> (keptScales<Arch> (at), kept);
+    held = false;
     const Doubles kdShifted = z + Doubles (shift);
     const ScaledCubic<Arch> c = formScales<Arch> (kdShifted, at);
     return horner<Arch> (c, z - (kdShifted - Doubles (shift)));
@@ -149,11 +157,12 @@ template <class Arch>
 // in their last bits (k itself may differ by one where x 32 / ln 2 lies halfway); rounded to floats they are the
 // same for every |x| up to fusedBound (quon-kernel-check compares every float), so exp() takes them only there.
 // Where the scales are kept, the cubic in Horner's order on the kept products, fused: three steps in place of five.
-[[gnu::always_inline]] inline __m256d fusedExpOfDoubles (__m256d d, const KeptSlots& at) noexcept
+[[gnu::always_inline]] inline __m256d fusedExpOfDoubles (__m256d d, const KeptSlots& at, bool& held) noexcept
 {
     using Doubles = xsimd::batch<double, xsimd::avx2>;
     if (at.key == nullptr)
     {
+        held = false;
         const Doubles kdShifted = _mm256_fmadd_pd (Doubles (invLn2Scaled), d, Doubles (shift));
         const Doubles s = scalesOf<xsimd::avx2> (kdShifted);
         const Doubles r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
@@ -167,6 +176,7 @@ template <class Arch>
         c = keptScales<xsimd::avx2> (at);
     else
     {
+        held = false;
         const Doubles kdShifted = _mm256_fmadd_pd (Doubles (invLn2Scaled), d, Doubles (shift));
         c = formScales<xsimd::avx2> (kdShifted, at);
         r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
@@ -191,20 +201,24 @@ template <class Arch>
     using Doubles = typename Lanes::Doubles;
 
     Floats y;
+    // Whether every lane kept its k: then each is within the fused form's bound and the result's (largestKeptStep).
+    bool held = true;
 #if defined(__AVX2__)
     if constexpr (std::is_same_v<Arch, xsimd::avx2>)
     {
         const __m256 f = x;
  #if defined(__FMA__)
-        const auto fused = [kept, lane] (__m128 h, int from) noexcept
-        { return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), keptSlots (kept, lane + from))); };
+        const auto fused = [kept, lane, &held] (__m128 h, int from) noexcept
+        { return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), keptSlots (kept, lane + from), held)); };
         y = joinHalves (fused (lowerHalf (f), 0), fused (upperHalf (f), 4));
+        if (held)
+            return y;
         // Where some lane is beyond the bound (or NaN), the unfused form, then the bounds below.
         if (allLanes (xsimd::abs (x) <= Floats (fusedBound)))
             return y;
  #endif
-        const auto half = [kept, lane] (__m128 h, int from) noexcept
-        { return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h), keptSlots (kept, lane + from))); };
+        const auto half = [kept, lane, &held] (__m128 h, int from) noexcept
+        { return _mm256_cvtpd_ps (expOfDoubles<Arch> (_mm256_cvtps_pd (h), keptSlots (kept, lane + from), held)); };
         y = joinHalves (half (lowerHalf (f), 0), half (upperHalf (f), 4));
     }
     else
@@ -213,13 +227,14 @@ template <class Arch>
         if constexpr (std::is_same_v<Arch, xsimd::sse2>)
     {
         const __m128 f = x;
-        const auto pair = [kept, lane] (__m128 p, int from) noexcept
-        { return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), keptSlots (kept, lane + from))); };
+        const auto pair = [kept, lane, &held] (__m128 p, int from) noexcept
+        { return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), keptSlots (kept, lane + from), held)); };
         y = _mm_movelh_ps (pair (f, 0), pair (_mm_movehl_ps (f, f), 2));
     }
     else
 #endif
     {
+        held = false;
         Lanes lanes (x);
         for (std::size_t j = 0; j < Lanes::size; j += Lanes::step)
         {
@@ -237,7 +252,7 @@ template <class Arch>
     }
     // Every lane within +-88.72 (so none NaN, none beyond either bound): nothing to select. One compare of the
     // magnitude; the few lanes below -88.72 that still have a result take the selects, which give it.
-    if (allLanes (xsimd::abs (x) <= Floats (overflowBound)))
+    if (held || allLanes (xsimd::abs (x) <= Floats (overflowBound)))
         return y;
     y = xsimd::select (x != x, x + x, y);
     y = xsimd::select (x < Floats (underflowBound), Floats (0.0f), y);

@@ -498,6 +498,10 @@ int main (int argc, char** argv)
         idleFor (effect, display, std::chrono::milliseconds (100));
         XTestFakeButtonEvent (display, Button1, False, 0);
         XFlush (display);
+        // Under load the release may reach the window well after 200 ms: wait for the end of the gesture (or the
+        // time-out), then for any stray edit after it.
+        idleUntil (effect, display,
+                   [] { return ! vst2HostState().edits.empty() && vst2HostState().edits.back() == "end 44"; });
         idleFor (effect, display, std::chrono::milliseconds (200));
         const auto& edits = vst2HostState().edits;
         std::string seen;

@@ -63,6 +63,10 @@ struct KeptScales
     static constexpr int lanes = 8;
     static constexpr double none = std::numeric_limits<double>::quiet_NaN();
     alignas (32) double key[lanes] { none, none, none, none, none, none, none, none };
+    // The floats strictly between which x keeps the lane's k (NaN: none), a little inside the exact bounds.
+    static constexpr float noBound = std::numeric_limits<float>::quiet_NaN();
+    alignas (32) float above[lanes] { noBound, noBound, noBound, noBound, noBound, noBound, noBound, noBound };
+    alignas (32) float below[lanes] { noBound, noBound, noBound, noBound, noBound, noBound, noBound, noBound };
     alignas (32) double scale[lanes] {};
     alignas (32) double scaledC0[lanes] {};
     alignas (32) double scaledC1[lanes] {};

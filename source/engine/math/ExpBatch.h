@@ -54,13 +54,15 @@ struct KeptSlots
     double* scaledC0;
     double* scaledC1;
     double* scaledC2;
+    float* above;
+    float* below;
 };
 [[gnu::always_inline]] inline KeptSlots keptSlots (KeptScales* kept, int lane) noexcept
 {
     if (kept == nullptr)
-        return { nullptr, nullptr, nullptr, nullptr, nullptr };
-    return { kept->key + lane, kept->scale + lane, kept->scaledC0 + lane, kept->scaledC1 + lane,
-             kept->scaledC2 + lane };
+        return { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr };
+    return { kept->key + lane,      kept->scale + lane, kept->scaledC0 + lane, kept->scaledC1 + lane,
+             kept->scaledC2 + lane, kept->above + lane, kept->below + lane };
 }
 
 // The lanes' scales as scalesOf gives them, and their products with the cubic's coefficients.
@@ -94,6 +96,9 @@ template <class Arch>
              Doubles::load_aligned (at.scaledC2) };
 }
 
+// ln 2 / 32, near enough for the bounds of x below (its error and the products' are far inside their margin).
+constexpr double ln2Scaled = 0x1.62e42fefa39efp-1 / 32;
+
 // The largest k kept: a lane that keeps its k then has |z| < 1400.5, so |x| < 30.34, within the fused form's bound
 // and the bounds of the result (exp() tests neither for lanes that all kept theirs). A larger k is kept as none.
 constexpr double largestKeptStep = 1400.0;
@@ -107,7 +112,42 @@ template <class Arch>
     const Doubles s = scalesOf<Arch> (kdShifted);
     const ScaledCubic<Arch> c { s, Doubles (c0) * s, Doubles (c1) * s, Doubles (c2) * s };
     const Doubles k = kdShifted - Doubles (shift);
-    xsimd::select (xsimd::abs (k) <= Doubles (largestKeptStep), k, Doubles (KeptScales::none)).store_aligned (at.key);
+    const auto keep = xsimd::abs (k) <= Doubles (largestKeptStep);
+    xsimd::select (keep, k, Doubles (KeptScales::none)).store_aligned (at.key);
+    // The bounds of x for k: where z is within 1/2 - 1e-9 of k (well beyond the roundings of z and of these
+    // products), to floats and one step further in (the nearest float may lie just outside). None of them is near
+    // 0, so a step is one unit of the bits: up is away from 0 for a positive float, toward it for a negative one.
+    const Doubles notKept (KeptScales::none);
+    const Doubles low = xsimd::select (keep, (k - Doubles (0.5 - 1e-9)) * Doubles (ln2Scaled), notKept);
+    const Doubles high = xsimd::select (keep, (k + Doubles (0.5 - 1e-9)) * Doubles (ln2Scaled), notKept);
+    __m128 lowF, highF;
+    if constexpr (Doubles::size == 4)
+    {
+        lowF = _mm256_cvtpd_ps (low);
+        highF = _mm256_cvtpd_ps (high);
+    }
+    else
+    {
+        lowF = _mm_cvtpd_ps (low);
+        highF = _mm_cvtpd_ps (high);
+    }
+    const __m128i lowBits = _mm_castps_si128 (lowF), highBits = _mm_castps_si128 (highF);
+    const __m128i one = _mm_set1_epi32 (1);
+    // +1 or -1: the step up of each float's bits.
+    const __m128i upOfLow = _mm_or_si128 (_mm_srai_epi32 (lowBits, 31), one);
+    const __m128i upOfHigh = _mm_or_si128 (_mm_srai_epi32 (highBits, 31), one);
+    const __m128 above = _mm_castsi128_ps (_mm_add_epi32 (lowBits, upOfLow));
+    const __m128 below = _mm_castsi128_ps (_mm_sub_epi32 (highBits, upOfHigh));
+    if constexpr (Doubles::size == 4)
+    {
+        _mm_store_ps (at.above, above);
+        _mm_store_ps (at.below, below);
+    }
+    else
+    {
+        _mm_storel_pi (reinterpret_cast<__m64*> (at.above), above);
+        _mm_storel_pi (reinterpret_cast<__m64*> (at.below), below);
+    }
     s.store_aligned (at.scale);
     c.sc0.store_aligned (at.scaledC0);
     c.sc1.store_aligned (at.scaledC1);
@@ -157,6 +197,12 @@ template <class Arch>
 // in their last bits (k itself may differ by one where x 32 / ln 2 lies halfway); rounded to floats they are the
 // same for every |x| up to fusedBound (quon-kernel-check compares every float), so exp() takes them only there.
 // Where the scales are kept, the cubic in Horner's order on the kept products, fused: three steps in place of five.
+// The kept cubic in Horner's order, fused.
+[[gnu::always_inline]] inline __m256d fusedKeptCubic (const ScaledCubic<xsimd::avx2>& c, __m256d r) noexcept
+{
+    return _mm256_fmadd_pd (_mm256_fmadd_pd (_mm256_fmadd_pd (c.sc0, r, c.sc1), r, c.sc2), r, c.s);
+}
+
 [[gnu::always_inline]] inline __m256d fusedExpOfDoubles (__m256d d, const KeptSlots& at, bool& held) noexcept
 {
     using Doubles = xsimd::batch<double, xsimd::avx2>;
@@ -181,7 +227,7 @@ template <class Arch>
         c = formScales<xsimd::avx2> (kdShifted, at);
         r = _mm256_fmsub_pd (Doubles (invLn2Scaled), d, kdShifted - Doubles (shift));
     }
-    return _mm256_fmadd_pd (_mm256_fmadd_pd (_mm256_fmadd_pd (c.sc0, r, c.sc1), r, c.sc2), r, c.s);
+    return fusedKeptCubic (c, r);
 }
 // Below this magnitude the fused and unfused forms round to the same float; beyond it (from 32.56 on) not always.
 constexpr float fusedBound = 32.0f;
@@ -208,6 +254,21 @@ template <class Arch>
     {
         const __m256 f = x;
  #if defined(__FMA__)
+        // Every lane within the bounds of its kept k (the usual case where a caller keeps them): the remainders from
+        // the kept keys and the kept cubics, nothing else tested. Otherwise each half on its own, below.
+        if (kept != nullptr
+            && allLanes (x > Floats::load_aligned (kept->above + lane)
+                         && x < Floats::load_aligned (kept->below + lane))) [[likely]]
+        {
+            const auto keptHalf = [kept, lane] (__m128 h, int from) noexcept
+            {
+                const KeptSlots at = keptSlots (kept, lane + from);
+                const __m256d r =
+                    _mm256_fmsub_pd (_mm256_set1_pd (invLn2Scaled), _mm256_cvtps_pd (h), _mm256_load_pd (at.key));
+                return _mm256_cvtpd_ps (fusedKeptCubic (keptScales<Arch> (at), r));
+            };
+            return joinHalves (keptHalf (lowerHalf (f), 0), keptHalf (upperHalf (f), 4));
+        }
         const auto fused = [kept, lane, &held] (__m128 h, int from) noexcept
         { return _mm256_cvtpd_ps (fusedExpOfDoubles (_mm256_cvtps_pd (h), keptSlots (kept, lane + from), held)); };
         y = joinHalves (fused (lowerHalf (f), 0), fused (upperHalf (f), 4));
@@ -227,6 +288,19 @@ template <class Arch>
         if constexpr (std::is_same_v<Arch, xsimd::sse2>)
     {
         const __m128 f = x;
+        // Every lane within the bounds of its kept k: as for AVX2 above.
+        if (kept != nullptr
+            && allLanes (x > Floats::load_aligned (kept->above + lane)
+                         && x < Floats::load_aligned (kept->below + lane))) [[likely]]
+        {
+            const auto keptPair = [kept, lane] (__m128 p, int from) noexcept
+            {
+                const KeptSlots at = keptSlots (kept, lane + from);
+                const __m128d z = _mm_mul_pd (_mm_set1_pd (invLn2Scaled), _mm_cvtps_pd (p));
+                return _mm_cvtpd_ps (horner<Arch> (keptScales<Arch> (at), _mm_sub_pd (z, _mm_load_pd (at.key))));
+            };
+            return _mm_movelh_ps (keptPair (f, 0), keptPair (_mm_movehl_ps (f, f), 2));
+        }
         const auto pair = [kept, lane, &held] (__m128 p, int from) noexcept
         { return _mm_cvtpd_ps (expOfDoubles<Arch> (_mm_cvtps_pd (p), keptSlots (kept, lane + from), held)); };
         y = _mm_movelh_ps (pair (f, 0), pair (_mm_movehl_ps (f, f), 2));

@@ -440,6 +440,75 @@ INSTANTIATE_TEST_SUITE_P (Patches, RenderPaths, ::testing::ValuesIn (cases),
                               return name;
                           });
 
+// Eight notes on channels of their own whose bends stand still from the start (a bend set before its note is where
+// the note starts) and whose pressure and slide come to rest at 0, then moving again one at a time on the voices of
+// the second SSE2 vector (whose lanes the skipped smoothing must not leave behind), then with voices out of use and
+// back: a smoothed value that one step leaves as it is stays so through a run of frames, and each run decides this
+// anew.
+std::vector<float> renderRestingExpression (RenderPath path, int blockFrames)
+{
+    SynthEngine engine;
+    engine.setRenderPath (path);
+    engine.seedCharacter (7);
+    prepareTestEngine (engine, 48000.0);
+    engine.setPerNoteExpression (true);
+    engine.setModWheel (0.2f);
+    engine.vibratoLfo.setRate (5.0f);
+    for (int c = 0; c < 8; ++c)
+    {
+        engine.setChannelBend (c, 0.25f * static_cast<float> (c) - 1.0f);
+        engine.pressKey (48 + 3 * c, 0.8f, c);
+    }
+    // At multiples of 100 frames, so that every event comes before a block.
+    const auto events = [&engine] (int frame)
+    {
+        if (frame == 6000)
+            engine.setChannelSlide (5, 12.0f);
+        if (frame == 7000)
+            engine.setChannelPressure (6, 0.8f);
+        if (frame == 8000)
+            engine.setChannelBend (7, 2.0f);
+        if (frame == 9000)
+            engine.setVoiceCount (5);
+        if (frame == 10000)
+            engine.setChannelSlide (2, -6.0f);
+        if (frame == 12000)
+            engine.setVoiceCount (8);
+        if (frame == 13000)
+            engine.setChannelPressure (4, 0.0f);
+    };
+    std::vector<float> out;
+    std::vector<float> left (static_cast<size_t> (blockFrames)), right (left.size());
+    for (int frame = 0; frame < 16000; frame += blockFrames)
+    {
+        events (frame);
+        engine.renderBlock (left.data(), right.data(), blockFrames);
+        for (int i = 0; i < blockFrames; ++i)
+        {
+            out.push_back (left[static_cast<size_t> (i)]);
+            out.push_back (right[static_cast<size_t> (i)]);
+        }
+    }
+    return out;
+}
+
+TEST (RenderPaths, ExpressionComingToRestAndMovingAgainIsTheScalarPathsBitForBit)
+{
+    const auto reference = renderRestingExpression (RenderPath::scalar, 100);
+    for (auto path : { RenderPath::sse2, RenderPath::avx2 })
+        for (int blockFrames : { 100, 500 })
+        {
+            if (! isRenderPathAvailable (path))
+                continue;
+            const auto lanes = renderRestingExpression (path, blockFrames);
+            ASSERT_EQ (lanes.size(), reference.size());
+            for (size_t i = 0; i < lanes.size(); ++i)
+                ASSERT_EQ (std::memcmp (&lanes[i], &reference[i], sizeof (float)), 0)
+                    << renderPathName (path) << " in blocks of " << blockFrames << ", frame " << i / 2 << ": "
+                    << lanes[i] << " vs " << reference[i];
+        }
+}
+
 TEST (RenderPaths, TheEngineStartsOnTheWidestPathAndIgnoresMissingOnes)
 {
     SynthEngine engine;

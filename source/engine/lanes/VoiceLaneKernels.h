@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 // Each lane performs exactly the operations of SynthVoice::runEarlierPass and finishSample, each followed by
@@ -331,13 +332,44 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
                     out[k] = (voices[k].*envelope).nextValueOutOfLine();
     }
 
+    // Which of the voices' own bend, pressure and slide stand still through a run of frames with per-note inputs.
+    // Their targets change only between runs and the step is the same in every frame of one, so a row that one
+    // smoothing step, (target - current) x step + current + 1e-18, leaves unchanged bit for bit in every voice in
+    // use stays unchanged through the run, and its smoothing is skipped there. That is not the same as standing at
+    // the target: the 1e-18 keeps a value at rest at 0 just above it (near 3e-16, where the step takes back what the
+    // 1e-18 adds), and a value near its target stops short of it once the step falls below half a unit of its last
+    // place. The lanes past the voices in use, held at their targets meanwhile and put back after the run, do not
+    // count. Only where the rows take more than one vector: in one (all eight voices on AVX2, up to four on SSE2) a
+    // row's smoothing costs less than the test and the branch that would skip it (measured).
+    struct SteadyExpression
+    {
+        bool bend = false, pressure = false, slide = false;
+    };
+    template <class InUse>
+    static constexpr bool skipsSteadyRows = InUse::used > width;
+
+    template <class InUse>
+    forcedinline static SteadyExpression settleExpression (const VoiceLaneState& st, int count, InUse n,
+                                                           float step) noexcept
+    {
+        const auto steady = [&] (const float* current, const float* target) noexcept
+        {
+            alignas (32) float next[lanes];
+            for (int j = 0; j < usedLanes (n); j += width)
+                store (next + j, VoiceArithmetic::smoothed (load (target + j), load (current + j), Floats (step)));
+            return std::memcmp (next, current, sizeof (float) * static_cast<std::size_t> (count)) == 0;
+        };
+        return { steady (st.noteBend, st.noteBendTarget), steady (st.notePressure, st.notePressureTarget),
+                 steady (st.noteSlide, st.noteSlideTarget) };
+    }
+
     // SynthVoice::routeModulation in lanes: the envelopes (but for a stage change, see stepEnvelopes), the glide, the
     // velocity scaling, the envelope delays, the cutoff's semitones and the oscillators' inputs. What the patch and
     // the frame's inputs give every voice alike is formed once, from the same operands in the same order as each
     // voice forms it.
     template <class InUse>
     forcedinline static void routeModulation (SynthVoice* voices, VoiceLaneState& st, InUse n, const VoicePatch& patch,
-                                              const VoiceInputs& inputs) noexcept
+                                              const VoiceInputs& inputs, SteadyExpression steady) noexcept
     {
         alignas (32) float filterEnv[lanes], ampEnv[lanes];
         stepEnvelopes (voices, &SynthVoice::filterEnvelope, st.filterEnvelope, n, filterEnv);
@@ -380,17 +412,20 @@ struct VoiceLaneKernels : LaneToolkit<Arch>
             store (o.pw2Mod + j, Floats (pw2));
             if (inputs.perNote)
             {
-                // As SynthVoice::routeModulation: each voice's own bend, pressure and slide.
+                // As SynthVoice::routeModulation: each voice's own bend, pressure and slide, but a row that stands
+                // still through the run as it is (see SteadyExpression).
                 const Floats step (inputs.expressionStep);
-                const auto smoothed = [&] (float* current, const float* target)
+                const auto smoothed = [&] (float* current, const float* target, bool still)
                 {
+                    if (skipsSteadyRows<InUse> && still)
+                        return load (current + j);
                     const Floats next = VoiceArithmetic::smoothed (load (target + j), load (current + j), step);
                     store (current + j, next);
                     return next;
                 };
-                const Floats noteBend = Floats (bend) + smoothed (st.noteBend, st.noteBendTarget);
-                const Floats pressure = smoothed (st.notePressure, st.notePressureTarget);
-                const Floats slide = smoothed (st.noteSlide, st.noteSlideTarget);
+                const Floats noteBend = Floats (bend) + smoothed (st.noteBend, st.noteBendTarget, steady.bend);
+                const Floats pressure = smoothed (st.notePressure, st.notePressureTarget, steady.pressure);
+                const Floats slide = smoothed (st.noteSlide, st.noteSlideTarget, steady.slide);
                 const Floats noteVibrato = Floats (inputs.vibratoLfo) * (Floats (inputs.modWheel) + pressure);
                 store (o.pitch1Mod + j, Floats (patch.lfoToOsc1 ? lfoPitch : 0.0f)
                                             + (patch.bendOsc2Only ? Floats (0.0f) : noteBend) + noteVibrato);

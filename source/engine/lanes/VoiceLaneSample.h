@@ -30,10 +30,13 @@ struct VoiceLaneSample
                                // aside meanwhile.
                                typename K::KeptLanes kept;
                                kept.save (state, count, n, patch, warm);
+                               const auto steady = K::template skipsSteadyRows<decltype (n)> && inputs[0].perNote
+                                                       ? K::settleExpression (state, count, n, inputs[0].expressionStep)
+                                                       : typename K::SteadyExpression {};
                                if (warm)
-                                   renderWarmFrames (voices, state, n, patch, inputs, frames, mix);
+                                   renderWarmFrames (voices, state, n, patch, inputs, frames, steady, mix);
                                else
-                                   renderFrames (voices, state, n, patch, inputs, frames, mix);
+                                   renderFrames (voices, state, n, patch, inputs, frames, steady, mix);
                                kept.restore (state, count, n, patch, warm);
                            });
     }
@@ -51,22 +54,23 @@ struct VoiceLaneSample
     template <class InUse>
     forcedinline static void renderWarmFrames (SynthVoice* voices, VoiceLaneState& state, InUse n,
                                                const VoicePatch& patch, const VoiceInputs* inputs, int frames,
-                                               float* mix) noexcept
+                                               typename K::SteadyExpression steady, float* mix) noexcept
     {
         for (int f = 0; f < frames; ++f)
-            renderWarmFrame (voices, state, n, patch, inputs[f], mix + 4 * f);
+            renderWarmFrame (voices, state, n, patch, inputs[f], steady, mix + 4 * f);
     }
 
     // Frames without warm mode: each sample's main pass runs during the next sample's oscillators, the last one's
     // after them.
     template <class InUse>
     forcedinline static void renderFrames (SynthVoice* voices, VoiceLaneState& state, InUse n, const VoicePatch& patch,
-                                           const VoiceInputs* inputs, int frames, float* mix) noexcept
+                                           const VoiceInputs* inputs, int frames, typename K::SteadyExpression steady,
+                                           float* mix) noexcept
     {
         typename K::MainPass pass;
-        renderFrame (voices, state, n, patch, inputs[0], pass, nullptr);
+        renderFrame (voices, state, n, patch, inputs[0], steady, pass, nullptr);
         for (int f = 1; f < frames; ++f)
-            renderFrame (voices, state, n, patch, inputs[f], pass, mix + 4 * (f - 1));
+            renderFrame (voices, state, n, patch, inputs[f], steady, pass, mix + 4 * (f - 1));
         alignas (32) float out[VoiceLaneState::lanes];
         K::finishSample (state, n, patch, false, out);
         K::mixPanned (state, n, out, mix + 4 * (frames - 1));
@@ -76,8 +80,8 @@ struct VoiceLaneSample
     // before it, whose mix goes there.
     template <class InUse>
     forcedinline static void renderFrame (SynthVoice* voices, VoiceLaneState& state, InUse n, const VoicePatch& patch,
-                                          const VoiceInputs& inputs, typename K::MainPass& pass,
-                                          float* previousMix) noexcept
+                                          const VoiceInputs& inputs, typename K::SteadyExpression steady,
+                                          typename K::MainPass& pass, float* previousMix) noexcept
     {
         const bool previous = previousMix != nullptr;
         if (previous)
@@ -87,7 +91,7 @@ struct VoiceLaneSample
             pass.keep (state, n);
             pass.filter (state, n, state.oscillatorOutput, patch);
         }
-        K::routeModulation (voices, state, n, patch, inputs);
+        K::routeModulation (voices, state, n, patch, inputs, steady);
         K::updateCutoffs (state, n);
         // Between the oscillator section's phases: this sample's cutoff terms, then the previous sample's limiter,
         // then its brightness low-pass, output and mix.
@@ -123,9 +127,10 @@ struct VoiceLaneSample
     // A sample in warm mode, whole: the earlier pass in parts during the oscillators, the main pass after them.
     template <class InUse>
     forcedinline static void renderWarmFrame (SynthVoice* voices, VoiceLaneState& state, InUse n,
-                                              const VoicePatch& patch, const VoiceInputs& inputs, float* mix) noexcept
+                                              const VoicePatch& patch, const VoiceInputs& inputs,
+                                              typename K::SteadyExpression steady, float* mix) noexcept
     {
-        K::routeModulation (voices, state, n, patch, inputs);
+        K::routeModulation (voices, state, n, patch, inputs, steady);
         K::updateCutoffs (state, n);
         // The earlier pass's filter takes the mean cutoff's terms; this sample's are formed after it.
         typename K::SplitPass earlier;
